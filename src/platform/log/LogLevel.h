@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace quorbi {
+
+enum class LogLevel { Debug, Info, Notice, Error, Fault };
+
+// Lower-case name used on stderr and in the diagnostics log ("debug", "info", ...).
+QString logLevelName(LogLevel level);
+
+} // namespace quorbi
