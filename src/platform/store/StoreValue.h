@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <variant>
+
+namespace quorbi::store {
+
+// A point in time as the store keeps it: seconds since 2001-01-01T00:00:00Z as a double, so that
+// records created within the same millisecond still sort in creation order.
+struct StoreDate {
+    double secondsSinceReference = 0;
+
+    static StoreDate now();
+    static StoreDate fromDateTime(const QDateTime& dateTime);
+    QDateTime toDateTime() const; // millisecond precision, UTC
+
+    friend auto operator<=>(const StoreDate&, const StoreDate&) = default;
+};
+
+// One attribute value. monostate is "no value" (SQL NULL); an empty text or empty data is a
+// value and stays distinct from no value.
+using StoreValue = std::variant<std::monostate, QString, std::int64_t, double, bool, StoreDate, QByteArray, QUuid>;
+
+inline bool isNull(const StoreValue& value)
+{
+    return std::holds_alternative<std::monostate>(value);
+}
+
+} // namespace quorbi::store
