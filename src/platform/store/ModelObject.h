@@ -30,9 +30,21 @@ public:
 
     const EntityDescription& entity() const { return m_entity; }
 
-    // No value (monostate) for an attribute that was never set.
+    // No value (monostate) for an attribute that was never set, and for an attribute the
+    // record type does not have.
     StoreValue value(const QString& attribute) const;
+    // Stores `value` and announces the change. No value is always accepted; otherwise the value
+    // must be of the attribute's type (an Int is taken for a Double attribute). A value of
+    // another type, or an unknown attribute, is refused, logged, and changes nothing.
     void setValue(const QString& attribute, StoreValue value);
+
+    // Whether an attribute was written since the record was last read or saved.
+    bool isDirty(const QString& attribute) const;
+    bool hasChanges() const;
+
+    // Persistent identity: the same object, or the same row of the same table of the same open
+    // store. Attribute values (the `id` among them) play no part.
+    bool isSameRecord(const ModelObject& other) const;
 
     // The row this record was saved to or read from, if any.
     std::optional<std::int64_t> primaryKey() const { return m_primaryKey; }
@@ -48,8 +60,10 @@ private:
     const EntityDescription& m_entity;
     std::vector<StoreValue> m_values;  // by attribute position
     std::vector<bool> m_dirty;         // by attribute position
+    std::vector<StoreValue> m_saved;   // the values as last read or saved, for rollback
     std::optional<std::int64_t> m_primaryKey;
     ModelContext* m_context = nullptr;
+    std::uint64_t m_storeSerial = 0; // which open store the primary key belongs to
 };
 
 } // namespace quorbi::store

@@ -12,6 +12,13 @@ namespace quorbi::store {
 // String VARCHAR, Int INTEGER, Bool INTEGER, Double FLOAT, Date TIMESTAMP, Data BLOB, UUID BLOB(16).
 enum class AttributeType { String, Int, Bool, Double, Date, Data, UUID };
 
+// The SQL column type the store declares for an attribute type ("VARCHAR", "INTEGER", "FLOAT",
+// "TIMESTAMP", "BLOB"); the store repair adds columns with these types.
+QString sqlColumnType(AttributeType type);
+
+// "Z" followed by the name in ASCII upper case: the table and column naming of the store.
+QString storeIdentifier(const QString& name);
+
 struct AttributeDescription {
     QString name;          // as the accessor is named: "ringIndex"; column "ZRINGINDEX"
     AttributeType type = AttributeType::String;
@@ -53,6 +60,8 @@ struct MigrationPlan {
     std::vector<VersionedSchema> schemas;
 
     std::size_t stageCount() const { return schemas.empty() ? 0 : schemas.size() - 1; }
+    // The last (current) schema; only valid when the plan lists at least one.
+    const VersionedSchema& newest() const { return schemas.back(); }
 };
 
 } // namespace quorbi::store

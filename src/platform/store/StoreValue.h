@@ -31,4 +31,10 @@ inline bool isNull(const StoreValue& value)
     return std::holds_alternative<std::monostate>(value);
 }
 
+// Orders two values the way a sort key does: no value first, then by value. Numbers compare
+// numerically (an Int and a Double by their numeric value), dates by time, false before true,
+// texts with localizedStandardCompare, data and UUIDs by their bytes. Values of unrelated
+// kinds order by kind so the order stays total. Returns <0, 0 or >0.
+int compareStoreValues(const StoreValue& lhs, const StoreValue& rhs);
+
 } // namespace quorbi::store

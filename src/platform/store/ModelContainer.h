@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/store/ModelContext.h"
+#include "platform/store/SchemaDescription.h"
+#include "platform/store/StoreOpenReport.h"
+#include "platform/store/StoreResult.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace quorbi::store {
+
+class StoreConnection;
+
+// An open store file and its main context. The file is closed when the container goes, so
+// opening the same file again right after works.
+//
+// Layout: one table "Z<TYPE>" per record type with "Z_PK INTEGER PRIMARY KEY" and one column
+// "Z<ATTRIBUTE>" per attribute (typed by sqlColumnType, no constraints, no defaults);
+// write-ahead log; PRAGMA user_version holds the major number of the newest schema of the
+// plan that last migrated the file.
+//
+// No open writes anything before the file has proved to be a readable SQLite database that
+// the open may change: a file that is not a database, or a store of a newer program, is left
+// exactly as it was.
+class ModelContainer {
+public:
+    // Opens (or creates) the store at `path` and brings it to the plan's newest schema. The
+    // store's version is recognised from the tables and columns it has (the newest schema all
+    // of whose tables and columns exist); each following stage runs in its own transaction and
+    // only adds what is missing, so a store that already has some later columns is fine. A
+    // file without tables is created at the newest schema. Refuses a store whose
+    // user_version is newer than the plan's newest major number.
+    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const MigrationPlan& plan);
+
+    // Opens (or creates) the store at `path` for one schema: missing tables and columns are
+    // added, nothing is removed, and the version stamp is left as it is.
+    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const VersionedSchema& schema);
+
+    // Opens an existing store for reading only, to rescue what it holds: nothing is written,
+    // and attributes whose columns are missing read as no value (a missing table reads as no
+    // records). Saving from this container fails.
+    static StoreResult<std::unique_ptr<ModelContainer>> openReadOnly(const QString& path, const VersionedSchema& schema);
+
+    // A consistent copy of the store at `source` (its write-ahead log included) written to the
+    // new file `destination`, without opening the source for writing.
+    static StoreResult<void> copyStore(const QString& source, const QString& destination);
+
+    ModelContainer(const ModelContainer&) = delete;
+    ModelContainer& operator=(const ModelContainer&) = delete;
+    ~ModelContainer();
+
+    ModelContext& mainContext() { return *m_mainContext; }
+    // A further context with an identity map of its own, for reads that must not disturb the
+    // main context's pending state. Its operations fail once the container is gone.
+    std::unique_ptr<ModelContext> makeContext();
+
+    const QString& path() const { return m_path; }
+    const VersionedSchema& schema() const;
+    const StoreOpenReport& openReport() const { return m_report; }
+    bool isReadOnly() const;
+
+    // A consistent copy of this open store written to the new file `destination`.
+    StoreResult<void> backupTo(const QString& destination) const;
+
+private:
+    ModelContainer(QString path, std::shared_ptr<StoreConnection> connection, StoreOpenReport report);
+
+    QString m_path;
+    std::shared_ptr<StoreConnection> m_connection;
+    std::unique_ptr<ModelContext> m_mainContext;
+    StoreOpenReport m_report;
+};
+
+} // namespace quorbi::store

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/store/FetchDescriptor.h"
+#include "platform/store/ModelObject.h"
+#include "platform/store/StoreResult.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace quorbi::store {
+
+class SqliteStatement;
+class StoreConnection;
+
+// A working set of records over one open store: fetch, insert, delete, save. It keeps one
+// object per row (fetching a row twice yields the same shared_ptr) and holds pending changes
+// until save() writes them in one transaction. Fetches see pending inserts and leave out
+// pending deletes. Used on the GUI thread only.
+class ModelContext {
+public:
+    using Factory = std::function<std::shared_ptr<ModelObject>()>;
+    using Objects = std::vector<std::shared_ptr<ModelObject>>;
+
+    ModelContext(const ModelContext&) = delete;
+    ModelContext& operator=(const ModelContext&) = delete;
+    ~ModelContext();
+
+    // Records of the record type named `entityName` in the container's schema. A record type
+    // with a registered factory comes back as that class; otherwise as a plain ModelObject.
+    StoreResult<Objects> fetch(const QString& entityName, const FetchDescriptor<ModelObject>& descriptor = {});
+
+    // Records of T (a ModelObject subclass with a static entityDescription()). A default-
+    // constructible T registers itself on first use; any other T needs registerFactory first.
+    template <typename T>
+    StoreResult<std::vector<std::shared_ptr<T>>> fetch(const FetchDescriptor<T>& descriptor = {});
+
+    // Tracks a new record; it is written by the next save. A record already in this context
+    // is left as it is (true); a record of another context or of a record type the store does
+    // not know is refused (false).
+    bool insert(const std::shared_ptr<ModelObject>& object);
+    // Marks a record of this context for deletion at the next save (a record inserted and
+    // not yet saved is simply dropped). Records of other contexts are ignored.
+    void remove(const std::shared_ptr<ModelObject>& object);
+
+    // Writes every pending change in one transaction: new rows, deleted rows, and for changed
+    // records only the attributes written since they were read. On failure the file is left
+    // as it was, every change stays pending, and the error says why.
+    StoreResult<void> save();
+    bool hasChanges() const;
+    // Drops every pending change: written attributes get their stored values back, pending
+    // inserts leave the context, pending deletes are forgotten.
+    void rollback();
+
+    // Makes rows of `entityName` come back as the class `factory` creates.
+    void registerFactory(const QString& entityName, Factory factory);
+    template <typename T> void registerType()
+    {
+        registerFactory(T::entityDescription().name, [] { return std::make_shared<T>(); });
+    }
+
+private:
+    friend class ModelContainer;
+    using Predicate = std::function<bool(const ModelObject&)>;
+
+    explicit ModelContext(std::weak_ptr<StoreConnection> connection);
+
+    StoreResult<Objects> fetchObjects(const EntityDescription& entity, const Factory& factory,
+                                      const Predicate& predicate, const std::vector<SortDescriptor>& sortBy,
+                                      std::optional<std::size_t> fetchLimit);
+    std::shared_ptr<ModelObject> materialize(const StoreConnection& connection, const EntityDescription& entity,
+                                             const Factory& factory, std::int64_t primaryKey, SqliteStatement& row,
+                                             const std::vector<int>& columnOfAttribute);
+    Factory factoryFor(const QString& entityName) const;
+    bool isPendingDelete(const ModelObject* object) const;
+
+    std::weak_ptr<StoreConnection> m_connection;
+    std::map<QString, std::map<std::int64_t, std::shared_ptr<ModelObject>>> m_registered; // table -> Z_PK -> record
+    std::vector<std::shared_ptr<ModelObject>> m_inserted; // in insertion order
+    std::vector<std::shared_ptr<ModelObject>> m_deleted;
+    std::map<QString, Factory> m_factories;
+};
+
+template <typename T>
+StoreResult<std::vector<std::shared_ptr<T>>> ModelContext::fetch(const FetchDescriptor<T>& descriptor)
+{
+    static_assert(std::is_base_of_v<ModelObject, T>, "records derive from ModelObject");
+    const EntityDescription& entity = T::entityDescription();
+    Factory factory = factoryFor(entity.name);
+    if (!factory) {
+        if constexpr (std::is_default_constructible_v<T>) {
+            registerType<T>();
+            factory = factoryFor(entity.name);
+        } else {
+            return StoreError{StoreError::Kind::InvalidSchema,
+                              QStringLiteral("No record class is registered for %1").arg(entity.name)};
+        }
+    }
+    // A record made before T was registered is a plain ModelObject and cannot be handed out
+    // as a T; the type test keeps it out instead of letting a bad cast through.
+    Predicate predicate = [&descriptor](const ModelObject& object) {
+        const T* typed = dynamic_cast<const T*>(&object);
+        return typed && (!descriptor.predicate || descriptor.predicate(*typed));
+    };
+    auto fetched = fetchObjects(entity, factory, predicate, descriptor.sortBy, descriptor.fetchLimit);
+    if (!fetched)
+        return fetched.error();
+    std::vector<std::shared_ptr<T>> out;
+    out.reserve(fetched.value().size());
+    for (const auto& object : fetched.value())
+        out.push_back(std::static_pointer_cast<T>(object));
+    return out;
+}
+
+} // namespace quorbi::store

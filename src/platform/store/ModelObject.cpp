@@ -1,0 +1,102 @@
+#include "platform/store/ModelObject.h"
+
+#include "platform/store/StoreLog.h"
+
+namespace quorbi::store {
+
+namespace {
+
+bool fitsType(AttributeType type, const StoreValue& value)
+{
+    switch (type) {
+    case AttributeType::String:
+        return std::holds_alternative<QString>(value);
+    case AttributeType::Int:
+        return std::holds_alternative<std::int64_t>(value);
+    case AttributeType::Bool:
+        return std::holds_alternative<bool>(value);
+    case AttributeType::Double:
+        return std::holds_alternative<double>(value);
+    case AttributeType::Date:
+        return std::holds_alternative<StoreDate>(value);
+    case AttributeType::Data:
+        return std::holds_alternative<QByteArray>(value);
+    case AttributeType::UUID:
+        return std::holds_alternative<QUuid>(value);
+    }
+    return false;
+}
+
+std::optional<std::size_t> positionOf(const EntityDescription& entity, const QString& attribute)
+{
+    for (std::size_t i = 0; i < entity.attributes.size(); ++i) {
+        if (entity.attributes[i].name == attribute)
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ModelObject::ModelObject(const EntityDescription& entity)
+    : m_entity(entity)
+    , m_values(entity.attributes.size())
+    , m_dirty(entity.attributes.size(), false)
+    , m_saved(entity.attributes.size())
+{
+}
+
+ModelObject::~ModelObject() = default;
+
+StoreValue ModelObject::value(const QString& attribute) const
+{
+    const auto position = positionOf(m_entity, attribute);
+    return position ? m_values[*position] : StoreValue{};
+}
+
+void ModelObject::setValue(const QString& attribute, StoreValue value)
+{
+    const auto position = positionOf(m_entity, attribute);
+    if (!position) {
+        storeLog().error("⚠️ %s has no attribute %s; the write was ignored", m_entity.name, attribute);
+        return;
+    }
+    const AttributeDescription& description = m_entity.attributes[*position];
+    if (description.type == AttributeType::Double) {
+        if (const auto* whole = std::get_if<std::int64_t>(&value))
+            value = static_cast<double>(*whole);
+    }
+    if (!isNull(value) && !fitsType(description.type, value)) {
+        storeLog().error("⚠️ %s.%s was given a value of another type; the write was ignored", m_entity.name,
+                         attribute);
+        return;
+    }
+    m_values[*position] = std::move(value);
+    m_dirty[*position] = true;
+    emit changed(attribute);
+}
+
+bool ModelObject::isDirty(const QString& attribute) const
+{
+    const auto position = positionOf(m_entity, attribute);
+    return position && m_dirty[*position];
+}
+
+bool ModelObject::hasChanges() const
+{
+    for (const bool dirty : m_dirty) {
+        if (dirty)
+            return true;
+    }
+    return false;
+}
+
+bool ModelObject::isSameRecord(const ModelObject& other) const
+{
+    if (this == &other)
+        return true;
+    return m_primaryKey && other.m_primaryKey && *m_primaryKey == *other.m_primaryKey && m_storeSerial != 0
+        && m_storeSerial == other.m_storeSerial && m_entity.tableName() == other.m_entity.tableName();
+}
+
+} // namespace quorbi::store

@@ -1,0 +1,191 @@
+#include "platform/store/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace quorbi::store {
+
+namespace {
+
+// The bounds a double must lie within to convert to a 64-bit integer without overflow
+// (2^63 itself is not representable as int64).
+constexpr double int64UpperExclusive = 9223372036854775808.0;
+constexpr double int64Lower = -9223372036854775808.0;
+
+std::optional<std::int64_t> wholeNumber(double value)
+{
+    if (!std::isfinite(value) || value < int64Lower || value >= int64UpperExclusive)
+        return std::nullopt;
+    if (std::trunc(value) != value)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
+int bindBytes(sqlite3_stmt* statement, int index, const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return sqlite3_bind_zeroblob(statement, index, 0);
+    return sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                               SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+int SqliteStatement::bindText(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    // A null QByteArray may hand out a null pointer, which SQLite would bind as NULL; an
+    // empty text must stay an empty text.
+    static const char empty[] = "";
+    const char* data = utf8.isEmpty() ? empty : utf8.constData();
+    return sqlite3_bind_text64(m_statement, index, data, static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+}
+
+int SqliteStatement::bindInt64(int index, std::int64_t value)
+{
+    return sqlite3_bind_int64(m_statement, index, value);
+}
+
+int SqliteStatement::bind(int index, const StoreValue& value)
+{
+    return std::visit(
+        [&](const auto& v) -> int {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return sqlite3_bind_null(m_statement, index);
+            else if constexpr (std::is_same_v<V, QString>)
+                return bindText(index, v);
+            else if constexpr (std::is_same_v<V, std::int64_t>)
+                return sqlite3_bind_int64(m_statement, index, v);
+            else if constexpr (std::is_same_v<V, double>)
+                return sqlite3_bind_double(m_statement, index, v);
+            else if constexpr (std::is_same_v<V, bool>)
+                return sqlite3_bind_int64(m_statement, index, v ? 1 : 0);
+            else if constexpr (std::is_same_v<V, StoreDate>)
+                return sqlite3_bind_double(m_statement, index, v.secondsSinceReference);
+            else if constexpr (std::is_same_v<V, QByteArray>)
+                return bindBytes(m_statement, index, v);
+            else
+                return bindBytes(m_statement, index, v.toRfc4122());
+        },
+        value);
+}
+
+int SqliteStatement::step()
+{
+    return sqlite3_step(m_statement);
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_statement);
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+std::int64_t SqliteStatement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return text ? QString::fromUtf8(text, bytes) : QString();
+}
+
+StoreValue SqliteStatement::columnValue(int column, AttributeType type) const
+{
+    const int storage = sqlite3_column_type(m_statement, column);
+    if (storage == SQLITE_NULL)
+        return std::monostate{};
+
+    switch (type) {
+    case AttributeType::String:
+        if (storage == SQLITE_TEXT)
+            return columnText(column);
+        return std::monostate{};
+    case AttributeType::Int:
+        if (storage == SQLITE_INTEGER)
+            return static_cast<std::int64_t>(sqlite3_column_int64(m_statement, column));
+        if (storage == SQLITE_FLOAT) {
+            if (const auto whole = wholeNumber(sqlite3_column_double(m_statement, column)))
+                return *whole;
+        }
+        return std::monostate{};
+    case AttributeType::Bool:
+        if (storage == SQLITE_INTEGER)
+            return sqlite3_column_int64(m_statement, column) != 0;
+        if (storage == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(m_statement, column);
+            if (std::isfinite(v))
+                return v != 0.0;
+        }
+        return std::monostate{};
+    case AttributeType::Double:
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            return sqlite3_column_double(m_statement, column);
+        return std::monostate{};
+    case AttributeType::Date:
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+            const double seconds = sqlite3_column_double(m_statement, column);
+            if (std::isfinite(seconds))
+                return StoreDate{seconds};
+        }
+        return std::monostate{};
+    case AttributeType::Data:
+        if (storage == SQLITE_BLOB) {
+            const int bytes = sqlite3_column_bytes(m_statement, column);
+            const void* blob = sqlite3_column_blob(m_statement, column);
+            // A zero-length blob comes back as a null pointer: it is empty data, not no data.
+            if (bytes <= 0 || !blob)
+                return QByteArray("");
+            return QByteArray(static_cast<const char*>(blob), bytes);
+        }
+        return std::monostate{};
+    case AttributeType::UUID:
+        if (storage == SQLITE_BLOB && sqlite3_column_bytes(m_statement, column) == 16) {
+            const void* blob = sqlite3_column_blob(m_statement, column);
+            return QUuid::fromRfc4122(QByteArrayView(static_cast<const char*>(blob), 16));
+        }
+        return std::monostate{};
+    }
+    return std::monostate{};
+}
+
+} // namespace quorbi::store
