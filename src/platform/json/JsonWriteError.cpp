@@ -1,0 +1,12 @@
+#include "platform/json/JsonWriteError.h"
+
+namespace quorbi {
+
+QString JsonWriteError::description() const
+{
+    if (codingPath.isEmpty())
+        return QStringLiteral("Invalid value: ") + debugDescription;
+    return QStringLiteral("Invalid value at \"%1\": %2").arg(pathText(), debugDescription);
+}
+
+} // namespace quorbi

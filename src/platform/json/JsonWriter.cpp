@@ -1,0 +1,205 @@
+#include "platform/json/JsonWriter.h"
+
+#include "platform/json/JsonTextForm.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace quorbi {
+
+namespace {
+
+class TextBuilder {
+public:
+    explicit TextBuilder(bool pretty) : m_pretty(pretty) { m_out.reserve(4096); }
+
+    // On failure `error` holds the description and the path from the failing value up to
+    // (not including) the value passed here; each caller prepends its own step.
+    bool writeValue(const JsonValue& value, int depth)
+    {
+        switch (value.type()) {
+        case JsonValue::Type::null:
+            m_out.append("null");
+            return true;
+        case JsonValue::Type::boolean:
+            m_out.append(value.toBool() ? "true" : "false");
+            return true;
+        case JsonValue::Type::integer: {
+            char buffer[24];
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toInteger());
+            m_out.append(buffer, result.ptr - buffer);
+            return true;
+        }
+        case JsonValue::Type::number: {
+            const double number = value.toDouble();
+            const std::optional<QByteArray> text = JsonTextForm::shortestDouble(number);
+            if (!text) {
+                const char* name = std::isnan(number) ? "nan" : (number < 0 ? "-inf" : "inf");
+                error.debugDescription = QStringLiteral("Unable to encode %1 directly in JSON.").arg(QLatin1String(name));
+                return false;
+            }
+            m_out.append(*text);
+            return true;
+        }
+        case JsonValue::Type::string:
+            writeString(value.toString().toUtf8());
+            return true;
+        case JsonValue::Type::date: {
+            const std::optional<QString> text = JsonTextForm::dateText(value.toDateTime());
+            if (!text) {
+                error.debugDescription = QStringLiteral(
+                    "Unable to encode an invalid date, or one outside the years 1 to 9999, as an ISO 8601 text.");
+                return false;
+            }
+            writeString(text->toUtf8());
+            return true;
+        }
+        case JsonValue::Type::array:
+            return writeArray(value, depth);
+        case JsonValue::Type::object:
+            return writeObject(value, depth);
+        }
+        return true;
+    }
+
+    QByteArray take() { return std::move(m_out); }
+
+    JsonWriteError error;
+
+private:
+    bool writeArray(const JsonValue& array, int depth)
+    {
+        const qsizetype count = array.size();
+        if (count == 0) {
+            m_out.append("[]");
+            return true;
+        }
+        m_out.append('[');
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                m_out.append(',');
+            newline(depth + 1);
+            if (!writeValue(array.at(i), depth + 1)) {
+                error.codingPath.prepend(JsonPathComponent::index(i));
+                return false;
+            }
+        }
+        newline(depth);
+        m_out.append(']');
+        return true;
+    }
+
+    bool writeObject(const JsonValue& object, int depth)
+    {
+        const qsizetype count = object.size();
+        if (count == 0) {
+            m_out.append("{}");
+            return true;
+        }
+        // UTF-8 byte order is code point order, so sorting the encoded keys sorts by code point
+        // (UTF-16 unit order would not, for keys beyond the Basic Multilingual Plane).
+        std::vector<QByteArray> keys;
+        keys.reserve(static_cast<std::size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            keys.push_back(object.keyAt(i).toUtf8());
+        std::vector<qsizetype> order(static_cast<std::size_t>(count));
+        std::iota(order.begin(), order.end(), qsizetype(0));
+        if (object.keyOrder() == JsonValue::KeyOrder::sorted) {
+            std::sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+                return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+            });
+        }
+
+        m_out.append('{');
+        bool first = true;
+        for (const qsizetype i : order) {
+            if (!first)
+                m_out.append(',');
+            first = false;
+            newline(depth + 1);
+            writeString(keys[static_cast<std::size_t>(i)]);
+            m_out.append(m_pretty ? " : " : ":");
+            if (!writeValue(object.at(i), depth + 1)) {
+                error.codingPath.prepend(JsonPathComponent::key(object.keyAt(i)));
+                return false;
+            }
+        }
+        newline(depth);
+        m_out.append('}');
+        return true;
+    }
+
+    void newline(int depth)
+    {
+        if (!m_pretty)
+            return;
+        m_out.append('\n');
+        m_out.append(qsizetype(2) * depth, ' ');
+    }
+
+    void writeString(const QByteArray& utf8)
+    {
+        static const char hex[] = "0123456789abcdef";
+        m_out.append('"');
+        const char* run = utf8.constData();
+        const char* const end = run + utf8.size();
+        for (const char* p = run; p != end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
+                continue;
+            m_out.append(run, p - run);
+            run = p + 1;
+            switch (c) {
+            case '"':
+                m_out.append("\\\"");
+                break;
+            case '\\':
+                m_out.append("\\\\");
+                break;
+            case '/':
+                m_out.append("\\/");
+                break;
+            case '\b':
+                m_out.append("\\b");
+                break;
+            case '\f':
+                m_out.append("\\f");
+                break;
+            case '\n':
+                m_out.append("\\n");
+                break;
+            case '\r':
+                m_out.append("\\r");
+                break;
+            case '\t':
+                m_out.append("\\t");
+                break;
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                m_out.append(escape, sizeof escape);
+                break;
+            }
+            }
+        }
+        m_out.append(run, end - run);
+        m_out.append('"');
+    }
+
+    QByteArray m_out;
+    bool m_pretty;
+};
+
+} // namespace
+
+JsonResult<QByteArray, JsonWriteError> JsonWriter::write(const JsonValue& value, Format format)
+{
+    TextBuilder builder(format == Format::pretty);
+    if (!builder.writeValue(value, 0))
+        return builder.error;
+    return builder.take();
+}
+
+} // namespace quorbi
