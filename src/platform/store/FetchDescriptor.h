@@ -15,9 +15,9 @@ class ModelObject;
 // empty), ordered by `sortBy` (ties keep insertion order), at most `fetchLimit` of them.
 // A limit of 0 means no limit, as in the original framework.
 template <typename T = ModelObject> struct FetchDescriptor {
-    std::function<bool(const T&)> predicate;
-    std::vector<SortDescriptor> sortBy;
-    std::optional<std::size_t> fetchLimit;
+    std::function<bool(const T&)> predicate{};
+    std::vector<SortDescriptor> sortBy{};
+    std::optional<std::size_t> fetchLimit{};
 };
 
 } // namespace quorbi::store

@@ -1,0 +1,464 @@
+#include "StoreTestSupport.h"
+
+#include "platform/store/TextCollation.h"
+
+#include "QtPrinters.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+namespace {
+
+class ContextTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_container = openOrFail(fullPlan());
+        ASSERT_TRUE(m_container);
+    }
+
+    ModelContext& context() { return m_container->mainContext(); }
+
+    std::vector<std::shared_ptr<Item>> fetchItems(const FetchDescriptor<Item>& descriptor = {})
+    {
+        auto fetched = context().fetch<Item>(descriptor);
+        EXPECT_TRUE(fetched.ok()) << (fetched.ok() ? "" : fetched.error().description.toStdString());
+        return fetched.ok() ? fetched.value() : std::vector<std::shared_ptr<Item>>{};
+    }
+
+    void saveOrFail()
+    {
+        auto saved = context().save();
+        ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    }
+
+    void insertSaved(const QStringList& itemNames)
+    {
+        std::int64_t position = 0;
+        for (const QString& name : itemNames)
+            ASSERT_TRUE(context().insert(makeItem(name, position++)));
+        saveOrFail();
+    }
+
+    void reopen()
+    {
+        m_container.reset();
+        m_container = openOrFail(fullPlan());
+        ASSERT_TRUE(m_container);
+    }
+
+    std::unique_ptr<ModelContainer> m_container;
+};
+
+} // namespace
+
+TEST_F(ContextTest, OneRowIsOneObjectAndIdentityIsTheRowNotTheIdAttribute)
+{
+    const QUuid shared = QUuid::createUuid();
+    for (const char* name : {"twin a", "twin b"}) {
+        auto item = makeItem(QString::fromLatin1(name));
+        item->setValue(QStringLiteral("id"), shared);
+        ASSERT_TRUE(context().insert(item));
+    }
+    saveOrFail();
+
+    const auto first = fetchItems();
+    const auto second = fetchItems();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], second[1]);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_FALSE(first[0]->isSameRecord(*first[1]));
+
+    // The untyped fetch hands out the same objects, already of the record class.
+    auto plain = context().fetch(QStringLiteral("Item"));
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.value()[0], std::static_pointer_cast<ModelObject>(first[0]));
+
+    // Another context represents the row with an object of its own: the same record still.
+    auto other = m_container->makeContext();
+    auto elsewhere = other->fetch<Item>();
+    ASSERT_TRUE(elsewhere.ok());
+    EXPECT_NE(elsewhere.value()[0], first[0]);
+    EXPECT_TRUE(elsewhere.value()[0]->isSameRecord(*first[0]));
+    EXPECT_FALSE(elsewhere.value()[0]->isSameRecord(*first[1]));
+}
+
+TEST_F(ContextTest, InsertingARecordAlreadyInTheContextChangesNothing)
+{
+    auto item = makeItem(QStringLiteral("once"));
+    ASSERT_TRUE(context().insert(item));
+    EXPECT_TRUE(context().insert(item));
+    saveOrFail();
+    EXPECT_TRUE(context().insert(item));
+    EXPECT_FALSE(context().hasChanges());
+    saveOrFail();
+    EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("SELECT count(*) FROM ZITEM")), QStringLiteral("1"));
+
+    // A record tracked by another context is not taken over.
+    auto other = m_container->makeContext();
+    EXPECT_FALSE(other->insert(item));
+    EXPECT_EQ(item->context(), &context());
+}
+
+TEST_F(ContextTest, FetchSeesPendingInsertsAndHidesPendingDeletes)
+{
+    insertSaved({QStringLiteral("stored a"), QStringLiteral("stored b")});
+    auto pending = makeItem(QStringLiteral("pending"));
+    ASSERT_TRUE(context().insert(pending));
+    auto stored = fetchItems();
+    ASSERT_EQ(names(stored), (QStringList{QStringLiteral("stored a"), QStringLiteral("stored b"), QStringLiteral("pending")}));
+    EXPECT_FALSE(pending->primaryKey().has_value());
+
+    context().remove(stored[0]);
+    EXPECT_EQ(names(fetchItems()), (QStringList{QStringLiteral("stored b"), QStringLiteral("pending")}));
+    EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("SELECT count(*) FROM ZITEM")), QStringLiteral("2"));
+
+    // Deleting a record that was never saved just forgets it.
+    auto fleeting = makeItem(QStringLiteral("fleeting"));
+    ASSERT_TRUE(context().insert(fleeting));
+    context().remove(fleeting);
+    EXPECT_EQ(fleeting->context(), nullptr);
+
+    saveOrFail();
+    EXPECT_TRUE(pending->primaryKey().has_value());
+    EXPECT_EQ(stored[0]->context(), nullptr);
+    RawDb raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ZNAME FROM ZITEM ORDER BY Z_PK")),
+              (QStringList{QStringLiteral("stored b"), QStringLiteral("pending")}));
+    reopen();
+    EXPECT_EQ(names(fetchItems()), (QStringList{QStringLiteral("stored b"), QStringLiteral("pending")}));
+}
+
+TEST_F(ContextTest, SortsByEveryAttributeKindWithNoValueFirstAndTiesInInsertionOrder)
+{
+    struct Row {
+        const char* name;
+        StoreValue position, score, flag, createdAt;
+    };
+    const StoreDate t{700000000.0001};
+    const Row rows[] = {
+        {"ring 10", std::int64_t(3), 0.5, true, StoreDate{t.secondsSinceReference + 0.0002}},
+        {"Ring 2", std::int64_t(-1), std::monostate{}, false, t},
+        {"ring 1", std::int64_t(3), -2.0, std::monostate{}, t},
+        {"Ring 1b", std::int64_t(0), 0.25, true, StoreDate{t.secondsSinceReference + 0.0001}},
+    };
+    for (const Row& row : rows) {
+        auto item = makeItem(QString::fromLatin1(row.name));
+        item->setValue(QStringLiteral("position"), row.position);
+        item->setValue(QStringLiteral("score"), row.score);
+        item->setValue(QStringLiteral("flag"), row.flag);
+        item->setValue(QStringLiteral("createdAt"), row.createdAt);
+        ASSERT_TRUE(context().insert(item));
+    }
+    saveOrFail();
+
+    using Keys = std::vector<SortDescriptor>;
+    const auto forward = [](const char* a) { return SortDescriptor{QString::fromLatin1(a)}; };
+    const auto reverse = [](const char* a) { return SortDescriptor{QString::fromLatin1(a), SortOrder::Reverse}; };
+    const struct {
+        Keys keys;
+        QStringList expected;
+    } cases[] = {
+        {{forward("name")}, {"ring 1", "Ring 1b", "Ring 2", "ring 10"}},
+        {{reverse("name")}, {"ring 10", "Ring 2", "Ring 1b", "ring 1"}},
+        {{forward("position")}, {"Ring 2", "Ring 1b", "ring 10", "ring 1"}}, // tie at 3 keeps row order
+        {{forward("position"), reverse("name")}, {"Ring 2", "Ring 1b", "ring 10", "ring 1"}},
+        {{forward("position"), forward("name")}, {"Ring 2", "Ring 1b", "ring 1", "ring 10"}},
+        {{forward("score")}, {"Ring 2", "ring 1", "Ring 1b", "ring 10"}},
+        {{reverse("score")}, {"ring 10", "Ring 1b", "ring 1", "Ring 2"}},
+        {{forward("flag")}, {"ring 1", "Ring 2", "ring 10", "Ring 1b"}},
+        {{forward("createdAt")}, {"Ring 2", "ring 1", "Ring 1b", "ring 10"}}, // sub-millisecond steps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.front().attribute.toStdString());
+        EXPECT_EQ(names(fetchItems({.sortBy = c.keys})), c.expected);
+    }
+
+    auto unknown = context().fetch<Item>({.sortBy = {forward("colour")}});
+    ASSERT_FALSE(unknown.ok());
+    EXPECT_TRUE(unknown.error().description.contains(QStringLiteral("colour")));
+}
+
+TEST_F(ContextTest, PredicateAndLimitSelectBeforeTheLimitCuts)
+{
+    insertSaved({QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("a2"), QStringLiteral("a3")});
+    ASSERT_TRUE(context().insert(makeItem(QStringLiteral("a0"))));
+    const auto startsWithA = [](const Item& item) { return item.name().startsWith(QLatin1Char('a')); };
+    const SortDescriptor byName{QStringLiteral("name")};
+
+    EXPECT_EQ(names(fetchItems({.predicate = startsWithA, .sortBy = {byName}, .fetchLimit = 2})),
+              (QStringList{QStringLiteral("a0"), QStringLiteral("a1")}));
+    EXPECT_EQ(names(fetchItems({.predicate = startsWithA, .fetchLimit = 1})), QStringList{QStringLiteral("a1")});
+    EXPECT_EQ(fetchItems({.fetchLimit = 0}).size(), 5u);
+    EXPECT_EQ(fetchItems({.fetchLimit = 99}).size(), 5u);
+}
+
+TEST_F(ContextTest, FailedSaveRollsTheFileBackAndKeepsEveryChangePending)
+{
+    insertSaved({QStringLiteral("edited"), QStringLiteral("deleted")});
+    RawDb raw(path());
+    ASSERT_EQ(raw.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ZITEM "
+                                      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END;")),
+              QString());
+
+    auto items = fetchItems();
+    items[0]->setName(QStringLiteral("edited twice"));
+    context().remove(items[1]);
+    auto added = makeItem(QStringLiteral("added"));
+    ASSERT_TRUE(context().insert(added));
+
+    // The update and the delete run before the refused insert; none of them may stay.
+    auto saved = context().save();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::SaveFailed);
+    EXPECT_TRUE(saved.error().description.contains(QStringLiteral("disk says no"))) << saved.error().description.toStdString();
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ZNAME FROM ZITEM ORDER BY Z_PK")),
+              (QStringList{QStringLiteral("edited"), QStringLiteral("deleted")}));
+
+    EXPECT_TRUE(context().hasChanges());
+    EXPECT_TRUE(items[0]->isDirty(QStringLiteral("name")));
+    EXPECT_FALSE(added->primaryKey().has_value());
+    EXPECT_EQ(names(fetchItems()), (QStringList{QStringLiteral("edited twice"), QStringLiteral("added")}));
+
+    ASSERT_EQ(raw.exec(QStringLiteral("DROP TRIGGER refuse")), QString());
+    saveOrFail();
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ZNAME FROM ZITEM ORDER BY Z_PK")),
+              (QStringList{QStringLiteral("edited twice"), QStringLiteral("added")}));
+}
+
+TEST_F(ContextTest, SaveFailsWhileAnotherConnectionHoldsTheWriteLockAndSucceedsAfterwards)
+{
+    insertSaved({QStringLiteral("locked")});
+    auto item = fetchItems().front();
+    item->setName(QStringLiteral("after the lock"));
+
+    RawDb other(path());
+    ASSERT_EQ(other.exec(QStringLiteral("BEGIN EXCLUSIVE; UPDATE ZITEM SET ZNOTE = 'theirs';")), QString());
+    auto saved = context().save(); // waits out the 2000 ms busy timeout once
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::SaveFailed);
+    EXPECT_TRUE(context().hasChanges());
+    ASSERT_EQ(other.exec(QStringLiteral("COMMIT")), QString());
+
+    saveOrFail();
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT ZNAME || '/' || ZNOTE FROM ZITEM")),
+              QStringLiteral("after the lock/theirs"));
+}
+
+TEST_F(ContextTest, AWriteTouchesOnlyItsOwnColumn)
+{
+    insertSaved({QStringLiteral("mine")});
+    auto item = fetchItems().front();
+    RawDb raw(path());
+    ASSERT_EQ(raw.exec(QStringLiteral("UPDATE ZITEM SET ZNOTE = 'written elsewhere', ZPOSITION = 42")), QString());
+
+    item->setName(QStringLiteral("renamed"));
+    EXPECT_TRUE(item->isDirty(QStringLiteral("name")));
+    EXPECT_FALSE(item->isDirty(QStringLiteral("note")));
+    saveOrFail();
+    EXPECT_FALSE(item->hasChanges());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT ZNAME || '/' || ZNOTE || '/' || ZPOSITION FROM ZITEM")),
+              QStringLiteral("renamed/written elsewhere/42"));
+}
+
+TEST_F(ContextTest, EmptyTextAndDataStayDistinctFromNoValueAndBoolKeepsThreeStates)
+{
+    const struct {
+        const char* name;
+        StoreValue note, payload, flag;
+        const char* storedTypes; // typeof(ZNOTE), typeof(ZPAYLOAD), typeof(ZFLAG)
+    } rows[] = {
+        {"empty", QString(""), QByteArray(""), false, "text/blob/integer"},
+        {"null qt values", QString(), QByteArray(), true, "text/blob/integer"},
+        {"absent", std::monostate{}, std::monostate{}, std::monostate{}, "null/null/null"},
+        {"filled", QStringLiteral("n"), QByteArray("\x00\x01", 2), true, "text/blob/integer"},
+    };
+    for (const auto& row : rows) {
+        auto item = makeItem(QString::fromLatin1(row.name));
+        item->setValue(QStringLiteral("note"), row.note);
+        item->setValue(QStringLiteral("payload"), row.payload);
+        item->setValue(QStringLiteral("flag"), row.flag);
+        ASSERT_TRUE(context().insert(item));
+    }
+    saveOrFail();
+    reopen();
+
+    RawDb raw(path());
+    const QStringList types = raw.column(QStringLiteral(
+        "SELECT typeof(ZNOTE) || '/' || typeof(ZPAYLOAD) || '/' || typeof(ZFLAG) FROM ZITEM ORDER BY Z_PK"));
+    const auto items = fetchItems();
+    ASSERT_EQ(items.size(), std::size(rows));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const auto& item = items[i];
+        EXPECT_EQ(types[static_cast<qsizetype>(i)], QString::fromLatin1(rows[i].storedTypes));
+        EXPECT_EQ(isNull(item->value(QStringLiteral("note"))), isNull(rows[i].note));
+        EXPECT_EQ(isNull(item->value(QStringLiteral("payload"))), isNull(rows[i].payload));
+        EXPECT_EQ(item->value(QStringLiteral("flag")), rows[i].flag);
+        if (!isNull(rows[i].note)) {
+            EXPECT_EQ(std::get<QString>(item->value(QStringLiteral("note"))), std::get<QString>(rows[i].note));
+        }
+        if (!isNull(rows[i].payload)) {
+            EXPECT_EQ(std::get<QByteArray>(item->value(QStringLiteral("payload"))), std::get<QByteArray>(rows[i].payload));
+        }
+    }
+}
+
+TEST_F(ContextTest, DamagedColumnsReadAsNoValueWithoutFailingTheFetch)
+{
+    RawDb raw(path());
+    ASSERT_EQ(raw.exec(QStringLiteral(
+                  "INSERT INTO ZITEM (ZID, ZNAME, ZPOSITION, ZFLAG, ZSCORE, ZPAYLOAD, ZCREATEDAT) VALUES "
+                  "(x'0102', NULL, 'twelve', 'yes', 'high', 'text', 'yesterday'),"
+                  "(x'00112233445566778899aabbccddeeff', 7, 3.0, 2, 5, x'', 12.5),"
+                  "(NULL, 'big', 1e300, 0.0, NULL, NULL, NULL),"
+                  "(NULL, 'fraction', 2.5, NULL, NULL, NULL, NULL)")),
+              QString());
+    const auto items = fetchItems();
+    ASSERT_EQ(items.size(), 4u);
+
+    const auto& damaged = *items[0];
+    for (const char* name : {"id", "name", "position", "flag", "score", "payload", "createdAt"})
+        EXPECT_TRUE(isNull(damaged.value(QString::fromLatin1(name)))) << name;
+
+    const auto& coerced = *items[1];
+    EXPECT_EQ(coerced.value(QStringLiteral("id")),
+              StoreValue(QUuid::fromRfc4122(QByteArray::fromHex("00112233445566778899aabbccddeeff"))));
+    EXPECT_EQ(coerced.value(QStringLiteral("name")), StoreValue(QStringLiteral("7"))); // text affinity kept it as text
+    EXPECT_EQ(coerced.value(QStringLiteral("position")), StoreValue(std::int64_t(3)));
+    EXPECT_EQ(coerced.value(QStringLiteral("flag")), StoreValue(true));
+    EXPECT_EQ(coerced.value(QStringLiteral("score")), StoreValue(5.0));
+    EXPECT_EQ(coerced.value(QStringLiteral("payload")), StoreValue(QByteArray("")));
+    EXPECT_EQ(coerced.value(QStringLiteral("createdAt")), StoreValue(StoreDate{12.5}));
+
+    EXPECT_TRUE(isNull(items[2]->value(QStringLiteral("position")))); // beyond 64-bit range
+    EXPECT_EQ(items[2]->value(QStringLiteral("flag")), StoreValue(false));
+    EXPECT_TRUE(isNull(items[3]->value(QStringLiteral("position")))); // not a whole number
+}
+
+TEST_F(ContextTest, DatesKeepSubMillisecondPrecisionThroughTheFile)
+{
+    const StoreDate precise{789012345.0001234};
+    auto item = makeItem(QStringLiteral("precise"));
+    item->setValue(QStringLiteral("createdAt"), precise);
+    ASSERT_TRUE(context().insert(item));
+    saveOrFail();
+    reopen();
+    EXPECT_EQ(fetchItems().front()->value(QStringLiteral("createdAt")), StoreValue(precise));
+}
+
+TEST_F(ContextTest, RollbackRestoresStoredValuesAndForgetsPendingInsertsAndDeletes)
+{
+    insertSaved({QStringLiteral("original"), QStringLiteral("spared")});
+    auto items = fetchItems();
+    QSignalSpy spy(items[0].get(), &ModelObject::changed);
+    items[0]->setName(QStringLiteral("draft"));
+    context().remove(items[1]);
+    auto added = makeItem(QStringLiteral("never"));
+    ASSERT_TRUE(context().insert(added));
+    ASSERT_TRUE(context().hasChanges());
+
+    context().rollback();
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(items[0]->name(), QStringLiteral("original"));
+    ASSERT_EQ(spy.count(), 2); // the write and its undoing
+    EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("name"));
+    EXPECT_EQ(added->context(), nullptr);
+    EXPECT_EQ(names(fetchItems()), (QStringList{QStringLiteral("original"), QStringLiteral("spared")}));
+    saveOrFail();
+    EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("SELECT count(*) FROM ZITEM")), QStringLiteral("2"));
+}
+
+TEST_F(ContextTest, UnsavedRecordsHoldValuesAndEveryWriteIsAnnounced)
+{
+    Item item;
+    QSignalSpy spy(&item, &ModelObject::changed);
+    item.setName(QStringLiteral("same"));
+    item.setName(QStringLiteral("same"));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(item.context(), nullptr);
+    EXPECT_FALSE(item.primaryKey().has_value());
+
+    // Wrong kinds are refused; a whole number is taken for a Double.
+    item.setValue(QStringLiteral("position"), QStringLiteral("three"));
+    item.setValue(QStringLiteral("nonexistent"), std::int64_t(1));
+    item.setValue(QStringLiteral("score"), std::int64_t(4));
+    EXPECT_TRUE(isNull(item.value(QStringLiteral("position"))));
+    EXPECT_TRUE(isNull(item.value(QStringLiteral("nonexistent"))));
+    EXPECT_EQ(item.value(QStringLiteral("score")), StoreValue(4.0));
+    EXPECT_EQ(spy.count(), 3);
+
+    Item twin;
+    EXPECT_TRUE(item.isSameRecord(item));
+    EXPECT_FALSE(item.isSameRecord(twin));
+}
+
+TEST_F(ContextTest, AContextOutlivingItsContainerFailsInsteadOfTouchingAClosedFile)
+{
+    insertSaved({QStringLiteral("x")});
+    auto other = m_container->makeContext();
+    auto held = other->fetch<Item>().value().front();
+    m_container.reset();
+
+    auto fetched = other->fetch<Item>();
+    ASSERT_FALSE(fetched.ok());
+    EXPECT_EQ(fetched.error().kind, StoreError::Kind::Closed);
+    held->setName(QStringLiteral("y"));
+    auto saved = other->save();
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, StoreError::Kind::Closed);
+    other.reset();
+    EXPECT_EQ(held->context(), nullptr);
+}
+
+TEST(TextCollation, OrdersNamesAsPeopleExpect)
+{
+    const struct {
+        const char* lhs;
+        const char* rhs;
+        int expected;
+    } cases[] = {
+        {"Ring 2", "ring 10", -1},
+        {"ring 10", "Ring 2", 1},
+        {"item9", "item10", -1},
+        {"apple", "Banana", -1},
+        {"a", "A", -1}, // equal but for case: lower case first, never 0
+        {"Ring", "Ring 1", -1},
+        {"file 007", "file 7", 1},
+        {"file 7", "file 08", -1},
+        {"e", "\u00e9", -1},
+        {"\u00e9", "f", -1},
+        {"\u00c9cole", "ecole", 1},
+        {"x 2", "x2", -1}, // a space sorts before a digit
+        {"2", "a", -1},
+        {"", "a", -1},
+        {"same", "same", 0},
+        {"99999999999999999999999", "100000000000000000000000", -1}, // beyond 64 bits
+    };
+    for (const auto& c : cases) {
+        const QString lhs = QString::fromUtf8(c.lhs);
+        const QString rhs = QString::fromUtf8(c.rhs);
+        const int result = localizedStandardCompare(lhs, rhs);
+        EXPECT_EQ((result > 0) - (result < 0), c.expected) << c.lhs << " vs " << c.rhs;
+        const int mirrored = localizedStandardCompare(rhs, lhs);
+        EXPECT_EQ((mirrored > 0) - (mirrored < 0), -c.expected) << c.rhs << " vs " << c.lhs;
+    }
+}
+
+TEST(StoreDate, ConvertsToAndFromDateTimesAndRejectsNonsense)
+{
+    const QDateTime reference = QDateTime::fromString(QStringLiteral("2001-01-01T00:00:00Z"), Qt::ISODate);
+    EXPECT_EQ(StoreDate::fromDateTime(reference).secondsSinceReference, 0.0);
+    EXPECT_EQ(StoreDate{1.5}.toDateTime(), reference.addMSecs(1500));
+    EXPECT_FALSE(StoreDate{std::nan("")}.toDateTime().isValid());
+    EXPECT_FALSE(StoreDate{1e300}.toDateTime().isValid());
+    const StoreDate a = StoreDate::now();
+    EXPECT_GT(a.secondsSinceReference, 700000000.0);
+    EXPECT_LE(std::fabs(StoreDate::fromDateTime(a.toDateTime()).secondsSinceReference - a.secondsSinceReference), 0.001);
+}
