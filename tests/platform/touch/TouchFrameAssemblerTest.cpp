@@ -166,6 +166,11 @@ TEST(TouchFrameAssembler, DroppedReportIsDiscardedUntilItsReportAndStateIsReadAg
     // Neither the half report before SYN_DROPPED nor what followed it was applied.
     EXPECT_EQ(assembler.state().touchSlots[0].x, 300);
     EXPECT_EQ(assembler.state().touchSlots[1].trackingId, 21);
+    // Until the state is read again, reports go on from the last complete frame.
+    frames = assemble(assembler, {touchEvent(200.04, EV_SYN, SYN_REPORT, 0)});
+    ASSERT_EQ(frames.size(), 1u);
+    expectContacts(frames[0], {{20, true, 0.3f, 0.5f}, {21, true, 0.4f, 0.5f}, {22, true, 0.5f, 0.5f}});
+    EXPECT_TRUE(assembler.needsResync());
 
     // The device says all fingers have gone meanwhile.
     TouchpadState now;

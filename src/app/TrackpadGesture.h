@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shared/OptionEnumerations.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace quorbi {
+
+// The trackpad trigger as stored in the settings (`trackpadGestureTrigger`); the stored text is
+// the case's raw text, matched exactly.
+enum class TrackpadGesture { threeFingerTap, threeFingerDoubleTap };
+
+template <> struct OptionCases<TrackpadGesture> {
+    static constexpr std::array<std::pair<TrackpadGesture, std::string_view>, 2> cases{{
+        {TrackpadGesture::threeFingerTap, "ThreeFingerTap"},
+        {TrackpadGesture::threeFingerDoubleTap, "ThreeFingerDoubleTap"}}};
+};
+
+// Counted taps that make the gesture.
+constexpr int tapsNeeded(TrackpadGesture gesture)
+{
+    return gesture == TrackpadGesture::threeFingerDoubleTap ? 2 : 1;
+}
+
+} // namespace quorbi
