@@ -123,35 +123,60 @@ int StoreFile::rowCount(const QString& table) const
     return pragmaInteger(connection.handle, ("SELECT count(*) FROM " + quoted(table)).constData());
 }
 
-std::optional<QVariant> StoreFile::value(const QString& table, const QString& column, qint64 pk) const
+namespace {
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
 {
-    Connection connection{open()};
-    Statement statement;
-    const QByteArray sql = "SELECT " + quoted(column) + " FROM " + quoted(table) + " WHERE Z_PK = ?";
-    if (sqlite3_prepare_v2(connection.handle, sql.constData(), -1, &statement.handle, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(connection.handle) << ": " << sql.toStdString();
-        return std::nullopt;
-    }
-    sqlite3_bind_int64(statement.handle, 1, pk);
-    if (sqlite3_step(statement.handle) != SQLITE_ROW)
-        return std::nullopt;
-    switch (sqlite3_column_type(statement.handle, 0)) {
+    switch (sqlite3_column_type(statement, column)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement.handle, 0)));
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement, column)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement.handle, 0));
+        return QVariant(sqlite3_column_double(statement, column));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 0)),
-                                          sqlite3_column_bytes(statement.handle, 0)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
     default: {
-        const void* blob = sqlite3_column_blob(statement.handle, 0);
-        const int size = sqlite3_column_bytes(statement.handle, 0);
+        const void* blob = sqlite3_column_blob(statement, column);
+        const int size = sqlite3_column_bytes(statement, column);
         // An empty blob stays an empty (not null) byte array.
         return QVariant(size ? QByteArray(static_cast<const char*>(blob), size) : QByteArray(""));
     }
     }
+}
+
+} // namespace
+
+std::optional<QVariant> StoreFile::value(const QString& table, const QString& column, qint64 pk) const
+{
+    const std::map<QString, QVariant> values = row(table, pk);
+    if (values.empty())
+        return std::nullopt;
+    const auto found = values.find(column);
+    if (found == values.end()) {
+        ADD_FAILURE() << "no column " << column.toStdString() << " in " << table.toStdString();
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::map<QString, QVariant> StoreFile::row(const QString& table, qint64 pk) const
+{
+    Connection connection{open()};
+    Statement statement;
+    const QByteArray sql = "SELECT * FROM " + quoted(table) + " WHERE Z_PK = ?";
+    if (sqlite3_prepare_v2(connection.handle, sql.constData(), -1, &statement.handle, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(connection.handle) << ": " << sql.toStdString();
+        return {};
+    }
+    sqlite3_bind_int64(statement.handle, 1, pk);
+    std::map<QString, QVariant> values;
+    if (sqlite3_step(statement.handle) != SQLITE_ROW)
+        return values;
+    for (int column = 0; column < sqlite3_column_count(statement.handle); ++column)
+        values[QString::fromUtf8(sqlite3_column_name(statement.handle, column))] = columnValue(statement.handle, column);
+    return values;
 }
 
 namespace {

@@ -47,6 +47,8 @@ public:
     // missing; an invalid QVariant for SQL NULL; otherwise qlonglong, double, QString or
     // QByteArray by the value's storage class.
     std::optional<QVariant> value(const QString& table, const QString& column, qint64 pk) const;
+    // Every column of that row by name, read the same way; empty when the row is missing.
+    std::map<QString, QVariant> row(const QString& table, qint64 pk) const;
 
 private:
     sqlite3* open() const;
