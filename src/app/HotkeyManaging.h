@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quorbi {
+
+class HotkeyManagerDelegate;
+
+// The hot-key manager as its users hold it. Every register operation replaces the earlier key
+// of its kind and reports whether the new one is in force.
+class HotkeyManaging {
+public:
+    virtual ~HotkeyManaging() = default;
+
+    virtual HotkeyManagerDelegate* delegate() const = 0;
+    // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
+    virtual void setDelegate(HotkeyManagerDelegate* delegate) = 0;
+
+    virtual bool registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
+    virtual bool registerHotkeyString(const QString& text) = 0;
+    virtual bool registerFilterHotkey(const QString& text) = 0;
+    virtual bool registerMenuCycleHotkey(const QString& text) = 0;
+    virtual bool registerMenuHotkey(const QString& text, std::int64_t menuIndex) = 0;
+    virtual void unregisterMenuHotkey(std::int64_t menuIndex) = 0;
+    virtual void unregisterAllMenuHotkeys() = 0;
+    virtual bool registerItemHotkey(const QString& text, std::uint32_t identifier) = 0;
+    virtual void unregisterItemHotkey(std::uint32_t identifier) = 0;
+    virtual void unregisterAllItemHotkeys() = 0;
+    virtual void unregisterHotkey() = 0;
+    virtual void unregisterFilterHotkey() = 0;
+    virtual void unregisterMenuCycleHotkey() = 0;
+};
+
+} // namespace quorbi

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace quorbi {
+
+class ModifierDoubleTapManagerDelegate;
+
+// The modifier double-tap manager as the trigger coordinator holds it.
+class ModifierDoubleTapManaging {
+public:
+    virtual ~ModifierDoubleTapManaging() = default;
+
+    virtual ModifierDoubleTapManagerDelegate* delegate() const = 0;
+    // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
+    virtual void setDelegate(ModifierDoubleTapManagerDelegate* delegate) = 0;
+
+    // "Command", "Option", "Control" or "Shift"; false for any other text.
+    virtual bool registerModifier(const QString& name) = 0;
+    virtual void unregister() = 0;
+    virtual void setupEventTap() = 0;
+};
+
+} // namespace quorbi

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/x11/KeyGrabbing.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace quorbi {
+
+// KeyGrabbing without an X server, for tests of the code above the layer: registrations are
+// kept in a list, chords can be marked as held by another client, and presses are typed by
+// hand. Like the real grabber, the newest registration of a chord gets its presses.
+class FakeKeyGrabber final : public KeyGrabbing {
+public:
+    struct Registration {
+        HotKeyRef ref;
+        std::uint32_t keyCode;
+        std::uint32_t modifiers;
+        HotKeyId id;
+    };
+
+    HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id) override;
+    void unregisterHotKey(HotKeyRef ref) override;
+    void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
+
+    // Registrations of this chord fail with `status` from now on.
+    void refuse(std::uint32_t keyCode, std::uint32_t modifiers, std::int32_t status);
+    void allowAll() { m_refused.clear(); }
+
+    // Types the chord; true when a registration received it.
+    bool press(std::uint32_t keyCode, std::uint32_t modifiers);
+
+    const std::vector<Registration>& registrations() const { return m_registrations; }
+    int registerCalls() const { return m_registerCalls; }
+    int unregisterCalls() const { return m_unregisterCalls; }
+
+private:
+    std::vector<Registration> m_registrations; // oldest first
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> m_refused;
+    PressHandler m_handler;
+    HotKeyRef m_nextRef = 1;
+    int m_registerCalls = 0;
+    int m_unregisterCalls = 0;
+};
+
+} // namespace quorbi

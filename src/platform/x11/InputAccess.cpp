@@ -1,0 +1,34 @@
+#include "platform/x11/InputAccess.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+
+namespace quorbi {
+
+bool InputAccess::inputLayerWorks(const QByteArray& displayName)
+{
+    const bool useEnvironment = displayName.isEmpty();
+    if (useEnvironment && qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(useEnvironment ? nullptr : displayName.constData(), nullptr);
+    if (!connection)
+        return false;
+    bool works = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+        if (extension && extension->present) {
+            xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
+                connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
+            if (version) {
+                works = version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1);
+                std::free(version);
+            }
+        }
+    }
+    xcb_disconnect(connection);
+    return works;
+}
+
+} // namespace quorbi

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace quorbi {
+
+// What stands in for the Accessibility trust of the platform the program was written for:
+// global triggers work when the X11 input layer works, that is when an X server answers on
+// the display and speaks XInput 2.1 or later. A pure Wayland session has no X display, so the
+// answer there is false. Each call asks the server afresh on a short-lived connection.
+class InputAccess {
+public:
+    // `displayName` empty: $DISPLAY.
+    static bool inputLayerWorks(const QByteArray& displayName = {});
+};
+
+} // namespace quorbi
