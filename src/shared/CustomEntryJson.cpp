@@ -1,108 +1,70 @@
 #include "shared/CustomEntryJson.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "platform/json/JsonDecoder.h"
+#include "platform/json/JsonWriter.h"
+
 #include <QJsonObject>
-#include <QJsonParseError>
 
 namespace quorbi::CustomEntryJson {
 
 namespace {
 
-QByteArray quoted(const QString& text)
+QByteArray compact(const JsonValue& value)
 {
-    QByteArray out("\"");
-    const QByteArray utf8 = text.toUtf8();
-    for (const char raw : utf8) {
-        const auto c = static_cast<unsigned char>(raw);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
-            } else {
-                out += raw;
-            }
-        }
-    }
-    out += '"';
-    return out;
-}
-
-std::optional<QByteArray> fromBase64(const QString& text)
-{
-    const QByteArray ascii = text.toLatin1();
-    if (ascii.size() % 4 != 0)
-        return std::nullopt;
-    QByteArray::FromBase64Result result =
-        QByteArray::fromBase64Encoding(ascii, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!result)
-        return std::nullopt;
-    return std::move(result.decoded);
+    // Texts and bytes always have a JSON form; only a non-finite number or an invalid date can
+    // fail a write, and an entry holds neither.
+    auto written = JsonWriter::write(value, JsonWriter::Format::compact);
+    return written ? std::move(written).value() : QByteArray();
 }
 
 } // namespace
 
+JsonValue toJson(const Entry& entry, JsonValue::KeyOrder order)
+{
+    JsonValue object = JsonValue::object(order);
+    object.set("path", entry.path);
+    object.setIfPresent("iconData", entry.iconData);
+    return object;
+}
+
 QByteArray encode(const Entry& entry)
 {
-    QByteArray json("{\"path\":");
-    json += quoted(entry.path);
-    if (entry.iconData) {
-        json += ",\"iconData\":\"";
-        json += entry.iconData->toBase64();
-        json += '"';
-    }
-    json += '}';
-    return json;
+    return compact(toJson(entry, JsonValue::KeyOrder::asWritten));
+}
+
+QByteArray encodeEntries(const std::vector<Entry>& entries)
+{
+    JsonValue list = JsonValue::array();
+    for (const Entry& entry : entries)
+        list.append(toJson(entry, JsonValue::KeyOrder::asWritten));
+    return compact(list);
+}
+
+Entry read(JsonObjectReader& reader)
+{
+    Entry entry;
+    entry.path = reader.required<QString>("path");
+    entry.iconData = reader.optional<QByteArray>("iconData");
+    return entry;
 }
 
 std::optional<Entry> decode(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    const QJsonObject object = value.toObject();
-    const QJsonValue path = object.value(QLatin1StringView("path"));
-    if (!path.isString())
+    JsonResult<Entry, JsonDecodeError> entry = JsonDecoder::decodeObject(value.toObject(), read);
+    if (!entry)
         return std::nullopt;
-
-    Entry entry{path.toString(), std::nullopt};
-    const QJsonValue icon = object.value(QLatin1StringView("iconData"));
-    if (icon.isUndefined() || icon.isNull())
-        return entry;
-    if (!icon.isString())
-        return std::nullopt;
-    entry.iconData = fromBase64(icon.toString());
-    if (!entry.iconData)
-        return std::nullopt;
-    return entry;
+    return std::move(entry).value();
 }
 
 std::optional<std::vector<Entry>> decodeArray(const QByteArray& json)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    auto entries = JsonDecoder::decodeArray(json, [](JsonArrayReader& array) { return array.objects(read); });
+    if (!entries)
         return std::nullopt;
-    std::vector<Entry> entries;
-    const QJsonArray array = document.array();
-    entries.reserve(static_cast<std::size_t>(array.size()));
-    for (const QJsonValue& element : array) {
-        std::optional<Entry> entry = decode(element);
-        if (!entry)
-            return std::nullopt;
-        entries.push_back(std::move(*entry));
-    }
-    return entries;
+    const QList<Entry>& list = entries.value();
+    return std::vector<Entry>(list.begin(), list.end());
 }
 
 } // namespace quorbi::CustomEntryJson

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/json/JsonObjectReader.h"
+#include "platform/json/JsonValue.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
@@ -11,8 +14,9 @@
 namespace quorbi {
 
 // The JSON form shared by the custom folder and file entries: an object with "path" (text) and,
-// only when there is an icon, "iconData" (standard Base64 text), written in that key order with
-// no spaces and "/" escaped as "\/", the way the settings record has always stored them.
+// only when there is an icon, "iconData" (standard Base64 text). The settings record stores them
+// compact, in that key order, with "/" escaped as "\/", the way it always has; the configuration
+// document writes the same object with its keys sorted like the rest of the document.
 namespace CustomEntryJson {
 
 struct Entry {
@@ -20,7 +24,15 @@ struct Entry {
     std::optional<QByteArray> iconData;
 };
 
+// The compact stored form: {"path":"…","iconData":"…"}.
 QByteArray encode(const Entry& entry);
+
+// The entry as a JSON object with its keys in the given order.
+JsonValue toJson(const Entry& entry, JsonValue::KeyOrder order);
+
+// Reads "path" (required text) and "iconData" (optional Base64 text; null is no icon) through
+// the typed decoder, so a failure names its key path. Keys other than the two are ignored.
+Entry read(JsonObjectReader& reader);
 
 // No value when `value` is not an object, "path" is missing or not a text, or "iconData" is
 // present but neither null nor valid Base64 text. Keys other than the two are ignored.
@@ -30,16 +42,16 @@ std::optional<Entry> decode(const QJsonValue& value);
 // to decode, so a damaged list is never half read.
 std::optional<std::vector<Entry>> decodeArray(const QByteArray& json);
 
+// The compact stored form of a whole list, in the order given, duplicates kept.
+QByteArray encodeEntries(const std::vector<Entry>& entries);
+
 template <typename T> QByteArray encodeList(const std::vector<T>& entries)
 {
-    QByteArray json("[");
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i)
-            json += ',';
-        json += encode(Entry{entries[i].path(), entries[i].iconData()});
-    }
-    json += ']';
-    return json;
+    std::vector<Entry> plain;
+    plain.reserve(entries.size());
+    for (const T& entry : entries)
+        plain.push_back(Entry{entry.path(), entry.iconData()});
+    return encodeEntries(plain);
 }
 
 template <typename T> std::optional<std::vector<T>> decodeList(const QByteArray& json)

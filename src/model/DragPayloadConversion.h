@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/SavedTerminalCommand.h"
+#include "shared/DraggableTerminalCommand.h"
+
+namespace quorbi {
+
+// Drag payloads made from stored catalogue records.
+class DragPayloadConversion {
+public:
+    // The command's name, command line, terminal and icon.
+    static DraggableTerminalCommand draggableTerminalCommand(const SavedTerminalCommand& command);
+};
+
+} // namespace quorbi

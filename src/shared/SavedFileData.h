@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/json/JsonObjectReader.h"
+#include "platform/json/JsonValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace quorbi {
+
+// One entry of the file catalogue as the configuration document carries it. Start-up moves the
+// custom files of the settings record into this catalogue, so a document without it would lose
+// them on the way through an export and an import.
+struct SavedFileData {
+    QUuid id;
+    QString name;
+    QString path;
+    std::optional<QByteArray> iconData;
+
+    JsonValue toJson() const;
+    static SavedFileData decode(JsonObjectReader& reader);
+};
+
+} // namespace quorbi

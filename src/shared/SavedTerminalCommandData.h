@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/json/JsonObjectReader.h"
+#include "platform/json/JsonValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace quorbi {
+
+// One entry of the terminal-command catalogue as the configuration document carries it.
+struct SavedTerminalCommandData {
+    QUuid id;
+    QString name;
+    QString command;
+    std::optional<QString> terminalApp;
+    std::optional<QByteArray> iconData;
+
+    JsonValue toJson() const;
+    static SavedTerminalCommandData decode(JsonObjectReader& reader);
+};
+
+} // namespace quorbi

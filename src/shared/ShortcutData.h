@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/json/JsonObjectReader.h"
+#include "platform/json/JsonValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <optional>
+
+namespace quorbi {
+
+// The content of one slot as the configuration document carries it: the stored shortcut's
+// values without its dates. `iconData` is carried for web-site and file shortcuts only; the
+// other kinds get their icons from the machine the document is applied on.
+struct ShortcutData {
+    QUuid id;
+    QString name;
+    std::optional<QString> bundleIdentifier;
+    std::optional<QString> appPath;
+    std::optional<QString> folderPath;
+    std::optional<QString> filePath;
+    std::optional<QString> websiteURL;
+    std::optional<QString> preferredBrowser;
+    std::optional<QByteArray> iconData;
+    std::optional<QString> hotkey;
+    std::optional<QString> terminalCommand;
+    std::optional<QString> terminalApp;
+    std::int64_t ringIndex = 0;
+    std::int64_t positionInRing = 0;
+    bool isSystemAction = false;
+    std::optional<QString> actionType;
+    std::optional<QUuid> menuId;
+
+    JsonValue toJson() const;
+    static ShortcutData decode(JsonObjectReader& reader);
+};
+
+} // namespace quorbi
