@@ -1,0 +1,290 @@
+#include "model/RingRepository.h"
+
+#include "model/MainThread.h"
+#include "model/Menu.h"
+#include "shared/AppLogger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace quorbi {
+
+namespace {
+
+constexpr const char* saveFailed = "⚠️ Error saving ring: %s";
+constexpr const char* deleteFailed = "⚠️ Error deleting ring: %s";
+constexpr const char* deleteAutoCreatedFailed = "⚠️ Error deleting auto-created rings: %s";
+constexpr const char* backfillFailed = "⚠️ Error backfilling ring spacing: %s";
+constexpr const char* saveAutoCreatedFailed = "⚠️ Error saving auto-created rings: %s";
+
+// Geometry of rings made for the running-apps filter.
+constexpr double defaultRadiusStep = 70.0;
+constexpr double createdRing1Radius = 150.0;
+constexpr std::int64_t createdRing1Capacity = 8;
+constexpr std::int64_t capacityWithoutTemplate = 12;
+constexpr double startAngleWithoutTemplate = 0.0;
+constexpr double spacingWithoutTemplate = 1.0;
+constexpr double createdRingScale = 1.0;
+
+bool isAutoCreated(const Ring& ring)
+{
+    return ring.isAutoCreated().value_or(false);
+}
+
+// The distance between neighbouring rings that new rings continue with. It is always a positive
+// number: a step that comes out at or below zero (or not as a number) would put a new ring on
+// or inside the ring before it.
+double radiusStep(const std::vector<std::shared_ptr<Ring>>& userRings, const Ring* userRing1)
+{
+    double step = defaultRadiusStep;
+    if (userRings.size() >= 2) {
+        step = userRings[userRings.size() - 1]->radius() - userRings[userRings.size() - 2]->radius();
+    } else if (userRing1) {
+        step = defaultRadiusStep * userRing1->spacing().value_or(1.0);
+    }
+    return std::isfinite(step) && step > 0.0 ? step : defaultRadiusStep;
+}
+
+} // namespace
+
+RingRepository::RingRepository(store::ModelContext& context, SettingsRepositoryProtocol* settingsRepository)
+    : m_context(context)
+    , m_settingsRepository(settingsRepository)
+{
+}
+
+store::StoreResult<std::vector<std::shared_ptr<Ring>>> RingRepository::loadRings()
+{
+    assertMainThread();
+    store::FetchDescriptor<Ring> descriptor;
+    descriptor.sortBy = {{QStringLiteral("index"), store::SortOrder::Forward}};
+    return m_context.fetch<Ring>(descriptor);
+}
+
+std::vector<std::shared_ptr<Ring>> RingRepository::fetchRings()
+{
+    auto rings = loadRings();
+    return rings ? std::move(rings).value() : std::vector<std::shared_ptr<Ring>>();
+}
+
+bool RingRepository::saveAfter(const char* failureMessage)
+{
+    const auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(failureMessage, saved.error().localizedDescription());
+        return false;
+    }
+    if (onDataChanged)
+        onDataChanged();
+    return true;
+}
+
+void RingRepository::save(const std::shared_ptr<Ring>& ring)
+{
+    assertMainThread();
+    if (!m_context.insert(ring)) {
+        AppLogger::database().error(saveFailed, QStringLiteral("The ring cannot be added to this store"));
+        return;
+    }
+    saveAfter(saveFailed);
+}
+
+void RingRepository::remove(const std::shared_ptr<Ring>& ring)
+{
+    assertMainThread();
+    m_context.remove(ring);
+    saveAfter(deleteFailed);
+}
+
+std::shared_ptr<Ring> RingRepository::makeFirstRing(const std::optional<QUuid>& menuId)
+{
+    double radius = defaultRing1Radius;
+    std::int64_t maxCapacity = defaultRing1MaxCapacity;
+    bool isVisible = defaultRing1IsVisible;
+    double startAngle = defaultRing1StartAngle;
+    double spacing = defaultRing1Spacing;
+    double scale = defaultRing1Scale;
+    if (m_settingsRepository) {
+        const auto settings = m_settingsRepository->getSettings();
+        radius = settings->ring1Radius().value_or(radius);
+        maxCapacity = settings->ring1MaxCapacity().value_or(maxCapacity);
+        isVisible = settings->ring1IsVisible().value_or(isVisible);
+        startAngle = settings->ring1StartAngle().value_or(startAngle);
+        spacing = settings->ring1Spacing().value_or(spacing);
+        scale = settings->ring1Scale().value_or(scale);
+    }
+    return Ring::create({.id = QUuid::createUuid(),
+                         .index = 1,
+                         .radius = radius,
+                         .maxCapacity = maxCapacity,
+                         .isVisible = isVisible,
+                         .startAngle = startAngle,
+                         .isAutoCreated = false,
+                         .menuId = menuId,
+                         .spacing = spacing,
+                         .scale = scale});
+}
+
+void RingRepository::ensureDefaultRing(const std::optional<QUuid>& menuId)
+{
+    auto rings = loadRings();
+    if (!rings) {
+        // The store may well hold rings; a ring 1 made now could be a second one.
+        AppLogger::database().error(saveFailed, rings.error().localizedDescription());
+        return;
+    }
+    if (!rings.value().empty())
+        return;
+    save(makeFirstRing(menuId));
+}
+
+void RingRepository::ensureAutoCreatedRings(std::int64_t count)
+{
+    auto fetched = loadRings();
+    if (!fetched) {
+        // Every index would look free and be filled a second time.
+        AppLogger::database().error(saveAutoCreatedFailed, fetched.error().localizedDescription());
+        return;
+    }
+    const auto& rings = fetched.value();
+
+    std::set<std::int64_t> occupied;
+    for (const auto& ring : rings)
+        occupied.insert(ring->index());
+
+    std::vector<std::shared_ptr<Ring>> userRings;
+    for (const auto& ring : rings) {
+        if (!isAutoCreated(*ring))
+            userRings.push_back(ring);
+    }
+    std::stable_sort(userRings.begin(), userRings.end(),
+                     [](const auto& lhs, const auto& rhs) { return lhs->index() < rhs->index(); });
+
+    const Ring* userRing1 = nullptr;
+    const Ring* lastOuterUserRing = nullptr;
+    for (const auto& ring : userRings) {
+        if (ring->index() == 1 && !userRing1)
+            userRing1 = ring.get();
+        if (ring->index() >= 2)
+            lastOuterUserRing = ring.get();
+    }
+    const double step = radiusStep(userRings, userRing1);
+    const Ring* templateRing = lastOuterUserRing ? lastOuterUserRing : userRing1;
+
+    // The outermost radius at each index, of the rings there are and of those made here, so a
+    // new ring can be kept outside the ring just before it.
+    std::map<std::int64_t, double> radiusAtIndex;
+    for (const auto& ring : rings) {
+        const auto known = radiusAtIndex.find(ring->index());
+        if (known == radiusAtIndex.end() || ring->radius() > known->second)
+            radiusAtIndex[ring->index()] = ring->radius();
+    }
+
+    bool created = false;
+    for (std::int64_t index = 1; index <= count; ++index) {
+        if (occupied.count(index))
+            continue;
+        Ring::Values values{.id = QUuid::createUuid(),
+                            .index = index,
+                            .radius = createdRing1Radius,
+                            .maxCapacity = createdRing1Capacity,
+                            .isVisible = true,
+                            .startAngle = startAngleWithoutTemplate,
+                            .isAutoCreated = true,
+                            .menuId = std::nullopt,
+                            .spacing = spacingWithoutTemplate,
+                            .scale = createdRingScale};
+        if (index >= 2) {
+            if (templateRing) {
+                const double baseRadius = templateRing->radius() - step * static_cast<double>(templateRing->index() - 1);
+                values.radius = baseRadius + step * static_cast<double>(index - 1);
+                values.maxCapacity = templateRing->maxCapacity();
+                values.startAngle = templateRing->startAngle();
+                values.spacing = templateRing->spacing().value_or(spacingWithoutTemplate);
+            } else {
+                values.radius = createdRing1Radius + step * static_cast<double>(index - 1);
+                values.maxCapacity = capacityWithoutTemplate;
+            }
+            // Counting back from a template further out can land on or inside the ring before;
+            // such a ring steps outwards from that ring by the default step instead.
+            const auto previous = radiusAtIndex.find(index - 1);
+            if (previous != radiusAtIndex.end() && !(values.radius > previous->second))
+                values.radius = previous->second + defaultRadiusStep;
+        }
+        radiusAtIndex[index] = values.radius;
+        m_context.insert(Ring::create(values));
+        created = true;
+    }
+    if (created)
+        saveAfter(saveAutoCreatedFailed);
+}
+
+void RingRepository::deleteAutoCreatedRings()
+{
+    auto rings = loadRings();
+    if (!rings) {
+        // Nothing was deleted; reporting success would leave the filter's rings behind unnoticed.
+        AppLogger::database().error(deleteAutoCreatedFailed, rings.error().localizedDescription());
+        return;
+    }
+    for (const auto& ring : rings.value()) {
+        if (isAutoCreated(*ring))
+            m_context.remove(ring);
+    }
+    saveAfter(deleteAutoCreatedFailed);
+}
+
+void RingRepository::backfillRingSpacing()
+{
+    auto rings = loadRings();
+    if (!rings) {
+        AppLogger::database().error(backfillFailed, rings.error().localizedDescription());
+        return;
+    }
+    const store::StoreDate now = store::StoreDate::now();
+    bool changed = false;
+    for (const auto& ring : rings.value()) {
+        if (!ring->spacing()) {
+            ring->setSpacing(1.0);
+            ring->setUpdatedAt(now);
+            changed = true;
+        }
+    }
+    if (changed)
+        saveAfter(backfillFailed);
+}
+
+void RingRepository::resetRings()
+{
+    auto rings = loadRings();
+    if (!rings) {
+        // Without the old rings nothing can be replaced; a new ring 1 would sit beside them.
+        AppLogger::database().error(deleteFailed, rings.error().localizedDescription());
+        return;
+    }
+    // The new ring 1 belongs to the active menu (else the first one) when menus exist: a ring 1
+    // of no menu would be shown by none of them.
+    store::FetchDescriptor<Menu> menuDescriptor;
+    menuDescriptor.sortBy = {{QStringLiteral("index"), store::SortOrder::Forward}};
+    auto menus = m_context.fetch<Menu>(menuDescriptor);
+    if (!menus) {
+        AppLogger::database().error(deleteFailed, menus.error().localizedDescription());
+        return;
+    }
+    std::optional<QUuid> menuId;
+    if (!menus.value().empty()) {
+        const auto& list = menus.value();
+        const auto active = std::find_if(list.begin(), list.end(), [](const auto& menu) { return menu->isActive(); });
+        menuId = (active == list.end() ? list.front() : *active)->id();
+    }
+
+    for (const auto& ring : rings.value()) {
+        m_context.remove(ring);
+        saveAfter(deleteFailed);
+    }
+    save(makeFirstRing(menuId));
+}
+
+} // namespace quorbi

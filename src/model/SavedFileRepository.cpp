@@ -1,0 +1,29 @@
+#include "model/SavedFileRepository.h"
+
+#include "model/MainThread.h"
+
+namespace quorbi {
+
+SavedFileRepository::SavedFileRepository(store::ModelContext& context, ShortcutRepositoryProtocol& shortcutRepository)
+    : m_context(context)
+    , m_shortcutRepository(shortcutRepository)
+{
+}
+
+std::vector<std::shared_ptr<SavedFile>> SavedFileRepository::fetchSavedFiles()
+{
+    assertMainThread();
+    store::FetchDescriptor<SavedFile> descriptor;
+    descriptor.sortBy = {{QStringLiteral("createdAt"), store::SortOrder::Forward}};
+    auto files = m_context.fetch<SavedFile>(descriptor);
+    return files ? std::move(files).value() : std::vector<std::shared_ptr<SavedFile>>();
+}
+
+void SavedFileRepository::save(const std::shared_ptr<SavedFile>& file)
+{
+    assertMainThread();
+    if (m_context.insert(file) && m_context.save() && onDataChanged)
+        onDataChanged();
+}
+
+} // namespace quorbi

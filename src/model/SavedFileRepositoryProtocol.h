@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/SavedFile.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quorbi {
+
+// The catalogue of files. Failures are dropped without a log entry.
+class SavedFileRepositoryProtocol {
+public:
+    virtual ~SavedFileRepositoryProtocol() = default;
+
+    // Called after every successful save; empty unless a caller sets it.
+    std::function<void()> onDataChanged;
+
+    // Every saved file, oldest first; empty when the store cannot be read.
+    virtual std::vector<std::shared_ptr<SavedFile>> fetchSavedFiles() = 0;
+    // Inserts and saves; a second file with the same path is stored too.
+    virtual void save(const std::shared_ptr<SavedFile>& file) = 0;
+};
+
+} // namespace quorbi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/SavedWebsite.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quorbi {
+
+// The catalogue of web sites. Failures are dropped without a log entry; callers read the
+// catalogue again to see what was stored.
+class SavedWebsiteRepositoryProtocol {
+public:
+    virtual ~SavedWebsiteRepositoryProtocol() = default;
+
+    // Called after every successful save of a web-site record; empty unless a caller sets it.
+    std::function<void()> onDataChanged;
+
+    // Every web site, oldest first; empty when the store cannot be read.
+    virtual std::vector<std::shared_ptr<SavedWebsite>> fetchSavedWebsites() = 0;
+    virtual void save(const std::shared_ptr<SavedWebsite>& website) = 0;
+    // Deletes the web site; shortcuts that open it stay as they are.
+    virtual void remove(const std::shared_ptr<SavedWebsite>& website) = 0;
+    // Writes the edited values into the stored web site with the same id, saves, and gives every
+    // shortcut that opens exactly its address the web site's icon.
+    virtual void updateWebsite(const SavedWebsite& edited) = 0;
+    // Copies the web site's icon to every shortcut whose address equals its `url` exactly, and
+    // announces "com.quorbi.shortcutsChanged" once when any matched.
+    virtual void syncShortcutsWithWebsite(const SavedWebsite& website) = 0;
+};
+
+} // namespace quorbi

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/AppSettings.h"
+
+#include <functional>
+#include <memory>
+
+namespace quorbi {
+
+// Always yields the one settings record, saves it after callers changed it, and puts the
+// user-facing options back to their defaults. Posts no notification.
+class SettingsRepositoryProtocol {
+public:
+    virtual ~SettingsRepositoryProtocol() = default;
+
+    // Called after every successful saveSettings; empty unless a caller sets it.
+    std::function<void()> onSettingsChanged;
+
+    // The settings record, never null: the stored one (the oldest, when there are several), a
+    // new stored one on a store without settings, or an unsaved record with the creation values
+    // when the store cannot be read.
+    virtual std::shared_ptr<AppSettings> getSettings() = 0;
+    // Saves every pending change of the main context.
+    virtual void saveSettings() = 0;
+    // Writes the reset values into the settings record and saves.
+    virtual void resetToDefaults() = 0;
+};
+
+} // namespace quorbi

@@ -1,0 +1,99 @@
+#include "model/ShortcutRepository.h"
+
+#include "model/MainThread.h"
+#include "shared/AppLogger.h"
+
+namespace quorbi {
+
+namespace {
+
+constexpr const char* saveFailed = "⚠️ Error saving shortcut: %s";
+constexpr const char* deleteFailed = "⚠️ Error deleting shortcut: %s";
+constexpr const char* deleteAllFailed = "⚠️ Error deleting all shortcuts: %s";
+
+} // namespace
+
+ShortcutRepository::ShortcutRepository(store::ModelContext& context, IconDataCacheEvicting& iconCache)
+    : m_context(context)
+    , m_iconCache(iconCache)
+{
+}
+
+std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchShortcutsInRing(std::int64_t ringIndex)
+{
+    assertMainThread();
+    store::FetchDescriptor<Shortcut> descriptor;
+    descriptor.predicate = [ringIndex](const Shortcut& shortcut) { return shortcut.ringIndex() == ringIndex; };
+    descriptor.sortBy = {{QStringLiteral("positionInRing"), store::SortOrder::Forward}};
+    auto shortcuts = m_context.fetch<Shortcut>(descriptor);
+    return shortcuts ? std::move(shortcuts).value() : std::vector<std::shared_ptr<Shortcut>>();
+}
+
+store::StoreResult<std::vector<std::shared_ptr<Shortcut>>> ShortcutRepository::loadAllShortcuts()
+{
+    assertMainThread();
+    store::FetchDescriptor<Shortcut> descriptor;
+    descriptor.sortBy = {{QStringLiteral("ringIndex"), store::SortOrder::Forward},
+                         {QStringLiteral("positionInRing"), store::SortOrder::Forward}};
+    return m_context.fetch<Shortcut>(descriptor);
+}
+
+std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchAllShortcuts()
+{
+    auto shortcuts = loadAllShortcuts();
+    return shortcuts ? std::move(shortcuts).value() : std::vector<std::shared_ptr<Shortcut>>();
+}
+
+void ShortcutRepository::save(const std::shared_ptr<Shortcut>& shortcut)
+{
+    assertMainThread();
+    if (!shortcut)
+        return;
+    if (!shortcut->context() && !m_context.insert(shortcut)) {
+        AppLogger::database().error(saveFailed, QStringLiteral("The shortcut cannot be added to this store"));
+        return;
+    }
+    const auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(saveFailed, saved.error().localizedDescription());
+        return;
+    }
+    if (const auto bundleIdentifier = shortcut->bundleIdentifier())
+        m_iconCache.evictApplicationIcon(*bundleIdentifier);
+    if (onDataChanged)
+        onDataChanged();
+}
+
+void ShortcutRepository::remove(const std::shared_ptr<Shortcut>& shortcut)
+{
+    assertMainThread();
+    m_context.remove(shortcut);
+    const auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(deleteFailed, saved.error().localizedDescription());
+        return;
+    }
+    if (onDataChanged)
+        onDataChanged();
+}
+
+void ShortcutRepository::deleteAllShortcuts()
+{
+    auto shortcuts = loadAllShortcuts();
+    if (!shortcuts) {
+        // Nothing could be listed, so nothing was deleted: that is a failure, not an empty store.
+        AppLogger::database().error(deleteAllFailed, shortcuts.error().localizedDescription());
+        return;
+    }
+    for (const auto& shortcut : shortcuts.value())
+        m_context.remove(shortcut);
+    const auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(deleteAllFailed, saved.error().localizedDescription());
+        return;
+    }
+    if (onDataChanged)
+        onDataChanged();
+}
+
+} // namespace quorbi
