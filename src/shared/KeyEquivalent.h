@@ -14,7 +14,7 @@ struct KeyEquivalent {
         character, // `character` holds one user-perceived character, lower-cased (" " for space)
         returnKey,
         escape,
-        deleteKey, // the key left of the backspace position, "delete" on the original keyboard
+        deleteKey, // erases backwards: the Backspace key
         tab,
         function, // `functionNumber` is 1 to 20
     };
