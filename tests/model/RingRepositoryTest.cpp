@@ -1,0 +1,370 @@
+// The ring repository over a real store file.
+#include "model/Menu.h"
+#include "model/RingRepository.h"
+#include "model/SettingsRepository.h"
+#include "platform/log/LogStore.h"
+
+#include "QtPrinters.h"
+#include "RepositoryFixture.h"
+
+using namespace quorbi;
+
+namespace {
+
+struct RingSpec {
+    std::int64_t index = 1;
+    double radius = 150.0;
+    std::int64_t maxCapacity = 8;
+    double startAngle = 0.0;
+    std::optional<double> spacing = 1.0;
+    std::optional<bool> isAutoCreated = false;
+    std::optional<QUuid> menuId = std::nullopt;
+    bool isVisible = true;
+    std::optional<double> scale = 1.0;
+};
+
+std::shared_ptr<Ring> makeRing(const RingSpec& spec)
+{
+    return Ring::create({.id = QUuid::createUuid(),
+                         .index = spec.index,
+                         .radius = spec.radius,
+                         .maxCapacity = spec.maxCapacity,
+                         .isVisible = spec.isVisible,
+                         .startAngle = spec.startAngle,
+                         .isAutoCreated = spec.isAutoCreated,
+                         .menuId = spec.menuId,
+                         .spacing = spec.spacing,
+                         .scale = spec.scale});
+}
+
+std::shared_ptr<Menu> makeMenu(const QString& name, std::int64_t index, bool active)
+{
+    return Menu::create({.id = QUuid::createUuid(), .name = name, .index = index, .isActive = active, .hotkey = {}});
+}
+
+std::vector<std::int64_t> indices(const std::vector<std::shared_ptr<Ring>>& rings)
+{
+    std::vector<std::int64_t> out;
+    for (const auto& ring : rings)
+        out.push_back(ring->index());
+    return out;
+}
+
+class RingRepositoryTest : public RepositoryTest {
+protected:
+    RingRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+
+    SettingsRepository settings{context()};
+    RingRepository repository{context(), &settings};
+    int callbacks = 0;
+};
+
+} // namespace
+
+TEST_F(RingRepositoryTest, ListsEveryRingOfEveryMenuAndKindByIndex)
+{
+    seed({makeRing({.index = 3, .menuId = QUuid::createUuid()}), makeRing({.index = 1}),
+          makeRing({.index = 2, .isAutoCreated = true}), makeRing({.index = 1, .isVisible = false})});
+    EXPECT_EQ(indices(repository.fetchRings()), (std::vector<std::int64_t>{1, 1, 2, 3}));
+
+    HiddenTable hidden(file(), QStringLiteral("ZRING"));
+    EXPECT_TRUE(repository.fetchRings().empty());
+    EXPECT_TRUE(databaseLog().isEmpty());
+}
+
+TEST_F(RingRepositoryTest, SavingAStoredRingWritesItsEditsOnce)
+{
+    auto ring = makeRing({.index = 1});
+    repository.save(ring);
+    ring->setRadius(175.0);
+    repository.save(ring);
+
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
+    EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZRADIUS"), 1), QVariant(175.0));
+}
+
+TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
+{
+    const struct {
+        const char* name;
+        std::function<void()> breakStore;
+        std::function<void()> repair;
+    } failures[] = {
+        {"writes refused", [this] { refuseWrites(QStringLiteral("ZRING")); },
+         [this] { allowWrites(QStringLiteral("ZRING")); }},
+        {"store opened read-only", [this] { reopenReadOnly(); }, nullptr},
+        {"write lock held elsewhere", nullptr, nullptr}, // the lock is taken below
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        reopen();
+        auto stored = makeRing({.index = 1});
+        seed({stored});
+        LogStore::shared().clear();
+        if (failure.breakStore)
+            failure.breakStore();
+        std::unique_ptr<WriteLock> lock;
+        if (!failure.breakStore)
+            lock = std::make_unique<WriteLock>(file().path());
+        RingRepository failing(context());
+        int failingCallbacks = 0;
+        failing.onDataChanged = [&] { ++failingCallbacks; };
+
+        failing.save(makeRing({.index = 2}));
+        failing.remove(failing.fetchRings().front());
+
+        EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: ", "⚠️ Error deleting ring: "}));
+        EXPECT_EQ(failingCallbacks, 0);
+        lock.reset();
+        if (failure.repair)
+            failure.repair();
+        reopen();
+        EXPECT_EQ(indices(RingRepository(context()).fetchRings()), std::vector<std::int64_t>{1});
+        RingRepository(context()).remove(RingRepository(context()).fetchRings().front());
+    }
+}
+
+TEST_F(RingRepositoryTest, EnsureDefaultRingBuildsRingOneFromTheRingOneSettings)
+{
+    const struct {
+        const char* name;
+        bool withSettingsRepository;
+        std::function<void(AppSettings&)> setUp;
+        double radius;
+        std::int64_t capacity;
+        bool visible;
+        double startAngle;
+        double spacing;
+        double scale;
+    } cases[] = {
+        {"no copy of ring 1", true, [](AppSettings&) {}, 150.0, 8, true, 0.0, 1.0, 1.0},
+        {"only a radius", true, [](AppSettings& s) { s.setRing1Radius(200.0); }, 200.0, 8, true, 0.0, 1.0, 1.0},
+        {"every attribute", true,
+         [](AppSettings& s) {
+             s.setRing1Radius(180.0);
+             s.setRing1MaxCapacity(6);
+             s.setRing1IsVisible(false);
+             s.setRing1StartAngle(30.0);
+             s.setRing1Spacing(1.4);
+             s.setRing1Scale(0.8);
+         },
+         180.0, 6, false, 30.0, 1.4, 0.8},
+        {"no settings repository", false, [](AppSettings& s) { s.setRing1Radius(200.0); }, 150.0, 8, true, 0.0, 1.0,
+         1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& ring : repository.fetchRings())
+            context().remove(ring);
+        auto record = settings.getSettings();
+        for (const auto* attribute : {"ring1Radius", "ring1MaxCapacity", "ring1IsVisible", "ring1StartAngle",
+                                      "ring1Spacing", "ring1Scale"})
+            record->setValue(QString::fromLatin1(attribute), store::StoreValue());
+        c.setUp(*record);
+        settings.saveSettings();
+        RingRepository creating(context(), c.withSettingsRepository ? &settings : nullptr);
+        int creatingCallbacks = 0;
+        creating.onDataChanged = [&] { ++creatingCallbacks; };
+        const QUuid menuId = QUuid::createUuid();
+
+        creating.ensureDefaultRing(menuId);
+
+        EXPECT_EQ(creatingCallbacks, 1);
+        ASSERT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
+        const auto ring = creating.fetchRings().front();
+        EXPECT_EQ(ring->index(), 1);
+        EXPECT_EQ(ring->radius(), c.radius);
+        EXPECT_EQ(ring->maxCapacity(), c.capacity);
+        EXPECT_EQ(ring->isVisible(), c.visible);
+        EXPECT_EQ(ring->startAngle(), c.startAngle);
+        EXPECT_EQ(ring->spacing(), c.spacing);
+        EXPECT_EQ(ring->scale(), c.scale);
+        EXPECT_EQ(ring->menuId(), menuId);
+        // Stored as false, not left empty.
+        const auto pk = *ring->primaryKey();
+        EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZISAUTOCREATED"), pk), QVariant(qlonglong(0)));
+    }
+}
+
+TEST_F(RingRepositoryTest, EnsureDefaultRingWithoutAMenuLeavesTheMenuEmpty)
+{
+    repository.ensureDefaultRing(std::nullopt);
+    ASSERT_EQ(repository.fetchRings().size(), 1u);
+    EXPECT_EQ(repository.fetchRings().front()->menuId(), std::nullopt);
+}
+
+TEST_F(RingRepositoryTest, EnsureDefaultRingWritesNothingWhenAnyRingExistsOrTheRingsCannotBeRead)
+{
+    seed({makeRing({.index = 2, .menuId = QUuid::createUuid(), .isVisible = false})});
+    repository.ensureDefaultRing(QUuid::createUuid());
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
+    EXPECT_TRUE(databaseLog().isEmpty());
+
+    {
+        HiddenTable hidden(file(), QStringLiteral("ZRING"));
+        repository.ensureDefaultRing(QUuid::createUuid());
+        EXPECT_FALSE(context().hasChanges());
+    }
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(indices(repository.fetchRings()), std::vector<std::int64_t>{2});
+}
+
+TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsKeepsTheUsersRings)
+{
+    seed({makeRing({.index = 1, .isAutoCreated = std::nullopt}), makeRing({.index = 2, .isAutoCreated = false}),
+          makeRing({.index = 3, .isAutoCreated = true, .isVisible = false}), makeRing({.index = 4, .isAutoCreated = true})});
+
+    repository.deleteAutoCreatedRings();
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
+    EXPECT_EQ(indices(repository.fetchRings()), (std::vector<std::int64_t>{1, 2}));
+
+    repository.deleteAutoCreatedRings(); // nothing left to delete: still one save and one callback
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_TRUE(databaseLog().isEmpty());
+}
+
+TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCannotBeRead)
+{
+    seed({makeRing({.index = 1}), makeRing({.index = 2, .isAutoCreated = true})});
+    {
+        HiddenTable hidden(file(), QStringLiteral("ZRING"));
+        repository.deleteAutoCreatedRings();
+    }
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: "}));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
+
+    refuseWrites(QStringLiteral("ZRING"));
+    repository.deleteAutoCreatedRings();
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: ",
+                                              "⚠️ Error deleting auto-created rings: "}));
+    EXPECT_EQ(callbacks, 0);
+}
+
+TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingOneSaveAndLeavesTheOthers)
+{
+    auto lacking1 = makeRing({.index = 1, .spacing = std::nullopt});
+    auto lacking2 = makeRing({.index = 2, .spacing = std::nullopt, .isAutoCreated = true});
+    auto spaced = makeRing({.index = 3, .spacing = 0.6});
+    const store::StoreDate old{100.0};
+    for (const auto& ring : {lacking1, lacking2, spaced})
+        ring->setUpdatedAt(old);
+    seed({lacking1, lacking2, spaced});
+
+    repository.backfillRingSpacing();
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(lacking1->spacing(), 1.0);
+    EXPECT_EQ(lacking2->spacing(), 1.0);
+    EXPECT_GT(lacking1->updatedAt(), old);
+    EXPECT_EQ(spaced->spacing(), 0.6);
+    EXPECT_EQ(spaced->updatedAt(), old);
+    EXPECT_FALSE(context().hasChanges());
+
+    repository.backfillRingSpacing(); // every ring has a spacing now: nothing to save
+    EXPECT_EQ(callbacks, 1);
+
+    reopen();
+    for (const auto& ring : RingRepository(context()).fetchRings())
+        EXPECT_TRUE(ring->spacing().has_value());
+}
+
+TEST_F(RingRepositoryTest, ResetRingsReplacesEveryRingByOneNewRingOne)
+{
+    auto record = settings.getSettings();
+    record->setRing1Radius(180.0);
+    record->setRing1MaxCapacity(10);
+    settings.saveSettings();
+    const QUuid oldMenu = QUuid::createUuid();
+    seed({makeRing({.index = 1, .menuId = oldMenu}), makeRing({.index = 2, .menuId = oldMenu}),
+          makeRing({.index = 3, .isAutoCreated = true})});
+
+    repository.resetRings();
+
+    EXPECT_EQ(callbacks, 4); // three deletions and the new ring, each saved on its own
+    reopen();
+    const auto rings = RingRepository(context()).fetchRings();
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->index(), 1);
+    EXPECT_EQ(rings[0]->menuId(), std::nullopt); // no menus in this store
+    EXPECT_EQ(rings[0]->radius(), 180.0);
+    EXPECT_EQ(rings[0]->maxCapacity(), 10);
+    EXPECT_EQ(rings[0]->isAutoCreated(), false);
+}
+
+TEST_F(RingRepositoryTest, ResetRingsGivesTheNewRingOneToAMenuWhenMenusExist)
+{
+    const struct {
+        const char* name;
+        int activeMenu; // -1: none
+        int expectedMenu;
+    } cases[] = {
+        {"the active menu", 1, 1},
+        {"no active menu: the first one", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto menus = context().fetch<Menu>();
+        for (const auto& menu : menus.value())
+            context().remove(menu);
+        ASSERT_TRUE(context().save().ok());
+        // Stored out of order, so "first" has to mean the lowest index.
+        auto second = makeMenu("Second", 1, c.activeMenu == 1);
+        auto first = makeMenu("First", 0, c.activeMenu == 0);
+        seed({second, first, makeRing({.index = 1, .menuId = first->id()}), makeRing({.index = 1, .menuId = second->id()}),
+              makeRing({.index = 2, .menuId = second->id()})});
+
+        repository.resetRings();
+
+        const auto rings = repository.fetchRings();
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_EQ(rings[0]->index(), 1);
+        EXPECT_EQ(rings[0]->menuId(), (c.expectedMenu == 0 ? first : second)->id());
+    }
+}
+
+TEST_F(RingRepositoryTest, ResetRingsWritesNothingWhenTheRingsOrMenusCannotBeRead)
+{
+    seed({makeRing({.index = 1}), makeRing({.index = 2})});
+    for (const char* table : {"ZRING", "ZMENU"}) {
+        SCOPED_TRACE(table);
+        LogStore::shared().clear();
+        {
+            HiddenTable hidden(file(), QString::fromLatin1(table));
+            repository.resetRings();
+            EXPECT_FALSE(context().hasChanges());
+        }
+        EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting ring: "}));
+        EXPECT_EQ(callbacks, 0);
+        EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
+    }
+}
+
+TEST_F(RingRepositoryTest, ResetRingsGoesOnAfterAFailedDeletionAndTheNextSaveWritesEverything)
+{
+    settings.getSettings();
+    seed({makeRing({.index = 1}), makeRing({.index = 2}), makeRing({.index = 3})});
+    file().execute(QStringLiteral(
+        "CREATE TRIGGER refuse_ring_2 BEFORE DELETE ON ZRING WHEN old.ZINDEX = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    repository.resetRings();
+
+    // Ring 1 went; ring 2's deletion failed and, still pending, took the later saves down too.
+    EXPECT_TRUE(logStartsWith(databaseLog(),
+                              {"⚠️ Error deleting ring: ", "⚠️ Error deleting ring: ", "⚠️ Error saving ring: "}));
+    EXPECT_EQ(callbacks, 1);
+    const auto seen = repository.fetchRings();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0]->primaryKey().has_value()); // the new ring 1, not yet stored
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
+
+    file().execute(QStringLiteral("DROP TRIGGER refuse_ring_2"));
+    repository.save(seen[0]);
+    reopen();
+    const auto rings = RingRepository(context()).fetchRings();
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->id(), seen[0]->id());
+}

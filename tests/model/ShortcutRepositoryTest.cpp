@@ -1,0 +1,217 @@
+// The shortcut repository over a real store file, with the real icon cache behind it.
+#include "model/ShortcutRepository.h"
+#include "platform/log/LogStore.h"
+#include "services/IconCache.h"
+
+#include "QtPrinters.h"
+#include "RepositoryFixture.h"
+
+using namespace quorbi;
+
+namespace {
+
+std::shared_ptr<Shortcut> makeShortcut(const QString& name, std::int64_t ring, std::int64_t position,
+                                       std::optional<QString> bundleIdentifier = std::nullopt,
+                                       std::optional<QUuid> menuId = std::nullopt)
+{
+    Shortcut::Values values;
+    values.id = QUuid::createUuid();
+    values.name = name;
+    values.bundleIdentifier = bundleIdentifier;
+    values.ringIndex = ring;
+    values.positionInRing = position;
+    values.menuId = menuId;
+    return Shortcut::create(values);
+}
+
+QStringList names(const std::vector<std::shared_ptr<Shortcut>>& shortcuts)
+{
+    QStringList out;
+    for (const auto& shortcut : shortcuts)
+        out << shortcut->name();
+    return out;
+}
+
+class ShortcutRepositoryTest : public RepositoryTest {
+protected:
+    ShortcutRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+
+    IconCache icons;
+    ShortcutRepository repository{context(), icons};
+    int callbacks = 0;
+};
+
+} // namespace
+
+TEST_F(ShortcutRepositoryTest, ListsARingOfEveryMenuByPositionAndAllByRingThenPosition)
+{
+    const QUuid menuA = QUuid::createUuid();
+    const QUuid menuB = QUuid::createUuid();
+    seed({makeShortcut("B1.2", 1, 2, {}, menuB), makeShortcut("A2.0", 2, 0, {}, menuA),
+          makeShortcut("A1.3", 1, 3, {}, menuA), makeShortcut("A1.0", 1, 0, {}, menuA),
+          makeShortcut("B1.1", 1, 1, {}, menuB)});
+
+    EXPECT_EQ(names(repository.fetchShortcutsInRing(1)), (QStringList{"A1.0", "B1.1", "B1.2", "A1.3"}));
+    EXPECT_EQ(names(repository.fetchShortcutsInRing(2)), QStringList{"A2.0"});
+    EXPECT_TRUE(repository.fetchShortcutsInRing(3).empty());
+    EXPECT_EQ(names(repository.fetchAllShortcuts()), (QStringList{"A1.0", "B1.1", "B1.2", "A1.3", "A2.0"}));
+
+    HiddenTable hidden(file(), QStringLiteral("ZSHORTCUT"));
+    EXPECT_TRUE(repository.fetchShortcutsInRing(1).empty());
+    EXPECT_TRUE(repository.fetchAllShortcuts().empty());
+    EXPECT_TRUE(databaseLog().isEmpty());
+}
+
+TEST_F(ShortcutRepositoryTest, SavingANewShortcutTwiceStoresItOnce)
+{
+    auto shortcut = makeShortcut("Files", 1, 0);
+    repository.save(shortcut);
+    shortcut->setName(QStringLiteral("Files renamed"));
+    repository.save(shortcut);
+
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
+    reopen();
+    IconCache otherIcons;
+    EXPECT_EQ(names(ShortcutRepository(context(), otherIcons).fetchAllShortcuts()), QStringList{"Files renamed"});
+}
+
+TEST_F(ShortcutRepositoryTest, ASuccessfulSaveForgetsExactlyTheIconOfItsApplication)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> bundleIdentifier;
+        QStringList expectedKeysLeft;
+    } cases[] = {
+        {"application shortcut", QStringLiteral("com.apple.Safari"),
+         {"bundle:com.apple.safari", "bundle:org.gnome.Nautilus", "com.apple.Safari"}},
+        {"no application", std::nullopt,
+         {"bundle:com.apple.Safari", "bundle:com.apple.safari", "bundle:org.gnome.Nautilus", "com.apple.Safari"}},
+    };
+    const QStringList allKeys{"bundle:com.apple.Safari", "bundle:com.apple.safari", "bundle:org.gnome.Nautilus",
+                              "com.apple.Safari"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& key : allKeys)
+            icons.setData(key, key.toUtf8());
+
+        repository.save(makeShortcut("Slot", 1, 0, c.bundleIdentifier));
+
+        QStringList left;
+        for (const QString& key : allKeys) {
+            if (icons.data(key))
+                left << key;
+        }
+        EXPECT_EQ(left, c.expectedKeysLeft);
+    }
+}
+
+TEST_F(ShortcutRepositoryTest, TheNextIconRequestAfterASaveRendersTheApplicationAgain)
+{
+    int renders = 0;
+    icons.setApplicationIconRenderer([&](const QString&) {
+        ++renders;
+        return std::optional<QByteArray>(QByteArray("png ") + QByteArray::number(renders));
+    });
+    EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 1"));
+    EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 1"));
+
+    repository.save(makeShortcut("Files", 1, 0, QStringLiteral("org.gnome.Nautilus")));
+
+    EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 2"));
+    EXPECT_EQ(renders, 2);
+}
+
+TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedKeepsTheIconAndDoesNotCallBack)
+{
+    const struct {
+        const char* name;
+        std::function<void()> breakStore;
+    } failures[] = {
+        {"writes refused", [this] { refuseWrites(QStringLiteral("ZSHORTCUT")); }},
+        {"store opened read-only", [this] { reopenReadOnly(); }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        reopen();
+        LogStore::shared().clear();
+        failure.breakStore();
+        IconCache cache;
+        cache.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
+        ShortcutRepository failing(context(), cache);
+        int failingCallbacks = 0;
+        failing.onDataChanged = [&] { ++failingCallbacks; };
+
+        failing.save(makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari")));
+
+        EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: "}));
+        EXPECT_EQ(failingCallbacks, 0);
+        EXPECT_TRUE(cache.data(QStringLiteral("bundle:com.apple.Safari")));
+        EXPECT_TRUE(context().hasChanges()); // still pending
+        allowWrites(QStringLiteral("ZSHORTCUT"));
+    }
+}
+
+TEST_F(ShortcutRepositoryTest, DeletingOneShortcutLeavesTheIconCacheAlone)
+{
+    auto safari = makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari"));
+    seed({safari, makeShortcut("Mail", 1, 1)});
+    icons.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
+
+    repository.remove(safari);
+
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(icons.data(QStringLiteral("bundle:com.apple.Safari")));
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
+
+    refuseWrites(QStringLiteral("ZSHORTCUT"));
+    repository.remove(repository.fetchAllShortcuts().front());
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting shortcut: "}));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
+}
+
+TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsDeletesEveryOneWithOneSave)
+{
+    for (int count : {3, 0}) {
+        SCOPED_TRACE(count);
+        for (int i = 0; i < count; ++i)
+            seed({makeShortcut(QStringLiteral("s%1").arg(i), 1 + i % 2, i)});
+        callbacks = 0;
+
+        repository.deleteAllShortcuts();
+
+        EXPECT_EQ(callbacks, 1);
+        EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 0);
+        EXPECT_TRUE(databaseLog().isEmpty());
+    }
+}
+
+TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsReportsAFailureWhenTheShortcutsCannotBeRead)
+{
+    seed({makeShortcut("a", 1, 0), makeShortcut("b", 1, 1)});
+    {
+        HiddenTable hidden(file(), QStringLiteral("ZSHORTCUT"));
+        repository.deleteAllShortcuts();
+        EXPECT_FALSE(context().hasChanges());
+    }
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(names(repository.fetchAllShortcuts()), (QStringList{"a", "b"}));
+}
+
+TEST_F(ShortcutRepositoryTest, AFailedDeleteAllIsLoggedAndWrittenByTheNextSave)
+{
+    seed({makeShortcut("a", 1, 0), makeShortcut("b", 1, 1)});
+    {
+        WriteLock lock(file().path());
+        repository.deleteAllShortcuts(); // waits out the busy timeout once
+    }
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 2);
+    EXPECT_TRUE(repository.fetchAllShortcuts().empty());
+
+    repository.save(makeShortcut("c", 2, 0));
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
+}
