@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace quorbi {
@@ -15,6 +16,7 @@ namespace {
 class TextBuilder {
 public:
     explicit TextBuilder(bool pretty) : m_pretty(pretty) { m_out.reserve(4096); }
+
 
     // On failure `error` holds the description and the path from the failing value up to
     // (not including) the value passed here; each caller prepends its own step.
@@ -30,7 +32,7 @@ public:
         case JsonValue::Type::integer: {
             char buffer[24];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toInteger());
-            m_out.append(buffer, result.ptr - buffer);
+            m_out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
             return true;
         }
         case JsonValue::Type::number: {
@@ -41,7 +43,7 @@ public:
                 error.debugDescription = QStringLiteral("Unable to encode %1 directly in JSON.").arg(QLatin1String(name));
                 return false;
             }
-            m_out.append(*text);
+            m_out.append(text->constData(), static_cast<std::size_t>(text->size()));
             return true;
         }
         case JsonValue::Type::string:
@@ -65,7 +67,9 @@ public:
         return true;
     }
 
-    QByteArray take() { return std::move(m_out); }
+    QByteArray take() const
+    { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size()));
+    }
 
     JsonWriteError error;
 
@@ -77,10 +81,10 @@ private:
             m_out.append("[]");
             return true;
         }
-        m_out.append('[');
+        m_out.push_back('[');
         for (qsizetype i = 0; i < count; ++i) {
             if (i > 0)
-                m_out.append(',');
+                m_out.push_back(',');
             newline(depth + 1);
             if (!writeValue(array.at(i), depth + 1)) {
                 error.codingPath.prepend(JsonPathComponent::index(i));
@@ -88,7 +92,7 @@ private:
             }
         }
         newline(depth);
-        m_out.append(']');
+        m_out.push_back(']');
         return true;
     }
 
@@ -113,11 +117,11 @@ private:
             });
         }
 
-        m_out.append('{');
+        m_out.push_back('{');
         bool first = true;
         for (const qsizetype i : order) {
             if (!first)
-                m_out.append(',');
+                m_out.push_back(',');
             first = false;
             newline(depth + 1);
             writeString(keys[static_cast<std::size_t>(i)]);
@@ -128,7 +132,7 @@ private:
             }
         }
         newline(depth);
-        m_out.append('}');
+        m_out.push_back('}');
         return true;
     }
 
@@ -136,21 +140,21 @@ private:
     {
         if (!m_pretty)
             return;
-        m_out.append('\n');
-        m_out.append(qsizetype(2) * depth, ' ');
+        m_out.push_back('\n');
+        m_out.append(static_cast<std::size_t>(2 * depth), ' ');
     }
 
     void writeString(const QByteArray& utf8)
     {
         static const char hex[] = "0123456789abcdef";
-        m_out.append('"');
+        m_out.push_back('"');
         const char* run = utf8.constData();
         const char* const end = run + utf8.size();
         for (const char* p = run; p != end; ++p) {
             const auto c = static_cast<unsigned char>(*p);
             if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
                 continue;
-            m_out.append(run, p - run);
+            m_out.append(run, static_cast<std::size_t>(p - run));
             run = p + 1;
             switch (c) {
             case '"':
@@ -184,11 +188,12 @@ private:
             }
             }
         }
-        m_out.append(run, end - run);
-        m_out.append('"');
+        m_out.append(run, static_cast<std::size_t>(end - run));
+        m_out.push_back('"');
     }
 
-    QByteArray m_out;
+    // std::string appends of small pieces are far cheaper than QByteArray's; one copy at the end.
+    std::string m_out;
     bool m_pretty;
 };
 
