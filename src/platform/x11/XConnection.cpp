@@ -36,11 +36,14 @@ XConnection::~XConnection()
 std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName)
 {
     int screenNumber = 0;
+    const QByteArray shownName = displayName.isEmpty() ? qgetenv("DISPLAY") : displayName;
     xcb_connection_t* connection =
         xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
     if (!connection)
         return nullptr;
-    if (xcb_connection_has_error(connection)) {
+    if (const int error = xcb_connection_has_error(connection)) {
+        layerLog().error("Cannot connect to the X server on display \"%s\" (error %d); global triggers are off",
+                         shownName, error);
         xcb_disconnect(connection);
         return nullptr;
     }
@@ -52,8 +55,11 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName)
         return nullptr;
     }
     std::unique_ptr<XConnection> result(new XConnection(connection, screens.data->root));
-    if (!result->setUpKeyboard())
+    if (!result->setUpKeyboard()) {
+        layerLog().error("The X server on display \"%s\" offers no usable XKB keyboard; global triggers are off",
+                         shownName);
         return nullptr;
+    }
 
     result->m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
                                                            QSocketNotifier::Read);

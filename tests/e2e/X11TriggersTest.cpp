@@ -1,0 +1,347 @@
+// Global triggers against a real X server: hot keys through key grabs, the modifier double tap
+// and mouse chords through XInput 2 raw events, driven by xdotool as a user would type and
+// click. Key grabs are global, so these tests hold the Xvfb lock and run one at a time.
+#include "app/HotkeyManager.h"
+#include "app/HotkeyManagerDelegate.h"
+#include "app/ModifierDoubleTapManager.h"
+#include "app/ModifierDoubleTapManagerDelegate.h"
+#include "app/MonotonicClock.h"
+#include "app/MouseClickManager.h"
+#include "app/MouseShortcutManagerDelegate.h"
+#include "app/PermissionEnvironment.h"
+#include "app/PermissionsCoordinator.h"
+#include "platform/log/LogStore.h"
+#include "platform/x11/InputAccess.h"
+#include "platform/x11/KeyGrabber.h"
+#include "platform/x11/KeyboardMap.h"
+#include "platform/x11/RawInput.h"
+#include "platform/x11/XcbXkb.h"
+
+#include "QtPrinters.h"
+#include "X11Session.h"
+
+#include <QSignalSpy>
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace quorbi;
+
+namespace {
+
+class RecordingHotkeys : public HotkeyManagerDelegate {
+public:
+    void hotkeyPressed(std::uint32_t identifier) override { pressed.push_back(identifier); }
+    std::vector<std::uint32_t> pressed;
+};
+
+QStringList loggedMessages()
+{
+    QStringList lines;
+    for (const auto& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime()))
+        lines << entry.category + u'|' + entry.message;
+    return lines;
+}
+
+class RawInputOnXvfb : public X11Session {};
+
+TEST_F(RawInputOnXvfb, KeysButtonsAndHeldModifiersArriveAsRawEvents)
+{
+    EXPECT_TRUE(InputAccess::inputLayerWorks(display));
+    RawInput input(connection.get());
+    ASSERT_TRUE(input.isAvailable());
+    EXPECT_FALSE(input.canSwallowEvents());
+    std::vector<InputEvent> keys;
+    std::vector<InputEvent> buttons;
+    auto keyTap = input.createKeyTap([&](const InputEvent& e) { keys.push_back(e); });
+    auto buttonTap = input.createButtonTap([&](const InputEvent& e) {
+        buttons.push_back(e);
+        return false;
+    });
+    ASSERT_TRUE(keyTap && buttonTap);
+    settle();
+
+    xdotool({"key", "ctrl+shift+a"});
+    settle();
+    const std::uint64_t C = InputEventFlags::control;
+    const std::uint64_t S = InputEventFlags::shift;
+    std::vector<std::pair<InputEventType, std::uint64_t>> typed;
+    for (const InputEvent& e : keys)
+        typed.emplace_back(e.type, e.flags);
+    // one event per change of the modifiers held, and the key with the modifiers it was typed with
+    const std::vector<std::pair<InputEventType, std::uint64_t>> expectedKeys{
+        {InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, C | S}, {InputEventType::keyDown, C | S},
+        {InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, 0}};
+    EXPECT_EQ(typed, expectedKeys);
+
+    xdotool({"click", "1", "click", "3", "click", "2", "click", "4", "click", "8"});
+    settle();
+    std::vector<std::pair<InputEventType, std::int64_t>> seen;
+    for (const InputEvent& e : buttons)
+        seen.emplace_back(e.type, e.buttonNumber);
+    const std::vector<std::pair<InputEventType, std::int64_t>> expected{
+        {InputEventType::leftMouseDown, 0},  {InputEventType::leftMouseUp, 0},
+        {InputEventType::rightMouseDown, 1}, {InputEventType::rightMouseUp, 1},
+        {InputEventType::otherMouseDown, 2}, {InputEventType::otherMouseUp, 2},
+        {InputEventType::otherMouseDown, 3}, {InputEventType::otherMouseUp, 3}};
+    EXPECT_EQ(seen, expected);
+
+    // A disabled or removed tap hears nothing.
+    keyTap->setEnabled(false);
+    buttonTap.reset();
+    keys.clear();
+    buttons.clear();
+    xdotool({"key", "b", "click", "1"});
+    settle();
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(buttons.empty());
+}
+
+class HotkeysOnXvfb : public X11Session {
+protected:
+    void SetUp() override
+    {
+        X11Session::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        grabber = std::make_unique<KeyGrabber>(connection.get());
+        manager = std::make_unique<HotkeyManager>(*grabber);
+        manager->setDelegate(&delegate);
+        LogStore::shared().clear();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        grabber.reset();
+    }
+
+    std::vector<std::uint32_t> type(const QStringList& xdotoolArguments)
+    {
+        delegate.pressed.clear();
+        xdotool(xdotoolArguments);
+        settle();
+        return delegate.pressed;
+    }
+
+    std::uint8_t lockedModifiers()
+    {
+        xcb_connection_t* c = connection->connection();
+        xcb_xkb_get_state_reply_t* state =
+            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+        const std::uint8_t locked = state ? state->lockedMods : 0;
+        std::free(state);
+        return locked;
+    }
+
+    RecordingHotkeys delegate;
+    std::unique_ptr<KeyGrabber> grabber;
+    std::unique_ptr<HotkeyManager> manager;
+};
+
+const std::vector<std::uint32_t> once{HotkeyManager::mainHotKeyID};
+
+TEST_F(HotkeysOnXvfb, OptionSpaceIsDeliveredOncePerPress)
+{
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    EXPECT_EQ(type({"key", "alt+space"}), once);
+    EXPECT_EQ(type({"key", "space"}), std::vector<std::uint32_t>{});
+    EXPECT_EQ(type({"key", "ctrl+alt+space"}), std::vector<std::uint32_t>{});
+    EXPECT_EQ(type({"key", "alt+space", "key", "alt+space"}),
+              std::vector<std::uint32_t>({HotkeyManager::mainHotKeyID, HotkeyManager::mainHotKeyID}));
+}
+
+TEST_F(HotkeysOnXvfb, NumLockAndCapsLockDoNotHideTheChord)
+{
+    const std::uint8_t numLock = connection->keyboardMap()->numLockMask();
+    ASSERT_NE(numLock, 0);
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    for (const char* lock : {"Num_Lock", "Caps_Lock"}) {
+        xdotool({"key", lock});
+        settle();
+        EXPECT_NE(lockedModifiers() & (numLock | XCB_MOD_MASK_LOCK), 0) << lock;
+        EXPECT_EQ(type({"key", "alt+space"}), once) << lock;
+        xdotool({"key", lock});
+        settle();
+    }
+    EXPECT_EQ(lockedModifiers() & (numLock | XCB_MOD_MASK_LOCK), 0);
+}
+
+TEST_F(HotkeysOnXvfb, AChordHeldDownIsDeliveredOnceWhateverItRepeats)
+{
+    // Make the server repeat quickly while the keys are down, and count what a raw listener sees.
+    run(QStringLiteral("xset"), {"r", "rate", "100", "50"});
+    RawInput input(connection.get());
+    const auto spaceKeys = connection->keyboardMap()->keycodesForKeysym(XKB_KEY_space);
+    int spacePresses = 0;
+    auto tap = input.createKeyTap([&](const InputEvent& e) {
+        if (e.type == InputEventType::keyDown && e.keycode == spaceKeys.front())
+            ++spacePresses;
+    });
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    settle();
+    const auto delivered = type({"keydown", "alt+space", "keydown", "space", "keydown", "space", "sleep", "0.6",
+                                 "keyup", "space", "keyup", "alt"});
+    run(QStringLiteral("xset"), {"r", "rate", "660", "25"});
+    EXPECT_GT(spacePresses, 1) << "the server did not repeat the held key";
+    EXPECT_EQ(delivered, once);
+}
+
+TEST_F(HotkeysOnXvfb, AChordAnotherClientHoldsFailsToRegister)
+{
+    auto other = XConnection::open(display);
+    ASSERT_TRUE(other);
+    const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
+    const std::uint16_t alt = other->keyboardMap()->altMask();
+    xcb_generic_error_t* error = xcb_request_check(
+        other->connection(), xcb_grab_key_checked(other->connection(), 1, other->root(), alt, space,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    ASSERT_EQ(error, nullptr);
+
+    EXPECT_FALSE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    EXPECT_EQ(loggedMessages(), QStringList({"hotkey|Failed to register hotkey: -9878"}));
+    EXPECT_EQ(grabber->activeRegistrationCount(), 0u);
+    // Nothing of ours was left grabbed: once the other client lets go, the chord is ours.
+    xcb_ungrab_key(other->connection(), space, other->root(), alt);
+    other->sync();
+    EXPECT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    EXPECT_EQ(type({"key", "alt+space"}), once);
+}
+
+TEST_F(HotkeysOnXvfb, UnregisteringStopsDeliveryAndFreesTheChord)
+{
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    manager->unregisterHotkey();
+    EXPECT_EQ(type({"key", "alt+space"}), std::vector<std::uint32_t>{});
+    auto other = XConnection::open(display);
+    ASSERT_TRUE(other);
+    const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
+    xcb_generic_error_t* error =
+        xcb_request_check(other->connection(), xcb_grab_key_checked(other->connection(), 1, other->root(),
+                                                                    other->keyboardMap()->altMask(), space,
+                                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    EXPECT_EQ(error, nullptr);
+    std::free(error);
+}
+
+TEST_F(HotkeysOnXvfb, TheNewestOfTwoRegistrationsOfAChordGetsThePressAndTheOlderTakesOver)
+{
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
+    ASSERT_TRUE(manager->registerMenuHotkey(QStringLiteral("⌥Space"), 1));
+    EXPECT_EQ(type({"key", "alt+space"}), std::vector<std::uint32_t>{101});
+    manager->unregisterMenuHotkey(1);
+    EXPECT_EQ(type({"key", "alt+space"}), once);
+}
+
+TEST_F(HotkeysOnXvfb, EveryModifierOfTheChordIsRequired)
+{
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌃⌥⇧⌘K")));
+    ASSERT_TRUE(manager->registerFilterHotkey(QStringLiteral("F5")));
+    ASSERT_TRUE(manager->registerItemHotkey(QStringLiteral("←"), 200));
+    EXPECT_EQ(type({"key", "ctrl+alt+shift+super+k"}), once);
+    EXPECT_EQ(type({"key", "ctrl+alt+shift+k"}), std::vector<std::uint32_t>{});
+    EXPECT_EQ(type({"key", "F5"}), std::vector<std::uint32_t>{HotkeyManager::filterHotKeyID});
+    EXPECT_EQ(type({"key", "Left"}), std::vector<std::uint32_t>{200});
+}
+
+TEST_F(HotkeysOnXvfb, AKeymapChangeMovesTheGrabWithTheKey)
+{
+    const KeyboardMap* keyboard = connection->keyboardMap();
+    const xcb_keycode_t zKey = keyboard->keycodesForKeysym(XKB_KEY_z).front();
+    const xcb_keycode_t yKey = keyboard->keycodesForKeysym(XKB_KEY_y).front();
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Z")));
+
+    // Swap Y and Z, as some layouts have them.
+    QSignalSpy changed(connection.get(), &XConnection::keymapChanged);
+    run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = y Y").arg(zKey), "-e",
+                                    QStringLiteral("keycode %1 = z Z").arg(yKey)});
+    ASSERT_TRUE(pumpUntil([&] {
+        return !connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).empty() &&
+               connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == yKey && changed.count() > 0;
+    }));
+    EXPECT_EQ(type({"key", "alt+z"}), once);
+    EXPECT_EQ(type({"key", "alt+y"}), std::vector<std::uint32_t>{});
+
+    run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = z Z").arg(zKey), "-e",
+                                    QStringLiteral("keycode %1 = y Y").arg(yKey)});
+    ASSERT_TRUE(pumpUntil([&] { return connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == zKey; }));
+    EXPECT_EQ(type({"key", "alt+z"}), once);
+}
+
+class GlobalInputOnXvfb : public X11Session {
+protected:
+    void SetUp() override
+    {
+        X11Session::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        resetAccessibilityProcessState();
+        PermissionEnvironment trust;
+        const QByteArray testDisplay = display;
+        trust.isInputTrusted = [testDisplay] { return InputAccess::inputLayerWorks(testDisplay); };
+        PermissionEnvironment::install(std::move(trust));
+        input = std::make_unique<RawInput>(connection.get());
+        LogStore::shared().clear();
+    }
+    void TearDown() override
+    {
+        input.reset();
+        PermissionEnvironment::restoreSystem();
+    }
+
+    std::unique_ptr<RawInput> input;
+};
+
+TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
+{
+    struct Delegate : ModifierDoubleTapManagerDelegate {
+        void modifierDoubleTapDetected() override { ++count; }
+        int count = 0;
+    } delegate;
+    SteadyClock clock;
+    ModifierDoubleTapManager manager(*input, clock);
+    manager.setDelegate(&delegate);
+    ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
+    manager.setupEventTap();
+    ASSERT_TRUE(manager.hasEventTap());
+    settle();
+
+    xdotool({"key", "ctrl", "key", "ctrl"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+
+    // Control used for a shortcut is not a tap.
+    xdotool({"key", "ctrl+c", "key", "ctrl+c"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+}
+
+TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
+{
+    struct Delegate : MouseShortcutManagerDelegate {
+        void mouseShortcutTriggered() override { ++count; }
+        int count = 0;
+    } delegate;
+    MouseClickManager manager(*input);
+    manager.setDelegate(&delegate);
+    ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
+    manager.setupEventTap();
+    ASSERT_TRUE(manager.hasEventTap());
+    settle();
+
+    xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+    // The completing click could not be held back, and the layer says so.
+    EXPECT_EQ(input->unhonouredSwallowCount(), 1u);
+    EXPECT_TRUE(loggedMessages().contains(QStringLiteral(
+        "mouse|The click that completed a mouse chord also reached the window under the pointer; X11 cannot hold it "
+        "back")));
+
+    xdotool({"click", "1", "click", "3"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+}
+
+} // namespace
