@@ -170,6 +170,18 @@ StoreError readOnlyStoreError(const QString& path)
                       QStringLiteral("The store file %1 needs changes but cannot be written").arg(path)};
 }
 
+// A store stamped by a program that knows later schemas: opening it could only misread it or
+// damage it, so it is refused before anything is written.
+StoreError newerStoreError(const QString& path, int userVersion, int newestKnownMajor)
+{
+    return StoreError{StoreError::Kind::NewerThanProgram,
+                      QStringLiteral("The store %1 was written by a newer version of Quorbi (schema version %2; "
+                                     "this version knows schema versions up to %3)")
+                          .arg(path)
+                          .arg(userVersion)
+                          .arg(newestKnownMajor)};
+}
+
 bool isAscending(const MigrationPlan& plan)
 {
     for (std::size_t i = 1; i < plan.schemas.size(); ++i) {
@@ -251,12 +263,7 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
     report.userVersionFound = found.userVersion;
 
     if (found.userVersion > newestMajor)
-        return StoreError{StoreError::Kind::NewerThanProgram,
-                          QStringLiteral("The store %1 was written by a newer version of Quorbi (schema version %2; "
-                                         "this version knows schema versions up to %3)")
-                              .arg(path)
-                              .arg(found.userVersion)
-                              .arg(newestMajor)};
+        return newerStoreError(path, found.userVersion, newestMajor);
 
     if (found.columns.isEmpty()) {
         if (db.isReadOnly())
@@ -337,23 +344,35 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
     Inspected& found = inspected.value();
     const SqliteDatabase& db = *found.database;
 
+    const int major = schema.versionIdentifier.major;
+
     StoreOpenReport report;
     report.mode = StoreOpenReport::Mode::Schema;
     report.userVersionFound = found.userVersion;
     report.createdNew = found.columns.isEmpty();
 
+    if (found.userVersion > major)
+        return newerStoreError(path, found.userVersion, major);
+
     const QStringList statements = additionsFor(found.columns, schema);
     if (!statements.isEmpty() && db.isReadOnly())
         return readOnlyStoreError(path);
+    // Once the additions are in, the store holds every table and column of `schema`. A file
+    // that cannot be written but needs no addition still opens (for reading); its stamp stays.
+    const bool needsStamp = found.userVersion < major && !db.isReadOnly();
     if (!db.isReadOnly())
         useWriteAheadLog(db);
-    if (!statements.isEmpty()) {
-        if (auto added = runTransaction(db, statements); !added)
+    if (!statements.isEmpty() || needsStamp) {
+        // The stamp goes in with the additions so a failure leaves neither behind.
+        if (auto added = runTransaction(db, statements, needsStamp ? std::optional<int>(major) : std::nullopt); !added)
             return StoreError{StoreError::Kind::MigrationFailed,
                               QStringLiteral("Adding the missing tables and columns to the store %1 failed: %2")
                                   .arg(path, added.error().description)};
         report.ddl = statements;
-        storeLog().info("Added %ld missing tables and columns to the store %s", statements.size(), path);
+        if (needsStamp)
+            report.userVersionStamped = major;
+        if (!statements.isEmpty())
+            storeLog().info("Added %ld missing tables and columns to the store %s", statements.size(), path);
     }
 
     const bool readOnly = db.isReadOnly();

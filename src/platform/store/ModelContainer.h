@@ -18,8 +18,8 @@ class StoreConnection;
 //
 // Layout: one table "Z<TYPE>" per record type with "Z_PK INTEGER PRIMARY KEY" and one column
 // "Z<ATTRIBUTE>" per attribute (typed by sqlColumnType, no constraints, no defaults);
-// write-ahead log; PRAGMA user_version holds the major number of the newest schema of the
-// plan that last migrated the file.
+// write-ahead log; PRAGMA user_version holds the major number of the newest schema the file
+// was brought to (by a plan's migration or a schema open's additions).
 //
 // No open writes anything before the file has proved to be a readable SQLite database that
 // the open may change: a file that is not a database, or a store of a newer program, is left
@@ -35,7 +35,13 @@ public:
     static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const MigrationPlan& plan);
 
     // Opens (or creates) the store at `path` for one schema: missing tables and columns are
-    // added, nothing is removed, and the version stamp is left as it is.
+    // added and nothing is removed. Afterwards the store holds every table and column of
+    // `schema`, so `schema`'s major version number is what gets stamped into user_version (in
+    // the same transaction as the additions), and only when that raises the stamp. Callers
+    // therefore pass the real current schema, never a placeholder version: the number given is
+    // the number written. Refuses, without writing anything, a store whose user_version is
+    // greater than `schema`'s major number, as the plan open does. A file that cannot be
+    // written opens as long as nothing needs adding; its stamp then stays as it is.
     static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const VersionedSchema& schema);
 
     // Opens an existing store for reading only, to rescue what it holds: nothing is written,

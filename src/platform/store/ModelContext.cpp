@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <typeinfo>
 
 namespace quorbi::store {
 
@@ -34,6 +35,15 @@ const EntityDescription& internEntity(const EntityDescription& entity)
 StoreError closedError()
 {
     return StoreError{StoreError::Kind::Closed, QStringLiteral("The store is closed")};
+}
+
+StoreError heldAsOtherClassError(const EntityDescription& entity)
+{
+    return StoreError{StoreError::Kind::FetchFailed,
+                      QStringLiteral("Some %1 records of this context were made as another class (read before "
+                                     "the record class was registered) and are still in use, so they cannot be "
+                                     "handed out as the class asked for")
+                          .arg(entity.name)};
 }
 
 QString joinedColumns(const QStringList& columns)
@@ -112,7 +122,8 @@ StoreResult<ModelContext::Objects> ModelContext::fetch(const QString& entityName
     Predicate predicate;
     if (descriptor.predicate)
         predicate = descriptor.predicate;
-    return fetchObjects(*entity, factoryFor(entityName), predicate, descriptor.sortBy, descriptor.fetchLimit);
+    return fetchObjects(*entity, factoryFor(entityName), nullptr, predicate, descriptor.sortBy,
+                        descriptor.fetchLimit);
 }
 
 std::shared_ptr<ModelObject> ModelContext::materialize(const StoreConnection& connection,
@@ -146,8 +157,32 @@ std::shared_ptr<ModelObject> ModelContext::materialize(const StoreConnection& co
     return object;
 }
 
+bool ModelContext::upgrade(std::shared_ptr<ModelObject>& slot, const Factory& factory, TypeTest isWanted)
+{
+    ModelObject& plain = *slot;
+    // A record of a registered class was made that way on purpose; only a plain one is
+    // stand-in enough to replace. Anyone still holding or observing it would go on using an
+    // object this context no longer saves.
+    if (typeid(plain) != typeid(ModelObject) || slot.use_count() != 1 || plain.isObserved() || !factory)
+        return false;
+    std::shared_ptr<ModelObject> typed = factory();
+    // With the same description every value, stored value and dirty mark carries over as it
+    // is, and nothing the plain record holds can be lost.
+    if (!typed || !isWanted(*typed) || !(typed->entity() == plain.entity()))
+        return false;
+    typed->m_values = plain.m_values;
+    typed->m_saved = plain.m_saved;
+    typed->m_dirty = plain.m_dirty;
+    typed->m_primaryKey = plain.m_primaryKey;
+    typed->m_storeSerial = plain.m_storeSerial;
+    typed->m_context = this;
+    plain.m_context = nullptr;
+    slot = std::move(typed);
+    return true;
+}
+
 StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescription& entity, const Factory& factory,
-                                                              const Predicate& predicate,
+                                                              TypeTest isWanted, const Predicate& predicate,
                                                               const std::vector<SortDescriptor>& sortBy,
                                                               std::optional<std::size_t> fetchLimit)
 {
@@ -201,10 +236,20 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
             auto known = rows.find(key);
             std::shared_ptr<ModelObject> object;
             if (known != rows.end()) {
-                // The row is already represented: keep its object, pending edits included.
+                // The row is already represented: keep its object, pending edits included. A
+                // pending delete is left out below whatever its class.
+                if (isWanted && !isWanted(*known->second) && !isPendingDelete(known->second.get())
+                    && !upgrade(known->second, factory, isWanted))
+                    return heldAsOtherClassError(entity);
                 object = known->second;
             } else {
                 object = materialize(*connection, entity, factory, key, statement.value(), columnOfAttribute);
+                if (isWanted && !isWanted(*object)) {
+                    object->m_context = nullptr;
+                    return StoreError{StoreError::Kind::FetchFailed,
+                                      QStringLiteral("%1 records are made as another class than the one asked for")
+                                          .arg(entity.name)};
+                }
                 rows.emplace(key, object);
             }
             if (!isPendingDelete(object.get()))
@@ -219,9 +264,12 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
                           QStringLiteral("Reading %1 records failed: the store has no table %2").arg(entity.name, table)};
     }
 
-    for (const auto& object : m_inserted) {
-        if (object->entity().tableName() == table)
-            candidates.push_back(object);
+    for (auto& slot : m_inserted) {
+        if (slot->entity().tableName() != table)
+            continue;
+        if (isWanted && !isWanted(*slot) && !upgrade(slot, factory, isWanted))
+            return heldAsOtherClassError(entity);
+        candidates.push_back(slot);
     }
 
     Objects selected;
@@ -322,6 +370,15 @@ StoreResult<void> ModelContext::save()
     std::vector<std::pair<ModelObject*, std::int64_t>> newKeys;
     QString failure;
 
+    // A number bound into a column declared as text would lose digits on the way in.
+    const auto bindValue = [&](SqliteStatement& statement, int index, const EntityDescription& entity,
+                               std::size_t position, const StoreValue& value) {
+        if (connection->hasTextAffinity(entity.tableName(), entity.attributes[position].columnName()))
+            statement.bindIntoTextColumn(index, value);
+        else
+            statement.bind(index, value);
+    };
+
     auto run = [&](SqliteStatement* statement) {
         if (!statement || statement->step() != SQLITE_DONE) {
             failure = db.lastErrorMessage();
@@ -366,7 +423,7 @@ StoreResult<void> ModelContext::save()
             if (statement) {
                 int index = 1;
                 for (const std::size_t position : positions)
-                    statement->bind(index++, object.m_values[position]);
+                    bindValue(*statement, index++, entity, position, object.m_values[position]);
                 statement->bindInt64(index, rowIt->first);
             }
             ok = run(statement);
@@ -391,7 +448,7 @@ StoreResult<void> ModelContext::save()
         SqliteStatement* statement = statements.get(sql);
         if (statement) {
             for (std::size_t i = 0; i < entity.attributes.size(); ++i)
-                statement->bind(static_cast<int>(i) + 1, object->m_values[i]);
+                bindValue(*statement, static_cast<int>(i) + 1, entity, i, object->m_values[i]);
         }
         ok = run(statement);
         if (ok)

@@ -37,6 +37,18 @@ public:
 
     // Records of T (a ModelObject subclass with a static entityDescription()). A default-
     // constructible T registers itself on first use; any other T needs registerFactory first.
+    //
+    // Every record of the type comes back as a T, or the fetch fails; none is ever left out.
+    // Rows read now are made as T. A row an earlier untyped fetch (before T was registered)
+    // made as a plain ModelObject is upgraded: the plain record is replaced, in this context,
+    // by a T carrying its values, stored values, dirty marks, primary key and context, so
+    // pending edits are kept and saved as before. That is safe only while nobody else can
+    // still reach the plain record, so it is done only when this context holds the sole
+    // reference and nothing observes its `changed` signal, and only when its record type is
+    // described exactly as T's. Otherwise (a plain record still held or observed, a record
+    // of another registered class, a factory registered for the type that does not make T)
+    // the fetch fails with FetchFailed and changes nothing the caller can see; once the plain
+    // records are let go, the same fetch succeeds. The same holds for pending inserts.
     template <typename T>
     StoreResult<std::vector<std::shared_ptr<T>>> fetch(const FetchDescriptor<T>& descriptor = {});
 
@@ -67,12 +79,19 @@ public:
 private:
     friend class ModelContainer;
     using Predicate = std::function<bool(const ModelObject&)>;
+    // Whether a record is of the class a typed fetch hands out.
+    using TypeTest = bool (*)(const ModelObject&);
 
     explicit ModelContext(std::weak_ptr<StoreConnection> connection);
 
-    StoreResult<Objects> fetchObjects(const EntityDescription& entity, const Factory& factory,
+    // `isWanted` is null for an untyped fetch; for a typed one every record must pass it (see
+    // fetch<T>), and `predicate` only sees records that do.
+    StoreResult<Objects> fetchObjects(const EntityDescription& entity, const Factory& factory, TypeTest isWanted,
                                       const Predicate& predicate, const std::vector<SortDescriptor>& sortBy,
                                       std::optional<std::size_t> fetchLimit);
+    // Replaces the plain record in `slot` by one `factory` makes, carrying its whole state;
+    // false (and nothing changed) when that is not safe. See fetch<T>.
+    bool upgrade(std::shared_ptr<ModelObject>& slot, const Factory& factory, TypeTest isWanted);
     std::shared_ptr<ModelObject> materialize(const StoreConnection& connection, const EntityDescription& entity,
                                              const Factory& factory, std::int64_t primaryKey, SqliteStatement& row,
                                              const std::vector<int>& columnOfAttribute);
@@ -101,13 +120,15 @@ StoreResult<std::vector<std::shared_ptr<T>>> ModelContext::fetch(const FetchDesc
                               QStringLiteral("No record class is registered for %1").arg(entity.name)};
         }
     }
-    // A record made before T was registered is a plain ModelObject and cannot be handed out
-    // as a T; the type test keeps it out instead of letting a bad cast through.
-    Predicate predicate = [&descriptor](const ModelObject& object) {
-        const T* typed = dynamic_cast<const T*>(&object);
-        return typed && (!descriptor.predicate || descriptor.predicate(*typed));
-    };
-    auto fetched = fetchObjects(entity, factory, predicate, descriptor.sortBy, descriptor.fetchLimit);
+    const TypeTest isT = [](const ModelObject& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+    Predicate predicate;
+    if (descriptor.predicate) {
+        // Only called for records that passed isT.
+        predicate = [&descriptor](const ModelObject& object) {
+            return descriptor.predicate(static_cast<const T&>(object));
+        };
+    }
+    auto fetched = fetchObjects(entity, factory, isT, predicate, descriptor.sortBy, descriptor.fetchLimit);
     if (!fetched)
         return fetched.error();
     std::vector<std::shared_ptr<T>> out;

@@ -2,6 +2,8 @@
 
 #include "platform/store/StoreLog.h"
 
+#include <QMetaMethod>
+
 namespace quorbi::store {
 
 namespace {
@@ -89,6 +91,11 @@ bool ModelObject::hasChanges() const
             return true;
     }
     return false;
+}
+
+bool ModelObject::isObserved() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ModelObject::changed));
 }
 
 bool ModelObject::isSameRecord(const ModelObject& other) const

@@ -57,6 +57,9 @@ signals:
 private:
     friend class ModelContext;
 
+    // Whether anyone listens to `changed`: such a listener holds on to this very object.
+    bool isObserved() const;
+
     const EntityDescription& m_entity;
     std::vector<StoreValue> m_values;  // by attribute position
     std::vector<bool> m_dirty;         // by attribute position

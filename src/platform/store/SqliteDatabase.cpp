@@ -150,6 +150,20 @@ QStringList SqliteDatabase::columnNames(const QString& table) const
     return names;
 }
 
+QList<std::pair<QString, QString>> SqliteDatabase::columnDeclarations(const QString& table) const
+{
+    auto statement = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+    if (!statement)
+        return {};
+    statement.value().bindText(1, table);
+    QList<std::pair<QString, QString>> columns;
+    while (statement.value().step() == SQLITE_ROW) {
+        if (!statement.value().isNull(0))
+            columns.append({statement.value().columnText(0), statement.value().columnText(1)});
+    }
+    return columns;
+}
+
 StoreResult<void> SqliteDatabase::addColumn(const QString& table, const QString& column, const QString& sqlType) const
 {
     // The type is a keyword list, not an identifier: only the store's own types are allowed.

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 
@@ -59,6 +60,9 @@ public:
     // The table's column names in declaration order; empty when the table does not exist or
     // its columns cannot be read.
     QStringList columnNames(const QString& table) const;
+    // The table's columns as (name, declared type) pairs in declaration order; the declared
+    // type is empty for a column declared without one. Empty when the table does not exist.
+    QList<std::pair<QString, QString>> columnDeclarations(const QString& table) const;
     // ALTER TABLE "table" ADD COLUMN "column" sqlType, as one statement that commits by itself.
     StoreResult<void> addColumn(const QString& table, const QString& column, const QString& sqlType) const;
 

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -24,6 +26,43 @@ std::optional<std::int64_t> wholeNumber(double value)
     if (std::trunc(value) != value)
         return std::nullopt;
     return static_cast<std::int64_t>(value);
+}
+
+// Text that is exactly a decimal integer literal within 64 bits ("12", "-7"); no blanks, no
+// sign "+", no fraction, nothing after it.
+std::optional<std::int64_t> integerText(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Text that is exactly a decimal number ("2.5", "1e3", "-Inf" as SQLite writes an infinity);
+// NaN is no number a column can hold, so it does not count.
+std::optional<double> numberText(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != text.data() + text.size() || std::isnan(value))
+        return std::nullopt;
+    return value;
+}
+
+// The shortest text that reads back as exactly `value` (std::from_chars round trip).
+QString exactNumberText(double value)
+{
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
 }
 
 int bindBytes(sqlite3_stmt* statement, int index, const QByteArray& bytes)
@@ -96,6 +135,22 @@ int SqliteStatement::bind(int index, const StoreValue& value)
         value);
 }
 
+int SqliteStatement::bindIntoTextColumn(int index, const StoreValue& value)
+{
+    if (const auto* number = std::get_if<double>(&value)) {
+        // NaN has no text that reads back as a number; a REAL column would keep no value either.
+        if (std::isnan(*number))
+            return sqlite3_bind_null(m_statement, index);
+        return bindText(index, exactNumberText(*number));
+    }
+    if (const auto* date = std::get_if<StoreDate>(&value)) {
+        if (std::isnan(date->secondsSinceReference))
+            return sqlite3_bind_null(m_statement, index);
+        return bindText(index, exactNumberText(date->secondsSinceReference));
+    }
+    return bind(index, value);
+}
+
 int SqliteStatement::step()
 {
     return sqlite3_step(m_statement);
@@ -129,22 +184,44 @@ QString SqliteStatement::columnText(int column) const
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+std::string_view SqliteStatement::columnUtf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return text && bytes > 0 ? std::string_view(text, static_cast<std::size_t>(bytes)) : std::string_view();
+}
+
 StoreValue SqliteStatement::columnValue(int column, AttributeType type) const
 {
     const int storage = sqlite3_column_type(m_statement, column);
     if (storage == SQLITE_NULL)
         return std::monostate{};
 
+    // A column declared with another SQL type than the attribute's (a damaged or hand-made
+    // store) makes SQLite keep a written value in another storage class: a number in a VARCHAR
+    // column is stored as its text, a numeric-looking text in an INTEGER or FLOAT column as a
+    // number. Such values are taken back only where the conversion is exact.
     switch (type) {
     case AttributeType::String:
         if (storage == SQLITE_TEXT)
             return columnText(column);
+        if (storage == SQLITE_INTEGER)
+            return QString::number(static_cast<qlonglong>(sqlite3_column_int64(m_statement, column)));
+        if (storage == SQLITE_FLOAT) {
+            const QString text = exactNumberText(sqlite3_column_double(m_statement, column));
+            if (!text.isEmpty())
+                return text;
+        }
         return std::monostate{};
     case AttributeType::Int:
         if (storage == SQLITE_INTEGER)
             return static_cast<std::int64_t>(sqlite3_column_int64(m_statement, column));
         if (storage == SQLITE_FLOAT) {
             if (const auto whole = wholeNumber(sqlite3_column_double(m_statement, column)))
+                return *whole;
+        }
+        if (storage == SQLITE_TEXT) {
+            if (const auto whole = integerText(columnUtf8(column)))
                 return *whole;
         }
         return std::monostate{};
@@ -156,18 +233,29 @@ StoreValue SqliteStatement::columnValue(int column, AttributeType type) const
             if (std::isfinite(v))
                 return v != 0.0;
         }
+        if (storage == SQLITE_TEXT) {
+            if (const auto whole = integerText(columnUtf8(column)))
+                return *whole != 0;
+        }
         return std::monostate{};
     case AttributeType::Double:
         if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
             return sqlite3_column_double(m_statement, column);
-        return std::monostate{};
-    case AttributeType::Date:
-        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
-            const double seconds = sqlite3_column_double(m_statement, column);
-            if (std::isfinite(seconds))
-                return StoreDate{seconds};
+        if (storage == SQLITE_TEXT) {
+            if (const auto number = numberText(columnUtf8(column)))
+                return *number;
         }
         return std::monostate{};
+    case AttributeType::Date: {
+        std::optional<double> seconds;
+        if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+            seconds = sqlite3_column_double(m_statement, column);
+        else if (storage == SQLITE_TEXT)
+            seconds = numberText(columnUtf8(column));
+        if (seconds && std::isfinite(*seconds))
+            return StoreDate{*seconds};
+        return std::monostate{};
+    }
     case AttributeType::Data:
         if (storage == SQLITE_BLOB) {
             const int bytes = sqlite3_column_bytes(m_statement, column);

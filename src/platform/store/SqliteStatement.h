@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -32,6 +33,11 @@ public:
     // zero-length values, never as NULL; a UUID binds as its 16 bytes, a date as REAL seconds
     // since 2001-01-01, a Bool as 0 or 1. Returns the SQLite result code.
     int bind(int index, const StoreValue& value);
+    // As bind(), for a column whose declared type gives it text affinity although the
+    // attribute is a number (a damaged or hand-made store). SQLite would turn a bound REAL into
+    // text of 15 significant digits there; a Double or date is bound instead as the shortest
+    // text that reads back as exactly the same number. Other values bind as bind() does.
+    int bindIntoTextColumn(int index, const StoreValue& value);
     int bindText(int index, const QString& text);
     int bindInt64(int index, std::int64_t value);
 
@@ -44,13 +50,20 @@ public:
     std::int64_t columnInt64(int column) const;
     QString columnText(int column) const;
 
-    // The column's value read as `type`. NULL, and a stored value whose SQL type does not fit
-    // the attribute (text in an Int column, a blob that is not 16 bytes for a UUID, a REAL
-    // that is not a whole number for an Int), read as no value: a damaged row never fails a
-    // read, and the caller decides what a missing value means.
+    // The column's value read as `type`. A value SQLite stored in another storage class (its
+    // column was declared with another SQL type than the attribute's) is converted where that
+    // is exact: text holding a decimal integer for Int and Bool (non-zero is true), text
+    // holding a decimal number for Double and Date, an INTEGER for Double and Date, a whole
+    // REAL for Int, a number for String (as its shortest decimal text). NULL and everything
+    // else (text that is not exactly such a number, a blob that is not 16 bytes for a UUID, a
+    // REAL that is not a whole number for an Int, NaN or an infinite date, text for Data or
+    // UUID) read as no value: a damaged row never fails a read, and the caller decides what a
+    // missing value means.
     StoreValue columnValue(int column, AttributeType type) const;
 
 private:
+    std::string_view columnUtf8(int column) const;
+
     sqlite3_stmt* m_statement = nullptr;
 };
 

@@ -28,6 +28,9 @@ public:
     bool hasTable(const QString& table) const { return m_columns.contains(table); }
     bool hasColumn(const QString& table, const QString& column) const;
     const QHash<QString, QSet<QString>>& columns() const { return m_columns; }
+    // Whether the column's declared type gives it SQLite's text affinity (VARCHAR, TEXT, ...),
+    // under which a bound number is stored as text.
+    bool hasTextAffinity(const QString& table, const QString& column) const;
     // Re-reads the tables and columns after the schema changed.
     StoreResult<void> reloadColumns();
 
@@ -37,6 +40,7 @@ private:
     bool m_readOnly;
     std::uint64_t m_serial;
     QHash<QString, QSet<QString>> m_columns;
+    QHash<QString, QSet<QString>> m_textColumns; // table -> columns with text affinity
 };
 
 } // namespace quorbi::store

@@ -15,7 +15,7 @@ namespace quorbi::store {
 struct StoreOpenReport {
     enum class Mode {
         MigrationPlan, // opened with a plan: recognised, migrated, stamped
-        Schema,        // opened with one schema: missing tables and columns added
+        Schema,        // opened with one schema: missing tables and columns added, stamped
         ReadOnly,      // opened read-only for rescue: nothing written
     };
     struct Stage {

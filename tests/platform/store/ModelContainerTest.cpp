@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace storetest;
 
 namespace {
@@ -184,23 +187,84 @@ TEST_F(StoreTest, SchemaOpenAddsMissingTablesAndColumnsAndRemovesNothing)
     RawDb raw(path());
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT ZLEGACY FROM ZITEM")), QStringLiteral("x"));
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ZFOREIGN'")), QStringLiteral("1"));
-    // Without a plan the program cannot know the version: the stamp stays.
-    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+    // The store now holds every table and column of version 3, so it carries that stamp.
+    EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 }
 
-TEST_F(StoreTest, StoreOfANewerProgramIsRefusedAndLeftUntouched)
+TEST_F(StoreTest, SchemaOpenStampsTheSchemaVersionOnlyWhenThatRaisesTheStamp)
 {
-    writeStoreAtVersion(3, {QStringLiteral("future")});
-    ASSERT_EQ(RawDb(path()).exec(QStringLiteral("PRAGMA user_version = 4")), QString());
-    const QByteArray before = fileBytes(path());
-    const QStringList filesBefore = folderEntries(folder());
+    struct Case {
+        const char* label;
+        int writtenAt;     // 0: no file before the open
+        int stampOverride; // -1 keeps the stamp the writer left
+        std::optional<int> stamped;
+    };
+    const Case cases[] = {
+        {"new file", 0, -1, 3},
+        {"version-1 store", 1, -1, 3},
+        {"complete store never stamped", 3, 0, 3},
+        {"complete store stamped lower", 3, 2, 3},
+        {"current store", 3, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(path());
+        if (c.writtenAt > 0)
+            writeStoreAtVersion(c.writtenAt, {QStringLiteral("kept")});
+        if (c.stampOverride >= 0) {
+            EXPECT_EQ(RawDb(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(c.stampOverride)), QString());
+        }
+        {
+            auto opened = ModelContainer::open(path(), schemaV3());
+            ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+            EXPECT_EQ(opened.value()->openReport().userVersionStamped, c.stamped);
+            EXPECT_EQ(opened.value()->mainContext().fetch<Item>().value().size(), c.writtenAt > 0 ? 1u : 0u);
+        }
+        EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 
-    auto opened = ModelContainer::open(path(), fullPlan());
-    ASSERT_FALSE(opened.ok());
-    EXPECT_EQ(opened.error().kind, StoreError::Kind::NewerThanProgram);
-    EXPECT_TRUE(opened.error().description.contains(QStringLiteral("newer"))) << opened.error().description.toStdString();
-    EXPECT_EQ(fileBytes(path()), before);
-    EXPECT_EQ(folderEntries(folder()), filesBefore);
+        // What the schema open left is a current store: the plan finds nothing to do.
+        auto withPlan = openOrFail(fullPlan());
+        ASSERT_TRUE(withPlan);
+        EXPECT_EQ(withPlan->openReport().recognisedVersion, (SchemaVersion{3, 0, 0}));
+        EXPECT_FALSE(withPlan->openReport().ranDDL());
+        EXPECT_FALSE(withPlan->openReport().userVersionStamped.has_value());
+    }
+}
+
+TEST_F(StoreTest, StoreOfANewerProgramIsRefusedByEveryWritingOpenAndLeftUntouched)
+{
+    using Opener = std::function<StoreResult<std::unique_ptr<ModelContainer>>(const QString&)>;
+    const struct {
+        const char* label;
+        int stamp;
+        Opener open;
+    } cases[] = {
+        {"with plan", 4, [](const QString& p) { return ModelContainer::open(p, fullPlan()); }},
+        {"with schema", 4, [](const QString& p) { return ModelContainer::open(p, schemaV3()); }},
+        {"with schema, far newer", 15, [](const QString& p) { return ModelContainer::open(p, schemaV3()); }},
+        // A schema older than the store is refused too, even though its columns are all there.
+        {"with an older schema", 3, [](const QString& p) { return ModelContainer::open(p, schemaV2()); }},
+    };
+    QStringList descriptions;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(path());
+        writeStoreAtVersion(3, {QStringLiteral("future")});
+        ASSERT_EQ(RawDb(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(c.stamp)), QString());
+        const QByteArray before = fileBytes(path());
+        const QStringList filesBefore = folderEntries(folder());
+
+        auto opened = c.open(path());
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().kind, StoreError::Kind::NewerThanProgram);
+        EXPECT_TRUE(opened.error().description.contains(QStringLiteral("newer"))) << opened.error().description.toStdString();
+        EXPECT_TRUE(opened.error().description.contains(path())) << opened.error().description.toStdString();
+        descriptions << opened.error().description;
+        EXPECT_EQ(fileBytes(path()), before);
+        EXPECT_EQ(folderEntries(folder()), filesBefore);
+    }
+    // Both ways of opening explain it in the same words.
+    EXPECT_EQ(descriptions.value(0), descriptions.value(1));
 }
 
 TEST_F(StoreTest, StoreWhoseTablesMatchNoVersionIsRefusedAndLeftUntouched)

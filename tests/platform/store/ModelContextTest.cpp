@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 using namespace storetest;
 
 namespace {
@@ -258,11 +261,46 @@ TEST_F(ContextTest, AWriteTouchesOnlyItsOwnColumn)
     RawDb raw(path());
     ASSERT_EQ(raw.exec(QStringLiteral("UPDATE ZITEM SET ZNOTE = 'written elsewhere', ZPOSITION = 42")), QString());
 
-    item->setName(QStringLiteral("renamed"));
-    EXPECT_TRUE(item->isDirty(QStringLiteral("name")));
-    EXPECT_FALSE(item->isDirty(QStringLiteral("note")));
-    saveOrFail();
-    EXPECT_FALSE(item->hasChanges());
+    // Every column of the row, exactly as stored.
+    const QStringList columns{QStringLiteral("ZID"),   QStringLiteral("ZNAME"),  QStringLiteral("ZPOSITION"),
+                              QStringLiteral("ZNOTE"), QStringLiteral("ZFLAG"),  QStringLiteral("ZSCORE"),
+                              QStringLiteral("ZPAYLOAD"), QStringLiteral("ZCREATEDAT")};
+    const auto row = [&] {
+        QStringList cells;
+        for (const QString& column : columns)
+            cells << raw.scalar(QStringLiteral("SELECT quote(%1) FROM ZITEM").arg(column));
+        return cells;
+    };
+    const QString createdAtBefore = raw.scalar(QStringLiteral("SELECT quote(ZCREATEDAT) FROM ZITEM"));
+
+    const struct {
+        const char* attribute;
+        const char* column;
+        StoreValue value;
+    } writes[] = {
+        {"name", "ZNAME", QStringLiteral("renamed")},
+        {"flag", "ZFLAG", true},
+        {"score", "ZSCORE", 1.5},
+        {"payload", "ZPAYLOAD", QByteArray("\x07", 1)},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.attribute);
+        const QStringList before = row();
+        item->setValue(QString::fromLatin1(write.attribute), write.value);
+        EXPECT_TRUE(item->isDirty(QString::fromLatin1(write.attribute)));
+        EXPECT_FALSE(item->isDirty(QStringLiteral("note")));
+        saveOrFail();
+        EXPECT_FALSE(item->hasChanges());
+        const QStringList after = row();
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns[i] == QLatin1String(write.column))
+                EXPECT_NE(after[i], before[i]) << columns[i].toStdString();
+            else
+                EXPECT_EQ(after[i], before[i]) << columns[i].toStdString();
+        }
+    }
+    // The date column is the caller's business: a save never refreshes it.
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT quote(ZCREATEDAT) FROM ZITEM")), createdAtBefore);
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT ZNAME || '/' || ZNOTE || '/' || ZPOSITION FROM ZITEM")),
               QStringLiteral("renamed/written elsewhere/42"));
 }
@@ -415,6 +453,308 @@ TEST_F(ContextTest, AContextOutlivingItsContainerFailsInsteadOfTouchingAClosedFi
     EXPECT_EQ(saved.error().kind, StoreError::Kind::Closed);
     other.reset();
     EXPECT_EQ(held->context(), nullptr);
+}
+
+namespace {
+
+// A record class of its own for the item table, registered there by mistake.
+class Stranger : public ModelObject {
+public:
+    Stranger() : ModelObject(Item::entityDescription()) {}
+};
+
+std::shared_ptr<ModelObject> plainItem(const QString& name)
+{
+    auto record = makeRecord(Item::entityDescription());
+    record->setValue(QStringLiteral("id"), QUuid::createUuid());
+    record->setValue(QStringLiteral("name"), name);
+    record->setValue(QStringLiteral("position"), std::int64_t(9));
+    record->setValue(QStringLiteral("createdAt"), StoreDate::now());
+    return record;
+}
+
+} // namespace
+
+TEST_F(ContextTest, TypedFetchAfterAnUntypedOneHandsOutEveryRecordAsItsClass)
+{
+    insertSaved({QStringLiteral("kept"), QStringLiteral("edited"), QStringLiteral("deleted")});
+    // A context with no record class registered yet: the untyped fetch makes plain records.
+    auto other = m_container->makeContext();
+    std::vector<std::int64_t> keys;
+    std::weak_ptr<ModelObject> formerPlain;
+    {
+        auto plain = other->fetch(QStringLiteral("Item"));
+        ASSERT_TRUE(plain.ok());
+        ASSERT_EQ(plain.value().size(), 3u);
+        for (const auto& record : plain.value()) {
+            EXPECT_EQ(dynamic_cast<Item*>(record.get()), nullptr);
+            keys.push_back(*record->primaryKey());
+        }
+        formerPlain = plain.value()[0];
+        plain.value()[1]->setValue(QStringLiteral("name"), QStringLiteral("edited twice"));
+        other->remove(plain.value()[2]);
+        ASSERT_TRUE(other->insert(plainItem(QStringLiteral("pending"))));
+    }
+
+    auto typed = other->fetch<Item>();
+    ASSERT_TRUE(typed.ok()) << typed.error().description.toStdString();
+    const auto& items = typed.value();
+    ASSERT_EQ(names(items), (QStringList{QStringLiteral("kept"), QStringLiteral("edited twice"), QStringLiteral("pending")}));
+    EXPECT_TRUE(formerPlain.expired()); // replaced, not kept alongside
+    EXPECT_EQ(items[0]->primaryKey(), keys[0]);
+    EXPECT_EQ(items[1]->primaryKey(), keys[1]);
+    EXPECT_FALSE(items[2]->primaryKey().has_value());
+    for (const auto& item : items)
+        EXPECT_EQ(item->context(), other.get());
+    EXPECT_TRUE(items[1]->isDirty(QStringLiteral("name")));
+    EXPECT_FALSE(items[1]->isDirty(QStringLiteral("position")));
+    EXPECT_FALSE(items[0]->hasChanges());
+    EXPECT_EQ(items[2]->value(QStringLiteral("position")), StoreValue(std::int64_t(9)));
+    EXPECT_TRUE(items[0]->isSameRecord(*fetchItems()[0]));
+
+    // Both orders now agree: the untyped fetch hands out the very same objects.
+    auto plainAgain = other->fetch(QStringLiteral("Item"));
+    ASSERT_TRUE(plainAgain.ok());
+    ASSERT_EQ(plainAgain.value().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(plainAgain.value()[i], std::static_pointer_cast<ModelObject>(items[i]));
+
+    // The pending edit, delete and insert are saved as if the records had been typed all along.
+    auto saved = other->save();
+    ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    RawDb raw(path());
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ZNAME FROM ZITEM ORDER BY Z_PK")),
+              (QStringList{QStringLiteral("kept"), QStringLiteral("edited twice"), QStringLiteral("pending")}));
+    EXPECT_TRUE(items[2]->primaryKey().has_value());
+}
+
+TEST_F(ContextTest, TypedFetchUpgradeKeepsStoredValuesForRollback)
+{
+    insertSaved({QStringLiteral("stored")});
+    auto other = m_container->makeContext();
+    {
+        auto plain = other->fetch(QStringLiteral("Item"));
+        ASSERT_TRUE(plain.ok());
+        plain.value()[0]->setValue(QStringLiteral("name"), QStringLiteral("draft"));
+    }
+    auto typed = other->fetch<Item>();
+    ASSERT_TRUE(typed.ok()) << typed.error().description.toStdString();
+    ASSERT_EQ(names(typed.value()), QStringList{QStringLiteral("draft")});
+    other->rollback();
+    EXPECT_EQ(typed.value()[0]->name(), QStringLiteral("stored"));
+    EXPECT_FALSE(other->hasChanges());
+}
+
+TEST_F(ContextTest, TypedFetchFailsRatherThanLeaveOutRecordsItCannotHandOutAsItsClass)
+{
+    insertSaved({QStringLiteral("one"), QStringLiteral("two")});
+    struct Case {
+        const char* label;
+        // Sets up the context so the typed fetch cannot hand out its records; returns what
+        // keeps it that way until it is destroyed.
+        std::function<std::shared_ptr<void>(ModelContext&)> arrange;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"plain record still held",
+         [](ModelContext& c) -> std::shared_ptr<void> { return c.fetch(QStringLiteral("Item")).value()[1]; }, 2},
+        {"plain record observed",
+         [](ModelContext& c) -> std::shared_ptr<void> {
+             auto observer = std::make_shared<QObject>();
+             QObject::connect(c.fetch(QStringLiteral("Item")).value()[0].get(), &ModelObject::changed, observer.get(),
+                              [] {});
+             return observer;
+         },
+         2},
+        {"pending plain insert still held",
+         [](ModelContext& c) -> std::shared_ptr<void> {
+             auto record = plainItem(QStringLiteral("three"));
+             EXPECT_TRUE(c.insert(record));
+             return record;
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto other = m_container->makeContext();
+        auto keeper = c.arrange(*other);
+
+        auto typed = other->fetch<Item>();
+        ASSERT_FALSE(typed.ok());
+        EXPECT_EQ(typed.error().kind, StoreError::Kind::FetchFailed);
+        EXPECT_TRUE(typed.error().description.contains(QStringLiteral("Item"))) << typed.error().description.toStdString();
+        // The records are still there and still served untyped.
+        {
+            auto plain = other->fetch(QStringLiteral("Item"));
+            ASSERT_TRUE(plain.ok());
+            EXPECT_EQ(plain.value().size(), c.records);
+        }
+
+        keeper.reset();
+        auto retried = other->fetch<Item>();
+        ASSERT_TRUE(retried.ok()) << retried.error().description.toStdString();
+        EXPECT_EQ(retried.value().size(), c.records);
+    }
+
+    // A class registered for the table that is not the one asked for is an error too.
+    auto other = m_container->makeContext();
+    other->registerFactory(QStringLiteral("Item"), [] { return std::make_shared<Stranger>(); });
+    auto typed = other->fetch<Item>();
+    ASSERT_FALSE(typed.ok());
+    EXPECT_EQ(typed.error().kind, StoreError::Kind::FetchFailed);
+    auto strangers = other->fetch(QStringLiteral("Item"));
+    ASSERT_TRUE(strangers.ok());
+    EXPECT_EQ(strangers.value().size(), 2u);
+}
+
+namespace {
+
+// A hand-made store whose columns were declared with other SQL types than the attributes'.
+class MisdeclaredStoreTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(
+            db,
+            "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZID VARCHAR, ZNAME INTEGER, ZPOSITION VARCHAR, "
+            "ZNOTE FLOAT, ZFLAG VARCHAR, ZSCORE VARCHAR, ZPAYLOAD VARCHAR, ZCREATEDAT VARCHAR);"
+            "CREATE TABLE ZTAG (Z_PK INTEGER PRIMARY KEY, ZID BLOB, ZLABEL VARCHAR, ZCREATEDAT TIMESTAMP);"
+            "PRAGMA user_version = 3;",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+
+    std::unique_ptr<ModelContainer> openStore()
+    {
+        auto container = openOrFail(fullPlan());
+        if (container) {
+            EXPECT_FALSE(container->openReport().ranDDL());
+        }
+        return container;
+    }
+};
+
+} // namespace
+
+TEST_F(MisdeclaredStoreTest, SavedValuesReadBackAfterReopen)
+{
+    const double third = 1.0 / 3.0;
+    const double sum = 0.1 + 0.2; // 0.30000000000000004: needs all 17 digits
+    const struct {
+        StoreValue name, position, note, flag, score, createdAt;
+    } rows[] = {
+        {QStringLiteral("42"), std::int64_t(42), QStringLiteral("2.5"), true, 2.5, StoreDate{789012345.0001234}},
+        {QStringLiteral("plain"), std::int64_t(-7), QStringLiteral("n"), false, sum, StoreDate{-1.25}},
+        {QStringLiteral("-3"), std::numeric_limits<std::int64_t>::max(), std::monostate{}, std::monostate{}, third,
+         StoreDate::now()},
+        {QStringLiteral("big"), std::numeric_limits<std::int64_t>::min(), QStringLiteral("x"), true, -1e300,
+         StoreDate{0}},
+        {QStringLiteral("inf"), std::int64_t(0), std::monostate{}, false, std::numeric_limits<double>::infinity(),
+         StoreDate{1e-7}},
+    };
+    const QUuid id = QUuid::createUuid();
+    {
+        auto container = openStore();
+        ASSERT_TRUE(container);
+        for (const auto& row : rows) {
+            auto item = std::make_shared<Item>();
+            item->setValue(QStringLiteral("id"), id);
+            item->setValue(QStringLiteral("name"), row.name);
+            item->setValue(QStringLiteral("position"), row.position);
+            item->setValue(QStringLiteral("note"), row.note);
+            item->setValue(QStringLiteral("flag"), row.flag);
+            item->setValue(QStringLiteral("score"), row.score);
+            item->setValue(QStringLiteral("createdAt"), row.createdAt);
+            item->setValue(QStringLiteral("payload"), QByteArray("\x00\x01", 2));
+            ASSERT_TRUE(container->mainContext().insert(item));
+        }
+        auto saved = container->mainContext().save();
+        ASSERT_TRUE(saved.ok()) << saved.error().description.toStdString();
+    }
+    // The columns' declared types turned the numbers into text: that is the case at hand.
+    EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("SELECT typeof(ZFLAG) || typeof(ZSCORE) || typeof(ZCREATEDAT) || "
+                                                  "typeof(ZPOSITION) FROM ZITEM LIMIT 1")),
+              QStringLiteral("texttexttexttext"));
+
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    const auto items = container->mainContext().fetch<Item>().value();
+    ASSERT_EQ(items.size(), std::size(rows));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Item& item = *items[i];
+        EXPECT_EQ(item.value(QStringLiteral("id")), StoreValue(id));
+        EXPECT_EQ(item.value(QStringLiteral("name")), rows[i].name);
+        EXPECT_EQ(item.value(QStringLiteral("position")), rows[i].position);
+        EXPECT_EQ(item.value(QStringLiteral("note")), rows[i].note);
+        EXPECT_EQ(item.value(QStringLiteral("flag")), rows[i].flag);
+        EXPECT_EQ(item.value(QStringLiteral("score")), rows[i].score);
+        EXPECT_EQ(item.value(QStringLiteral("createdAt")), rows[i].createdAt);
+        EXPECT_EQ(item.value(QStringLiteral("payload")), StoreValue(QByteArray("\x00\x01", 2)));
+    }
+}
+
+TEST_F(MisdeclaredStoreTest, StoredValuesOfAnotherKindConvertOnlyWhenExact)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* column;
+        const char* attribute;
+        const char* sqlValue; // as written into the cell by hand
+        StoreValue expected;
+    } cases[] = {
+        {"ZPOSITION", "position", "'12'", std::int64_t(12)},
+        {"ZPOSITION", "position", "'-12'", std::int64_t(-12)},
+        {"ZPOSITION", "position", "'9223372036854775807'", std::numeric_limits<std::int64_t>::max()},
+        {"ZPOSITION", "position", "'9223372036854775808'", std::monostate{}}, // beyond 64 bits
+        {"ZPOSITION", "position", "'12.0'", std::monostate{}},
+        {"ZPOSITION", "position", "' 12'", std::monostate{}},
+        {"ZPOSITION", "position", "'12abc'", std::monostate{}},
+        {"ZPOSITION", "position", "''", std::monostate{}},
+        {"ZPOSITION", "position", "x'0c'", std::monostate{}},
+        {"ZFLAG", "flag", "'1'", true},
+        {"ZFLAG", "flag", "'0'", false},
+        {"ZFLAG", "flag", "'2'", true},
+        {"ZFLAG", "flag", "'yes'", std::monostate{}},
+        {"ZFLAG", "flag", "'true'", std::monostate{}},
+        {"ZFLAG", "flag", "''", std::monostate{}},
+        {"ZSCORE", "score", "'2.5'", 2.5},
+        {"ZSCORE", "score", "'12'", 12.0},
+        {"ZSCORE", "score", "'1e3'", 1000.0},
+        {"ZSCORE", "score", "'-Inf'", -inf},
+        {"ZSCORE", "score", "'NaN'", std::monostate{}},
+        {"ZSCORE", "score", "'high'", std::monostate{}},
+        {"ZSCORE", "score", "'2.5x'", std::monostate{}},
+        {"ZSCORE", "score", "'0x10'", std::monostate{}},
+        {"ZCREATEDAT", "createdAt", "'12.5'", StoreDate{12.5}},
+        {"ZCREATEDAT", "createdAt", "'700000000'", StoreDate{700000000.0}},
+        {"ZCREATEDAT", "createdAt", "'Inf'", std::monostate{}},
+        {"ZCREATEDAT", "createdAt", "'yesterday'", std::monostate{}},
+        {"ZNAME", "name", "7", QStringLiteral("7")},
+        {"ZNAME", "name", "-2.5", QStringLiteral("-2.5")},
+        {"ZNOTE", "note", "0.1", QStringLiteral("0.1")},
+        {"ZNAME", "name", "x'41'", std::monostate{}},
+        {"ZPAYLOAD", "payload", "'text'", std::monostate{}},
+        {"ZID", "id", "'00112233-4455-6677-8899-aabbccddeeff'", std::monostate{}},
+    };
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    RawDb raw(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.sqlValue);
+        ASSERT_EQ(raw.exec(QStringLiteral("DELETE FROM ZITEM; INSERT INTO ZITEM (%1) VALUES (%2)")
+                               .arg(QString::fromLatin1(c.column), QString::fromLatin1(c.sqlValue))),
+                  QString());
+        auto fresh = container->makeContext();
+        auto items = fresh->fetch<Item>();
+        ASSERT_TRUE(items.ok());
+        ASSERT_EQ(items.value().size(), 1u);
+        EXPECT_EQ(items.value()[0]->value(QString::fromLatin1(c.attribute)), c.expected);
+    }
 }
 
 TEST(TextCollation, OrdersNamesAsPeopleExpect)
