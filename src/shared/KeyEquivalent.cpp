@@ -38,6 +38,28 @@ constexpr NamedKey namedKeys[] = {
     {u"backslash", KeyEquivalent::Key::character, u"\\"},
 };
 
+struct SingleCharacterKey {
+    char16_t character;
+    KeyEquivalent::Key key;
+};
+
+// Single characters that the hot-key text reads as keys that type nothing: the glyphs of forward
+// delete and the arrows, and the private-use characters that navigation keys report. Read as
+// plain characters they would name no key at all.
+constexpr SingleCharacterKey singleCharacterKeys[] = {
+    {u'\u2326', KeyEquivalent::Key::forwardDelete}, {u'\u2191', KeyEquivalent::Key::upArrow},
+    {u'\u2193', KeyEquivalent::Key::downArrow},     {u'\u2190', KeyEquivalent::Key::leftArrow},
+    {u'\u2192', KeyEquivalent::Key::rightArrow},    {u'\uF700', KeyEquivalent::Key::upArrow},
+    {u'\uF701', KeyEquivalent::Key::downArrow},     {u'\uF702', KeyEquivalent::Key::leftArrow},
+    {u'\uF703', KeyEquivalent::Key::rightArrow},    {u'\uF727', KeyEquivalent::Key::insert},
+    {u'\uF746', KeyEquivalent::Key::insert},        {u'\uF728', KeyEquivalent::Key::forwardDelete},
+    {u'\uF729', KeyEquivalent::Key::home},          {u'\uF72B', KeyEquivalent::Key::end},
+    {u'\uF72C', KeyEquivalent::Key::pageUp},        {u'\uF72D', KeyEquivalent::Key::pageDown},
+};
+
+// The characters F1 to F20 report.
+constexpr char16_t firstFunctionKeyCharacter = u'\uF704';
+
 // "f1" to "f20": the function keys the hot-key text names.
 std::optional<int> functionKeyNumber(const QString& lower)
 {
@@ -115,6 +137,36 @@ QKeySequence KeyEquivalent::keySequence() const
     case Key::tab:
         qtKey = Qt::Key_Tab;
         break;
+    case Key::forwardDelete:
+        qtKey = Qt::Key_Delete;
+        break;
+    case Key::upArrow:
+        qtKey = Qt::Key_Up;
+        break;
+    case Key::downArrow:
+        qtKey = Qt::Key_Down;
+        break;
+    case Key::leftArrow:
+        qtKey = Qt::Key_Left;
+        break;
+    case Key::rightArrow:
+        qtKey = Qt::Key_Right;
+        break;
+    case Key::insert:
+        qtKey = Qt::Key_Insert;
+        break;
+    case Key::home:
+        qtKey = Qt::Key_Home;
+        break;
+    case Key::end:
+        qtKey = Qt::Key_End;
+        break;
+    case Key::pageUp:
+        qtKey = Qt::Key_PageUp;
+        break;
+    case Key::pageDown:
+        qtKey = Qt::Key_PageDown;
+        break;
     case Key::function:
         if (functionNumber < 1 || functionNumber > 35)
             return {};
@@ -151,6 +203,25 @@ std::optional<KeyEquivalent> keyEquivalentForName(const QString& name)
         equivalent.key = KeyEquivalent::Key::function;
         equivalent.functionNumber = *number;
         return equivalent;
+    }
+    if (lower.size() == 1) {
+        const char16_t c = lower.at(0).unicode();
+        for (const SingleCharacterKey& single : singleCharacterKeys) {
+            if (single.character == c) {
+                KeyEquivalent equivalent;
+                equivalent.key = single.key;
+                return equivalent;
+            }
+        }
+        if (c >= firstFunctionKeyCharacter && c < firstFunctionKeyCharacter + 20) {
+            KeyEquivalent equivalent;
+            equivalent.key = KeyEquivalent::Key::function;
+            equivalent.functionNumber = c - firstFunctionKeyCharacter + 1;
+            return equivalent;
+        }
+        // Other private-use characters name no key we know.
+        if (lower.at(0).category() == QChar::Other_PrivateUse)
+            return std::nullopt;
     }
     if (isSingleGrapheme(lower))
         return characterKey(lower);

@@ -17,6 +17,16 @@ struct KeyEquivalent {
         deleteKey, // erases backwards: the Backspace key
         tab,
         function, // `functionNumber` is 1 to 20
+        forwardDelete,
+        upArrow,
+        downArrow,
+        leftArrow,
+        rightArrow,
+        insert,
+        home,
+        end,
+        pageUp,
+        pageDown,
     };
     struct Modifiers {
         bool command = false;

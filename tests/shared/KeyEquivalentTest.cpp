@@ -35,6 +35,36 @@ QString describe(const std::optional<KeyEquivalent>& equivalent)
     case KeyEquivalent::Key::function:
         key = QStringLiteral("F%1").arg(equivalent->functionNumber);
         break;
+    case KeyEquivalent::Key::forwardDelete:
+        key = QStringLiteral("forwardDelete");
+        break;
+    case KeyEquivalent::Key::upArrow:
+        key = QStringLiteral("up");
+        break;
+    case KeyEquivalent::Key::downArrow:
+        key = QStringLiteral("down");
+        break;
+    case KeyEquivalent::Key::leftArrow:
+        key = QStringLiteral("left");
+        break;
+    case KeyEquivalent::Key::rightArrow:
+        key = QStringLiteral("right");
+        break;
+    case KeyEquivalent::Key::insert:
+        key = QStringLiteral("insert");
+        break;
+    case KeyEquivalent::Key::home:
+        key = QStringLiteral("home");
+        break;
+    case KeyEquivalent::Key::end:
+        key = QStringLiteral("end");
+        break;
+    case KeyEquivalent::Key::pageUp:
+        key = QStringLiteral("pageUp");
+        break;
+    case KeyEquivalent::Key::pageDown:
+        key = QStringLiteral("pageDown");
+        break;
     }
     const KeyEquivalent::Modifiers& m = equivalent->modifiers;
     QString modifiers;
@@ -74,7 +104,14 @@ TEST(KeyEquivalent, ParsesHotkeyTexts)
         {"K\n", "none"},             // a line break is not trimmed: two characters
         {"1", "\"1\""},
         {"-", "\"-\""},
-        {"←", "\"←\""},
+        {"←", "left"},
+        {"⌘↑", "up c"},
+        {"⌦", "forwardDelete"},
+        {"\uF704", "F1"},
+        {"⇧\uF717", "F20 s"},
+        {"\uF729", "home"},
+        {"\uF72D", "pageDown"},
+        {"\uF8FF", "none"},        // a private-use character that names no key
         {"É", "\"é\""},
         {"e\u0301", "\"e\u0301\""}, // one user-perceived character of two code points
     };
@@ -119,6 +156,9 @@ TEST(KeyEquivalent, GivesTheMenuKeySequence)
         {"tab", QKeySequence(Qt::Key_Tab)},
         {"⌥F5", QKeySequence(Qt::AltModifier | Qt::Key_F5)},
         {"minus", QKeySequence(Qt::Key_Minus)},
+        {"⌘↑", QKeySequence(Qt::MetaModifier | Qt::Key_Up)},
+        {"⌦", QKeySequence(Qt::Key_Delete)},
+        {"\uF72C", QKeySequence(Qt::Key_PageUp)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
