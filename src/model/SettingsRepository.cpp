@@ -36,6 +36,7 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
         AppLogger::database().error("Failed to fetch settings, returning transient default (not persisted): %s",
                                     fetched.error().localizedDescription());
         auto fallback = SettingsDefaults::makeRecord();
+        forgetDroppedFallbacks();
         m_fallbacks.push_back({fallback, valuesOf(*fallback)});
         return fallback;
     }
@@ -60,11 +61,16 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     return records.front();
 }
 
-bool SettingsRepository::fallbackWasEdited()
+void SettingsRepository::forgetDroppedFallbacks()
 {
     m_fallbacks.erase(std::remove_if(m_fallbacks.begin(), m_fallbacks.end(),
                                      [](const HandedOutFallback& fallback) { return fallback.record.expired(); }),
                       m_fallbacks.end());
+}
+
+bool SettingsRepository::fallbackWasEdited()
+{
+    forgetDroppedFallbacks();
     return std::any_of(m_fallbacks.begin(), m_fallbacks.end(), [](const HandedOutFallback& fallback) {
         const auto record = fallback.record.lock();
         return record && valuesOf(*record) != fallback.values;

@@ -29,6 +29,7 @@ private:
 
     // Whether a fallback record that is still held somewhere was changed since it was handed out.
     bool fallbackWasEdited();
+    void forgetDroppedFallbacks();
 
     store::ModelContext& m_context;
     std::vector<HandedOutFallback> m_fallbacks;
