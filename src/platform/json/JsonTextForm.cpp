@@ -40,8 +40,14 @@ std::optional<QByteArray> JsonTextForm::shortestDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain notation for magnitudes from 1e-4 up to (not including) 1e16, as the documents we
+    // read were written: 100000 stays "100000", not "1e+05". Outside that range the shortest
+    // scientific form ("1e-07", "1e+16"). Both are the shortest digits that read back exactly.
+    char buffer[400];
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      plain ? std::chars_format::fixed : std::chars_format::scientific);
     if (result.ec != std::errc())
         return std::nullopt;
     return QByteArray(buffer, result.ptr - buffer);

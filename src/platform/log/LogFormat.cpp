@@ -1,5 +1,7 @@
 #include "platform/log/LogFormat.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -26,7 +28,7 @@ QString asText(const LogArgument::Value& value)
     if (const auto* u = std::get_if<std::uint64_t>(&value))
         return QString::number(*u);
     if (const auto* d = std::get_if<double>(&value))
-        return QString::number(*d, 'g', 17);
+        return QString::number(*d, 'g', QLocale::FloatingPointShortest);
     return std::get<bool>(value) ? QStringLiteral("true") : QStringLiteral("false");
 }
 

@@ -19,8 +19,9 @@ LogStore::LogStore(std::size_t capacity, std::size_t failureCapacity)
 
 LogStore& LogStore::shared()
 {
-    static LogStore store;
-    return store;
+    // Never destroyed, so logging during static teardown stays safe.
+    static LogStore* store = new LogStore;
+    return *store;
 }
 
 void LogStore::append(LogEntry entry)

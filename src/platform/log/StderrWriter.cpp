@@ -3,13 +3,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 
 namespace quorbi {
 
 StderrWriter& StderrWriter::shared()
 {
-    static StderrWriter writer;
-    return writer;
+    // Never destroyed: code that logs while other statics are torn down must still find it.
+    // At exit the queue is drained so the last lines before a normal exit are not lost.
+    static StderrWriter* writer = [] {
+        auto* created = new StderrWriter;
+        std::atexit([] { StderrWriter::shared().flush(); });
+        return created;
+    }();
+    return *writer;
+}
+
+void StderrWriter::flush()
+{
+    std::unique_lock lock(m_mutex);
+    m_drained.wait_for(lock, std::chrono::seconds(2), [this] { return m_queue.empty() && !m_writing; });
 }
 
 StderrWriter::StderrWriter()
@@ -64,10 +77,13 @@ void StderrWriter::run()
         while (!m_queue.empty()) {
             std::string line = std::move(m_queue.front());
             m_queue.pop_front();
+            m_writing = true;
             lock.unlock();
             std::fwrite(line.data(), 1, line.size(), stderr);
             lock.lock();
+            m_writing = false;
         }
+        m_drained.notify_all();
         if (m_stopping)
             return;
     }

@@ -17,6 +17,8 @@ public:
     void enqueue(std::string line);
     void setEnabled(bool enabled);
     bool enabled() const;
+    // Waits (briefly) until every queued line has been written.
+    void flush();
 
     ~StderrWriter();
 
@@ -28,6 +30,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_drained;
+    bool m_writing = false;
     std::deque<std::string> m_queue;
     bool m_stopping = false;
     bool m_enabled = true;

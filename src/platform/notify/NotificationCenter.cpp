@@ -14,7 +14,14 @@ NotificationCenter::NotificationCenter(QObject* parent)
 
 NotificationCenter& NotificationCenter::shared()
 {
-    static NotificationCenter* center = new NotificationCenter;
+    // Lives as long as the process and belongs to the GUI thread whoever asks first, so that
+    // posts from the GUI thread are always delivered synchronously.
+    static NotificationCenter* center = [] {
+        auto* created = new NotificationCenter;
+        if (QCoreApplication* app = QCoreApplication::instance())
+            created->moveToThread(app->thread());
+        return created;
+    }();
     return *center;
 }
 

@@ -113,6 +113,9 @@ TEST(JsonTextForm, ShortestDoubles)
     const Case cases[] = {
         {400.0, "400"}, {0.1, "0.1"}, {1.5, "1.5"}, {-0.0, "-0"}, {0.0, "0"}, {1e-7, "1e-07"}, {-2.25, "-2.25"},
         {0.30000000000000004, "0.30000000000000004"}, {5e-324, "5e-324"},
+        // plain notation from 1e-4 up to 1e16, scientific outside
+        {100000.0, "100000"}, {1e15, "1000000000000000"}, {9007199254740992.0, "9007199254740992"},
+        {0.0001, "0.0001"}, {-0.00012, "-0.00012"}, {1e16, "1e+16"}, {0.00001, "1e-05"}, {1.5e300, "1.5e+300"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonTextForm::shortestDouble(c.value), QByteArray(c.text)) << c.text;

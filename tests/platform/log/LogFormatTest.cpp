@@ -34,6 +34,7 @@ TEST(LogFormat, ComposesTheConversionsTheProgramUses)
         {"byte %02X", {10}, "byte 0A"},
         {"%{public}@ and %{private}s", {QStringLiteral("a"), QStringLiteral("b")}, "a and b"},
         {"number as text %s", {42}, "number as text 42"},
+        {"double as text %@", {0.1}, "double as text 0.1"},
         {"missing %s and %d", {QStringLiteral("x")}, "missing x and <missing>"},
         {"100%% sure %q", {}, "100% sure %q"},
         {"ends with %", {}, "ends with %"},

@@ -67,3 +67,18 @@ TEST(NotificationCenter, PostFromAnotherThreadIsDeliveredOnTheMainThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(deliveredOn, QThread::currentThread());
 }
+
+TEST(NotificationCenter, SharedCenterBelongsToTheGuiThreadEvenWhenAWorkerAsksFirst)
+{
+    NotificationCenter* fromWorker = nullptr;
+    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = &NotificationCenter::shared(); }));
+    worker->start();
+    worker->wait();
+    ASSERT_EQ(fromWorker, &NotificationCenter::shared());
+
+    QObject context;
+    int calls = 0;
+    NotificationCenter::shared().observe(QStringLiteral("com.quorbi.settingsChanged"), &context, [&] { ++calls; });
+    NotificationCenter::shared().post(QStringLiteral("com.quorbi.settingsChanged"));
+    EXPECT_EQ(calls, 1);
+}
