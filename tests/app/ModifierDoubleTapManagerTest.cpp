@@ -3,6 +3,8 @@
 #include "app/ModifierDoubleTapManagerDelegate.h"
 #include "app/MonotonicClock.h"
 #include "platform/x11/FakeRawInputSource.h"
+#include "platform/x11/KeyboardMap.h"
+#include "platform/x11/RawEventTranslator.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <vector>
 
@@ -234,6 +237,63 @@ TEST_F(ModifierDoubleTapManagerTest, AFailedTapIsTriedAgainOnlyAfterTheNextRegis
     manager.setupEventTap();
     EXPECT_EQ(input.tapsCreated(), 1);
 }
+
+// The X11 layer's reading of raw keys, fed through the tap: a lock or level key pressed while
+// the modifier is held must not spoil the tap, a typed key must.
+struct RawTapCase {
+    std::uint32_t keysymDuringFirstTap;
+    int detected;
+};
+
+void PrintTo(const RawTapCase& c, std::ostream* os)
+{
+    *os << "keysym 0x" << std::hex << c.keysymDuringFirstTap;
+}
+
+class RawKeysDuringATap : public ::testing::TestWithParam<RawTapCase> {};
+
+TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
+{
+    PermissionFixture permissions;
+    FakeRawInputSource input;
+    FakeClock clock;
+    struct Delegate : ModifierDoubleTapManagerDelegate {
+        void modifierDoubleTapDetected() override { ++count; }
+        int count = 0;
+    } delegate;
+    ModifierDoubleTapManager manager(input, clock);
+    manager.setDelegate(&delegate);
+    ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
+    manager.setupEventTap();
+    ASSERT_TRUE(manager.hasEventTap());
+
+    const auto keyboard = KeyboardMap::fromNames("us");
+    ASSERT_TRUE(keyboard);
+    const auto keycode = [&](std::uint32_t keysym) { return keyboard->keycodesForKeysym(keysym).front(); };
+    RawEventTranslator translator;
+    double now = 0;
+    const auto raw = [&](bool press, std::uint32_t keysym) {
+        clock.set(now += 0.02);
+        if (const auto event = translator.key(press, keycode(keysym), keyboard.get()))
+            input.sendKey(*event);
+    };
+    const std::uint32_t during = GetParam().keysymDuringFirstTap;
+    raw(true, XKB_KEY_Control_L);
+    raw(true, during);
+    raw(false, during);
+    raw(false, XKB_KEY_Control_L);
+    raw(true, XKB_KEY_Control_L);
+    raw(false, XKB_KEY_Control_L);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.count, GetParam().detected);
+}
+
+INSTANTIATE_TEST_SUITE_P(UsKeyboard, RawKeysDuringATap,
+                         ::testing::Values(RawTapCase{XKB_KEY_Caps_Lock, 1}, RawTapCase{XKB_KEY_Num_Lock, 1},
+                                           RawTapCase{XKB_KEY_Scroll_Lock, 1},
+                                           RawTapCase{XKB_KEY_ISO_Level3_Shift, 1},
+                                           RawTapCase{XKB_KEY_Mode_switch, 1}, RawTapCase{XKB_KEY_a, 0},
+                                           RawTapCase{XKB_KEY_Shift_L, 0}));
 
 TEST(ModifierDoubleTapManagerLifetime, DestructionRemovesTheTap)
 {

@@ -25,6 +25,8 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using namespace quorbi;
@@ -315,6 +317,134 @@ TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
     xdotool({"key", "ctrl+c", "key", "ctrl+c"});
     settle();
     EXPECT_EQ(delegate.count, 1);
+}
+
+TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
+{
+    struct Delegate : ModifierDoubleTapManagerDelegate {
+        void modifierDoubleTapDetected() override { ++count; }
+        int count = 0;
+    } delegate;
+    SteadyClock clock;
+    ModifierDoubleTapManager manager(*input, clock);
+    manager.setDelegate(&delegate);
+    ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
+    manager.setupEventTap();
+    ASSERT_TRUE(manager.hasEventTap());
+    settle();
+
+    const auto lockedModifiers = [this] {
+        xcb_connection_t* c = connection->connection();
+        xcb_xkb_get_state_reply_t* state =
+            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+        const std::uint8_t locked = state ? state->lockedMods : 0;
+        std::free(state);
+        return locked;
+    };
+    ASSERT_EQ(lockedModifiers(), 0);
+    // Caps Lock and Num Lock are left switched on by the tap; they are switched off again below.
+    for (const char* lock : {"Caps_Lock", "Num_Lock", "Scroll_Lock", "ISO_Level3_Shift", "Mode_switch"}) {
+        const int before = delegate.count;
+        xdotool({"keydown", "ctrl", "key", lock, "keyup", "ctrl", "key", "ctrl"});
+        settle();
+        EXPECT_EQ(delegate.count, before + 1) << lock;
+    }
+    xdotool({"key", "Caps_Lock", "key", "Num_Lock"});
+    settle();
+    EXPECT_EQ(lockedModifiers(), 0);
+    // Typing a key during the press still spoils it.
+    const int before = delegate.count;
+    xdotool({"keydown", "ctrl", "key", "a", "keyup", "ctrl", "key", "ctrl"});
+    settle();
+    EXPECT_EQ(delegate.count, before);
+}
+
+// Sets the core pointer map for one test and puts the one in force back afterwards.
+class PointerMapOverride {
+public:
+    explicit PointerMapOverride(xcb_connection_t* connection) : m_connection(connection)
+    {
+        xcb_get_pointer_mapping_reply_t* reply =
+            xcb_get_pointer_mapping_reply(connection, xcb_get_pointer_mapping(connection), nullptr);
+        if (reply) {
+            const std::uint8_t* map = xcb_get_pointer_mapping_map(reply);
+            m_saved.assign(map, map + xcb_get_pointer_mapping_map_length(reply));
+            std::free(reply);
+        }
+    }
+    ~PointerMapOverride()
+    {
+        if (!m_saved.empty())
+            set(m_saved);
+    }
+    const std::vector<std::uint8_t>& saved() const { return m_saved; }
+    bool set(const std::vector<std::uint8_t>& map)
+    {
+        xcb_set_pointer_mapping_reply_t* reply = xcb_set_pointer_mapping_reply(
+            m_connection,
+            xcb_set_pointer_mapping(m_connection, static_cast<std::uint8_t>(map.size()), map.data()), nullptr);
+        const bool done = reply && reply->status == XCB_MAPPING_STATUS_SUCCESS;
+        std::free(reply);
+        return done;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    std::vector<std::uint8_t> m_saved;
+};
+
+TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
+{
+    struct Delegate : MouseShortcutManagerDelegate {
+        void mouseShortcutTriggered() override { ++count; }
+        int count = 0;
+    } delegate;
+    PointerMapOverride pointerMap(connection->connection());
+    ASSERT_GE(pointerMap.saved().size(), 3u);
+    ASSERT_EQ(pointerMap.saved()[0], 1) << "the server's pointer map is not the default one";
+    std::vector<std::uint8_t> leftHanded = pointerMap.saved();
+    std::swap(leftHanded[0], leftHanded[2]); // like "xmodmap -e 'pointer = 3 2 1'"
+
+    auto manager = std::make_unique<MouseClickManager>(*input);
+    manager->setDelegate(&delegate);
+    ASSERT_TRUE(manager->registerPattern(QStringLiteral("RightHold+Left")));
+    manager->setupEventTap();
+    ASSERT_TRUE(manager->hasEventTap());
+    settle();
+
+    // The layer already listens when the user swaps the buttons.
+    ASSERT_TRUE(pointerMap.set(leftHanded));
+    settle();
+    // Holding the physical left button (now the secondary one) and clicking the physical right
+    // one (now the primary one) is "RightHold+Left".
+    xdotool({"mousedown", "1", "click", "3", "mouseup", "1"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+    xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
+    settle();
+    EXPECT_EQ(delegate.count, 1);
+
+    // A layer started after the swap reads the map in force.
+    manager.reset();
+    input.reset();
+    input = std::make_unique<RawInput>(connection.get());
+    Delegate laterDelegate;
+    MouseClickManager fresh(*input);
+    fresh.setDelegate(&laterDelegate);
+    ASSERT_TRUE(fresh.registerPattern(QStringLiteral("RightHold+Left")));
+    fresh.setupEventTap();
+    ASSERT_TRUE(fresh.hasEventTap());
+    settle();
+    xdotool({"mousedown", "1", "click", "3", "mouseup", "1"});
+    settle();
+    EXPECT_EQ(laterDelegate.count, 1);
+
+    // Back to the right-handed map, the buttons are what they say again.
+    ASSERT_TRUE(pointerMap.set(pointerMap.saved()));
+    settle();
+    xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
+    settle();
+    EXPECT_EQ(laterDelegate.count, 2);
 }
 
 TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)

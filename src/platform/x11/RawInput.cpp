@@ -1,10 +1,8 @@
 #include "platform/x11/RawInput.h"
 
 #include "platform/log/Logger.h"
-#include "platform/x11/KeyboardMap.h"
 
 #include <xcb/xinput.h>
-#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +59,8 @@ RawInput::RawInput(XConnection* connection, QObject* parent) : QObject(parent), 
         m_available = version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1);
         std::free(version);
     }
+    if (m_available)
+        readPointerMapping();
     m_connection->scheduleDrain();
     if (m_available)
         m_listenerId = m_connection->addListener([this](const xcb_generic_event_t* event) { handleEvent(event); });
@@ -130,8 +130,7 @@ void RawInput::updateSelection()
         return;
     if ((wanted & keyEvents) != (m_selectedMask & keyEvents)) {
         // Modifiers pressed while we were not listening are unknown; start from none held.
-        m_heldModifiers.clear();
-        m_flags = 0;
+        m_translator.resetKeys();
     }
     struct {
         xcb_input_event_mask_t head;
@@ -147,7 +146,15 @@ void RawInput::updateSelection()
 
 void RawInput::handleEvent(const xcb_generic_event_t* event)
 {
-    if ((event->response_type & 0x7F) != XCB_GE_GENERIC)
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_MAPPING_NOTIFY) {
+        // Sent to every client when someone (xmodmap, the desktop's mouse settings) swaps the
+        // buttons; raw events keep reporting the physical ones.
+        if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_POINTER)
+            readPointerMapping();
+        return;
+    }
+    if (type != XCB_GE_GENERIC)
         return;
     const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
     if (generic->extension != m_opcode)
@@ -170,52 +177,25 @@ void RawInput::handleEvent(const xcb_generic_event_t* event)
     }
 }
 
-std::uint64_t RawInput::modifierFlagOfKey(xcb_keycode_t keycode) const
+void RawInput::readPointerMapping()
 {
-    const KeyboardMap* keyboard = m_connection ? m_connection->keyboardMap() : nullptr;
-    if (!keyboard)
-        return 0;
-    switch (keyboard->keysymForKeycode(keycode).value_or(0)) {
-    case XKB_KEY_Shift_L:
-    case XKB_KEY_Shift_R:
-        return InputEventFlags::shift;
-    case XKB_KEY_Control_L:
-    case XKB_KEY_Control_R:
-        return InputEventFlags::control;
-    case XKB_KEY_Alt_L:
-    case XKB_KEY_Alt_R:
-    case XKB_KEY_Meta_L:
-    case XKB_KEY_Meta_R:
-        return InputEventFlags::option;
-    case XKB_KEY_Super_L:
-    case XKB_KEY_Super_R:
-        return InputEventFlags::command;
-    default:
-        return 0;
-    }
+    if (!m_connection || !m_connection->isAlive())
+        return;
+    xcb_connection_t* c = m_connection->connection();
+    xcb_get_pointer_mapping_reply_t* reply = xcb_get_pointer_mapping_reply(c, xcb_get_pointer_mapping(c), nullptr);
+    if (!reply)
+        return; // keep the map we had
+    const std::uint8_t* map = xcb_get_pointer_mapping_map(reply);
+    m_translator.setPointerMapping(std::vector<std::uint8_t>(map, map + xcb_get_pointer_mapping_map_length(reply)));
+    std::free(reply);
+    // Waiting for the reply may have queued events the socket notifier will not announce.
+    m_connection->scheduleDrain();
 }
 
 void RawInput::handleKey(bool press, xcb_keycode_t keycode)
 {
-    const std::uint64_t flag = modifierFlagOfKey(keycode);
-    if (flag == 0) {
-        if (press)
-            deliverKey({InputEventType::keyDown, m_flags, 0, keycode});
-        return;
-    }
-    if (press)
-        m_heldModifiers[keycode] = flag;
-    else
-        m_heldModifiers.erase(keycode);
-    std::uint64_t flags = 0;
-    for (const auto& [key, held] : m_heldModifiers)
-        flags |= held;
-    // Like the platform the detectors were written for: one event per change of the modifier
-    // set, none for a second key of a modifier already held or for auto-repeat.
-    if (flags == m_flags)
-        return;
-    m_flags = flags;
-    deliverKey({InputEventType::flagsChanged, m_flags, 0, keycode});
+    if (const auto event = m_translator.key(press, keycode, m_connection ? m_connection->keyboardMap() : nullptr))
+        deliverKey(*event);
 }
 
 void RawInput::deliverKey(const InputEvent& event)
@@ -236,28 +216,10 @@ void RawInput::deliverKey(const InputEvent& event)
 
 void RawInput::handleButton(bool press, std::uint32_t button)
 {
-    InputEvent event;
-    event.flags = m_flags;
-    switch (button) {
-    case 1:
-        event.type = press ? InputEventType::leftMouseDown : InputEventType::leftMouseUp;
-        event.buttonNumber = 0;
-        break;
-    case 3:
-        event.type = press ? InputEventType::rightMouseDown : InputEventType::rightMouseUp;
-        event.buttonNumber = 1;
-        break;
-    case 2:
-        event.type = press ? InputEventType::otherMouseDown : InputEventType::otherMouseUp;
-        event.buttonNumber = 2;
-        break;
-    default:
-        if (button < 8)
-            return; // 4 to 7 are the wheel's steps, not buttons
-        event.type = press ? InputEventType::otherMouseDown : InputEventType::otherMouseUp;
-        event.buttonNumber = static_cast<std::int64_t>(button) - 5; // back and forward are 3 and 4
-        break;
-    }
+    const auto translated = m_translator.button(press, button);
+    if (!translated)
+        return;
+    const InputEvent& event = *translated;
 
     std::vector<std::uint64_t> ids;
     for (const Entry& entry : m_taps) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/x11/RawEventTranslator.h"
 #include "platform/x11/RawInputSource.h"
 #include "platform/x11/XConnection.h"
 
@@ -8,14 +9,14 @@
 
 #include <xcb/xcb.h>
 
-#include <map>
 #include <vector>
 
 namespace quorbi {
 
 // Global key and button events from XInput 2 raw events on the root window of our own X
 // connection. Raw events arrive whatever window has focus and whoever grabbed the device, but
-// they carry no modifier state, so the held modifiers are tracked here per keycode. X cannot
+// they carry no modifier state and come before the pointer's button map, so the held modifiers
+// and the core pointer map (re-read when the server announces a change) are kept here. X cannot
 // hold an event back from the other clients: a button tap's request to swallow a click is
 // counted and reported once in the log, and the click still reaches its window.
 class RawInput : public QObject, public RawInputSource {
@@ -52,7 +53,7 @@ private:
     void handleEvent(const xcb_generic_event_t* event);
     void handleKey(bool press, xcb_keycode_t keycode);
     void handleButton(bool press, std::uint32_t button);
-    std::uint64_t modifierFlagOfKey(xcb_keycode_t keycode) const;
+    void readPointerMapping();
     void deliverKey(const InputEvent& event);
 
     QPointer<XConnection> m_connection;
@@ -62,8 +63,7 @@ private:
     std::uint32_t m_selectedMask = 0;
     std::vector<Entry> m_taps;
     std::uint64_t m_nextTapId = 1;
-    std::map<xcb_keycode_t, std::uint64_t> m_heldModifiers;
-    std::uint64_t m_flags = 0;
+    RawEventTranslator m_translator;
     std::uint64_t m_unhonouredSwallows = 0;
 };
 
