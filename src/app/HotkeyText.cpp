@@ -1,6 +1,7 @@
 #include "app/HotkeyText.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace quorbi {
@@ -50,11 +51,10 @@ constexpr Named keyNames[] = {
 constexpr std::array<std::uint32_t, 26> letterKeyCodes{0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46,
                                                        45, 31, 35, 12, 15, 1,  17, 32, 9,  13, 7,  16, 6};
 
-// Key names the recorder writes that are neither in the table above nor read by their first
-// letter: the glyphs of keys that type nothing, the characters the platform reports for
-// function and navigation keys, and the characters a key types with Shift or Option held
-// (US layout), each given as the recorder writes it (upper-cased).
-constexpr Named recordedKeyNames[] = {
+// Keys the recorder names by something that is not a character they type: the glyphs of
+// forward delete and the arrow keys, and the characters the platform reports for function and
+// navigation keys. Matched against key events by key code.
+constexpr Named keysWithoutCharacters[] = {
     // glyphs of forward delete and the arrow keys
     {u"\u2326", 117}, {u"\u2190", 123}, {u"\u2192", 124}, {u"\u2193", 125}, {u"\u2191", 126},
     // function keys F1 to F20 as the characters they type
@@ -65,29 +65,15 @@ constexpr Named recordedKeyNames[] = {
     // insert / help, home, end, page up, page down as the characters they type
     {u"\uF727", 114}, {u"\uF746", 114}, {u"\uF729", 115}, {u"\uF72B", 119}, {u"\uF72C", 116},
     {u"\uF72D", 121},
-    // Shift layer
+};
+
+// With Shift held the recorder writes the character the key types, "⇧?" for Shift-slash. For
+// registering a global hot key the character is read as the US key that types it with Shift;
+// key events are matched by the character itself, wherever the user's layout puts it.
+constexpr Named shiftedCharacters[] = {
     {u"!", 18}, {u"@", 19}, {u"#", 20}, {u"$", 21}, {u"%", 23}, {u"^", 22}, {u"&", 26}, {u"*", 28},
     {u"(", 25}, {u")", 29}, {u"_", 27}, {u"+", 24}, {u"{", 33}, {u"}", 30}, {u"|", 42}, {u":", 41},
     {u"\"", 39}, {u"<", 43}, {u">", 47}, {u"?", 44}, {u"~", 50},
-    // Option layer, upper-cased
-    {u"\u00C5", 0},   {u"\u222B", 11},  {u"\u00C7", 8},   {u"\u2202", 2},   {u"\u0191", 3},
-    {u"\u00A9", 5},   {u"\u02D9", 4},   {u"\u2206", 38},  {u"\u02DA", 40},  {u"\u00AC", 37},
-    {u"\u039C", 46},  {u"\u00D8", 31},  {u"\u03A0", 35},  {u"\u0152", 12},  {u"\u00AE", 15},
-    {u"\u2020", 17},  {u"\u221A", 9},   {u"\u2211", 13},  {u"\u2248", 7},   {u"\u00A5", 16},
-    {u"\u03A9", 6},   {u"\u00A1", 18},  {u"\u2122", 19},  {u"\u00A3", 20},  {u"\u00A2", 21},
-    {u"\u221E", 23},  {u"\u00A7", 22},  {u"\u00B6", 26},  {u"\u2022", 28},  {u"\u00AA", 25},
-    {u"\u00BA", 29},  {u"\u2013", 27},  {u"\u2260", 24},  {u"\u201C", 33},  {u"\u2018", 30},
-    {u"\u00AB", 42},  {u"\u2026", 41},  {u"\u00C6", 39},  {u"\u2264", 43},  {u"\u2265", 47},
-    {u"\u00F7", 44},
-    // Shift and Option layer, upper-cased
-    {u"\u00CE", 2},   {u"\u00B4", 14},  {u"\u00CF", 3},   {u"\u02DD", 5},   {u"\u00D3", 4},
-    {u"\u02C6", 34},  {u"\u00D4", 38},  {u"\uF8FF", 40},  {u"\u00D2", 37},  {u"\u00C2", 46},
-    {u"\u02DC", 45},  {u"\u220F", 35},  {u"\u2030", 15},  {u"\u00CD", 1},   {u"\u02C7", 17},
-    {u"\u00A8", 32},  {u"\u25CA", 9},   {u"\u201E", 13},  {u"\u02DB", 7},   {u"\u00C1", 16},
-    {u"\u00B8", 6},   {u"\u2044", 18},  {u"\u20AC", 19},  {u"\u2039", 20},  {u"\u203A", 21},
-    {u"\u2021", 26},  {u"\u00B0", 28},  {u"\u00B7", 25},  {u"\u201A", 29},  {u"\u2014", 27},
-    {u"\u00B1", 24},  {u"\u201D", 33},  {u"\u2019", 30},  {u"\u00BB", 42},  {u"\u00DA", 41},
-    {u"\u00AF", 43},  {u"\u02D8", 47},  {u"\u00BF", 44},
 };
 
 // Key codes of the control characters Control-A to Control-Z, Control-[ \ ] 6 - and Control-2,
@@ -171,15 +157,23 @@ std::optional<std::uint32_t> functionKeyCode(const QString& lower)
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> recordedKeyCode(const QString& name)
+std::optional<std::uint32_t> lookUp(const Named* begin, const Named* end, const QString& name)
 {
-    const QString upper = name.toUpper();
-    for (const Named& entry : recordedKeyNames) {
-        const QString recorded = QString::fromUtf16(entry.name);
-        if (name == recorded || upper == recorded)
-            return entry.keyCode;
+    for (const Named* entry = begin; entry != end; ++entry) {
+        if (name == QString::fromUtf16(entry->name))
+            return entry->keyCode;
     }
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> keyWithoutCharacterCode(const QString& name)
+{
+    return lookUp(std::begin(keysWithoutCharacters), std::end(keysWithoutCharacters), name);
+}
+
+std::optional<std::uint32_t> shiftedCharacterCode(const QString& name)
+{
+    return lookUp(std::begin(shiftedCharacters), std::end(shiftedCharacters), name);
 }
 
 } // namespace
@@ -191,7 +185,9 @@ std::optional<std::uint32_t> keyCodeForName(const QString& name)
         if (lower == QString::fromUtf16(entry.name))
             return entry.keyCode;
     }
-    if (const auto code = recordedKeyCode(name))
+    if (const auto code = keyWithoutCharacterCode(name))
+        return code;
+    if (const auto code = shiftedCharacterCode(name))
         return code;
     const QString upper = name.toUpper();
     if (upper.isEmpty())
@@ -233,15 +229,19 @@ bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
         return event.keyCode == 51;
     if (lower == u"tab")
         return event.keyCode == 48;
-    // Names of keys that type nothing, or type something else than the name with the event's
-    // modifiers ignored, are matched by the key.
-    if (const auto code = recordedKeyCode(name))
+    // Keys that type nothing, or a character that is not their name, are matched by the key.
+    if (const auto code = keyWithoutCharacterCode(name))
         return event.keyCode == *code;
     if (const auto code = functionKeyCode(lower))
         return event.keyCode == *code;
-    if (event.charactersIgnoringModifiers.isEmpty())
-        return false;
-    return event.charactersIgnoringModifiers.toLower() == lower;
+    // Any other name is a character, compared with the character the key typed: "⇧?" is
+    // Shift and whichever key types "?" on the user's layout.
+    if (!event.charactersIgnoringModifiers.isEmpty())
+        return event.charactersIgnoringModifiers.toLower() == lower;
+    // Without a character only the key can tell a shifted character apart.
+    if (const auto code = shiftedCharacterCode(name))
+        return event.keyCode == *code;
+    return false;
 }
 
 } // namespace quorbi

@@ -4,6 +4,20 @@
 // glyphs (⌘ Command, ⌥ Option, ⌃ Control, ⇧ Shift) followed by a key name. The recorders write
 // the glyphs in the order ⌃ ⌥ ⇧ ⌘; readers accept them anywhere, repeated, among spaces and
 // tabs, and read the key name without regard to case.
+//
+// Key names the parser knows, and so the only ones a recorder may write:
+// - the words space, return, enter, escape, esc, delete, backspace, tab, grave, backtick, minus,
+//   equal, leftbracket, rightbracket, semicolon, quote, comma, period, slash, backslash and f1 to
+//   f20, in any case;
+// - the characters ` - = [ ] ; ' , . / \ and 0 to 9, and the letters A to Z in either case (a
+//   longer word is read by its first letter, "Home" as H);
+// - the glyphs ⌦ ← → ↓ ↑, and the private-use characters a platform reports for F1 to F20
+//   (U+F704 to U+F717), Insert and Help (U+F727, U+F746), Home (U+F729), End (U+F72B), Page Up
+//   (U+F72C) and Page Down (U+F72D);
+// - the characters a US keyboard types with Shift: ! @ # $ % ^ & * ( ) _ + { } | : " < > ? ~;
+// - with ⌃ in the text, one control character U+0000 to U+001F, as a key typed with Control
+//   types it (Control-K types U+000B).
+// Nothing else: other characters ("§", "£", "é") have no key code and give no chord.
 
 #include <QString>
 
@@ -30,7 +44,9 @@ struct ParsedHotkey {
 struct HotkeyKeyEvent {
     std::uint64_t modifierFlags = 0; // event flags (Shift 0x20000, Control 0x40000, Option 0x80000, Command 0x100000)
     std::uint16_t keyCode = 0;       // macOS virtual key code
-    QString charactersIgnoringModifiers; // empty when the key types nothing
+    // What the key types with Shift applied and no other modifier ("?" for Shift-slash on a US
+    // keyboard); empty when the key types nothing.
+    QString charactersIgnoringModifiers;
 };
 
 // The key code and Carbon mask of the chord, or nothing when the text names no key.
@@ -39,7 +55,10 @@ std::optional<ParsedHotkey> parseHotkeyString(const QString& text);
 // The key code of a key name (glyphs already removed, trimmed), or nothing.
 std::optional<std::uint32_t> keyCodeForName(const QString& name);
 
-// Whether the key event is the chord the text describes.
+// Whether the key event is the chord the text describes: the same four modifiers, then named keys
+// (space, return, enter, escape, esc, delete, backspace, tab, the glyphs, F-keys, private-use
+// and control characters) by key code and every other name by the character the key typed
+// (a shifted character without one by its US key).
 bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text);
 
 } // namespace quorbi

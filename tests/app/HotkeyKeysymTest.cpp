@@ -17,7 +17,7 @@ TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
     const auto keyboard = KeyboardMap::fromNames("us");
     ASSERT_TRUE(keyboard);
     QStringList names{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]", ";", "'", ",", ".", "/",
-                      "\\", "⌦", "←", "→", "↓", "↑", "!", "?", "~", "Å", "÷", "\uF704", "\uF72D"};
+                      "\\", "⌦", "←", "→", "↓", "↑", "!", "?", "~", "\uF704", "\uF72D"};
     // F13 to F20 parse too, but standard Linux keymaps give those keys other symbols.
     for (int i = 1; i <= 12; ++i)
         names << QStringLiteral("F%1").arg(i);
@@ -31,6 +31,23 @@ TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
         const auto keysym = MacKeyCodeTable::keysymForKeyCode(*code);
         ASSERT_TRUE(keysym) << name.toStdString() << " key code " << *code;
         EXPECT_FALSE(keyboard->keycodesForKeysym(*keysym).empty()) << name.toStdString();
+    }
+}
+
+// Character names stand for the US key that types them, unshifted or with Shift; checked
+// against the layer's own key-code table, the two tables cannot disagree about a key.
+TEST(HotkeyKeysyms, EveryCharacterNameIsTheUSKeyThatTypesIt)
+{
+    const QString unshifted = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789`-=[];',./\\1234567890-=[]\\;',./`");
+    const QString written = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789`-=[];',./\\!@#$%^&*()_+{}|:\"<>?~");
+    ASSERT_EQ(unshifted.size(), written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QString name(written.at(i));
+        const auto code = keyCodeForName(name);
+        ASSERT_TRUE(code) << name.toStdString();
+        // Latin-1 keysyms are the characters' own code points.
+        EXPECT_EQ(MacKeyCodeTable::keysymForKeyCode(*code), std::uint32_t(unshifted.at(i).unicode()))
+            << name.toStdString() << " key code " << *code;
     }
 }
 
