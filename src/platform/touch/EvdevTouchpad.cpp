@@ -86,6 +86,7 @@ EvdevTouchpad::EvdevTouchpad(QString path, int fd, libevdev* device, TouchpadGeo
 
 EvdevTouchpad::~EvdevTouchpad()
 {
+    *m_alive = false;
     stop();
     m_notifier.reset();
     libevdev_free(m_device);
@@ -139,12 +140,15 @@ void EvdevTouchpad::stop()
         m_notifier->setEnabled(false);
 }
 
-void EvdevTouchpad::deliver(const ContactFrame& frame)
+bool EvdevTouchpad::deliver(const ContactFrame& frame)
 {
-    // A handler may stop this device; keep the callable alive while it runs.
+    // A handler may stop or destroy this device; keep the callable and the flag alive while it
+    // runs.
     const FrameHandler handler = m_handler;
+    const std::shared_ptr<bool> alive = m_alive;
     if (handler)
         handler(frame);
+    return *alive;
 }
 
 void EvdevTouchpad::readAvailable()
@@ -153,8 +157,8 @@ void EvdevTouchpad::readAvailable()
         input_event event{};
         int rc = libevdev_next_event(m_device, LIBEVDEV_READ_FLAG_NORMAL, &event);
         if (rc == LIBEVDEV_READ_STATUS_SUCCESS) {
-            if (auto frame = m_assembler.feed(event))
-                deliver(*frame);
+            if (auto frame = m_assembler.feed(event); frame && !deliver(*frame))
+                return;
         } else if (rc == LIBEVDEV_READ_STATUS_SYNC) {
             // The kernel dropped events. libevdev hands out the differences to the device's
             // present state; they only bring its copy of the state up to date, from which the
@@ -166,7 +170,8 @@ void EvdevTouchpad::readAvailable()
                 m_assembler.feed(event);
                 time = TouchFrameAssembler::eventTime(event);
             }
-            deliver(m_assembler.resync(readState(), time));
+            if (!deliver(m_assembler.resync(readState(), time)))
+                return;
         } else if (rc == -EAGAIN) {
             return;
         } else {

@@ -36,7 +36,8 @@ private:
 
     TouchpadState readState() const;
     void readAvailable();
-    void deliver(const ContactFrame& frame);
+    // False when the handler destroyed this device.
+    bool deliver(const ContactFrame& frame);
 
     QString m_path;
     int m_fd;
@@ -45,6 +46,9 @@ private:
     FrameHandler m_handler;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_started = false;
+    // Cleared by the destructor; the read loop holds a copy to learn that a handler destroyed
+    // the device under it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace quorbi
