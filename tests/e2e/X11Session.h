@@ -5,6 +5,7 @@
 // those generated has reached our listeners before a test looks.
 #include "platform/log/LogStore.h"
 #include "platform/x11/XConnection.h"
+#include "platform/x11/XcbXkb.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -70,6 +72,17 @@ protected:
     }
 
     void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
+
+    // The core keyboard's locked modifiers (Caps Lock, Num Lock, ...) as an X core mask.
+    std::uint8_t lockedModifiers()
+    {
+        xcb_connection_t* c = connection->connection();
+        xcb_xkb_get_state_reply_t* state =
+            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+        const std::uint8_t locked = state ? state->lockedMods : 0;
+        std::free(state);
+        return locked;
+    }
 
     // Once the driving program has exited, the server has made all its events; one round trip
     // on our connection brings them in, and the event loop then runs what they queued.

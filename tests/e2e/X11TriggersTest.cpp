@@ -25,6 +25,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -125,16 +126,6 @@ protected:
         xdotool(xdotoolArguments);
         settle();
         return delegate.pressed;
-    }
-
-    std::uint8_t lockedModifiers()
-    {
-        xcb_connection_t* c = connection->connection();
-        xcb_xkb_get_state_reply_t* state =
-            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
-        const std::uint8_t locked = state ? state->lockedMods : 0;
-        std::free(state);
-        return locked;
     }
 
     RecordingHotkeys delegate;
@@ -333,23 +324,21 @@ TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
     ASSERT_TRUE(manager.hasEventTap());
     settle();
 
-    const auto lockedModifiers = [this] {
-        xcb_connection_t* c = connection->connection();
-        xcb_xkb_get_state_reply_t* state =
-            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
-        const std::uint8_t locked = state ? state->lockedMods : 0;
-        std::free(state);
-        return locked;
-    };
     ASSERT_EQ(lockedModifiers(), 0);
-    // Caps Lock and Num Lock are left switched on by the tap; they are switched off again below.
-    for (const char* lock : {"Caps_Lock", "Num_Lock", "Scroll_Lock", "ISO_Level3_Shift", "Mode_switch"}) {
-        const int before = delegate.count;
-        xdotool({"keydown", "ctrl", "key", lock, "keyup", "ctrl", "key", "ctrl"});
-        settle();
-        EXPECT_EQ(delegate.count, before + 1) << lock;
+    {
+        // Caps Lock and Num Lock are left switched on by the taps; switch them off again, also
+        // when a check fails, or the tests after this one type capitals.
+        struct Unlock {
+            std::function<void()> undo;
+            ~Unlock() { undo(); }
+        } unlock{[this] { xdotool({"key", "Caps_Lock", "key", "Num_Lock"}); }};
+        for (const char* lock : {"Caps_Lock", "Num_Lock", "Scroll_Lock", "ISO_Level3_Shift", "Mode_switch"}) {
+            const int before = delegate.count;
+            xdotool({"keydown", "ctrl", "key", lock, "keyup", "ctrl", "key", "ctrl"});
+            settle();
+            EXPECT_EQ(delegate.count, before + 1) << lock;
+        }
     }
-    xdotool({"key", "Caps_Lock", "key", "Num_Lock"});
     settle();
     EXPECT_EQ(lockedModifiers(), 0);
     // Typing a key during the press still spoils it.
