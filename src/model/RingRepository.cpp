@@ -47,6 +47,44 @@ double radiusStep(const std::vector<std::shared_ptr<Ring>>& userRings, const Rin
     return std::isfinite(step) && step > 0.0 ? step : defaultRadiusStep;
 }
 
+// The smallest and largest radius of the rings at one index (menus can share an index).
+struct RadiusRange {
+    double smallest = 0.0;
+    double largest = 0.0;
+    bool any = false;
+
+    void include(double radius)
+    {
+        smallest = any ? std::min(smallest, radius) : radius;
+        largest = any ? std::max(largest, radius) : radius;
+        any = true;
+    }
+};
+
+// `radius` for a new ring at `index`, unless it is not strictly outside the ring just inside it
+// (the nearest lower index). Then the rings made between that ring and the nearest user ring of
+// a higher index are spaced evenly between the two; with no such user ring, or one that is not
+// further out than the inner ring, the new ring steps outwards from the inner ring by `step`.
+double keptBetweenNeighbours(double radius, std::int64_t index, const std::map<std::int64_t, RadiusRange>& neighbours,
+                             double step)
+{
+    const auto above = neighbours.upper_bound(index - 1); // first entry at index or beyond
+    if (above == neighbours.begin())
+        return radius; // nothing inside it
+    const auto below = std::prev(above);
+    const std::int64_t innerIndex = below->first;
+    const double inner = below->second.largest;
+    if (radius > inner)
+        return radius;
+    const auto next = neighbours.upper_bound(index);
+    if (next != neighbours.end() && next->second.smallest > inner) {
+        const double outer = next->second.smallest;
+        return inner + (outer - inner) * static_cast<double>(index - innerIndex)
+                           / static_cast<double>(next->first - innerIndex);
+    }
+    return inner + step;
+}
+
 } // namespace
 
 RingRepository::RingRepository(store::ModelContext& context, SettingsRepositoryProtocol* settingsRepository)
@@ -173,14 +211,12 @@ void RingRepository::ensureAutoCreatedRings(std::int64_t count)
     const double step = radiusStep(userRings, userRing1);
     const Ring* templateRing = lastOuterUserRing ? lastOuterUserRing : userRing1;
 
-    // The outermost radius at each index, of the rings there are and of those made here, so a
-    // new ring can be kept outside the ring just before it.
-    std::map<std::int64_t, double> radiusAtIndex;
-    for (const auto& ring : rings) {
-        const auto known = radiusAtIndex.find(ring->index());
-        if (known == radiusAtIndex.end() || ring->radius() > known->second)
-            radiusAtIndex[ring->index()] = ring->radius();
-    }
+    // The radii at each index of the user's rings and of the rings made here. A ring counted back
+    // from a template further out can land on or inside its inner neighbour; such a ring is
+    // placed between its neighbours instead, so it never crosses either of them.
+    std::map<std::int64_t, RadiusRange> neighbours;
+    for (const auto& ring : userRings)
+        neighbours[ring->index()].include(ring->radius());
 
     bool created = false;
     for (std::int64_t index = 1; index <= count; ++index) {
@@ -207,13 +243,9 @@ void RingRepository::ensureAutoCreatedRings(std::int64_t count)
                 values.radius = createdRing1Radius + step * static_cast<double>(index - 1);
                 values.maxCapacity = capacityWithoutTemplate;
             }
-            // Counting back from a template further out can land on or inside the ring before;
-            // such a ring steps outwards from that ring by the default step instead.
-            const auto previous = radiusAtIndex.find(index - 1);
-            if (previous != radiusAtIndex.end() && !(values.radius > previous->second))
-                values.radius = previous->second + defaultRadiusStep;
+            values.radius = keptBetweenNeighbours(values.radius, index, neighbours, step);
         }
-        radiusAtIndex[index] = values.radius;
+        neighbours[index].include(values.radius);
         m_context.insert(Ring::create(values));
         created = true;
     }

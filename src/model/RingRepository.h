@@ -31,6 +31,10 @@ public:
     void ensureAutoCreatedRings(std::int64_t count) override;
     void deleteAutoCreatedRings() override;
     void backfillRingSpacing() override;
+    // Deletes every ring and makes a new ring 1 from the ring-1 settings. The new ring belongs to
+    // the active menu, else the first menu by index, else to no menu. The restore-defaults flow
+    // deletes the menus before it calls this, so it gets a ring 1 of no menu: it must adopt that
+    // ring (give it the new default menu's id) rather than create a second ring 1.
     void resetRings() override;
 
 private:

@@ -4,22 +4,7 @@
 #include "model/SettingsDefaults.h"
 #include "shared/AppLogger.h"
 
-#include <algorithm>
-
 namespace quorbi {
-
-namespace {
-
-std::vector<store::StoreValue> valuesOf(const AppSettings& settings)
-{
-    std::vector<store::StoreValue> values;
-    values.reserve(settings.entity().attributes.size());
-    for (const auto& attribute : settings.entity().attributes)
-        values.push_back(settings.value(attribute.name));
-    return values;
-}
-
-} // namespace
 
 SettingsRepository::SettingsRepository(store::ModelContext& context)
     : m_context(context)
@@ -35,11 +20,10 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     if (!fetched) {
         AppLogger::database().error("Failed to fetch settings, returning transient default (not persisted): %s",
                                     fetched.error().localizedDescription());
-        auto fallback = SettingsDefaults::makeRecord();
-        forgetDroppedFallbacks();
-        m_fallbacks.push_back({fallback, valuesOf(*fallback)});
-        return fallback;
+        m_handedOutFallback = true;
+        return SettingsDefaults::makeRecord();
     }
+    m_handedOutFallback = false;
 
     auto& records = fetched.value();
     if (records.empty()) {
@@ -61,22 +45,6 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     return records.front();
 }
 
-void SettingsRepository::forgetDroppedFallbacks()
-{
-    m_fallbacks.erase(std::remove_if(m_fallbacks.begin(), m_fallbacks.end(),
-                                     [](const HandedOutFallback& fallback) { return fallback.record.expired(); }),
-                      m_fallbacks.end());
-}
-
-bool SettingsRepository::fallbackWasEdited()
-{
-    forgetDroppedFallbacks();
-    return std::any_of(m_fallbacks.begin(), m_fallbacks.end(), [](const HandedOutFallback& fallback) {
-        const auto record = fallback.record.lock();
-        return record && valuesOf(*record) != fallback.values;
-    });
-}
-
 void SettingsRepository::saveSettings()
 {
     assertMainThread();
@@ -85,12 +53,12 @@ void SettingsRepository::saveSettings()
         AppLogger::database().error("Failed to save settings: %s", saved.error().localizedDescription());
         return;
     }
-    if (fallbackWasEdited()) {
-        // The edits live only in a record the store never saw; saying "saved" would lose them
-        // silently.
+    if (m_handedOutFallback) {
+        // The caller's record is one the store never saw: whatever it changed (even back to the
+        // values it started with) was not stored, and "saved" would hide that.
         AppLogger::database().error(
             "Failed to save settings: %s",
-            QStringLiteral("The settings could not be read from the store, so changes to them were not saved"));
+            QStringLiteral("the settings could not be read, so changes to the transient record were not stored"));
         return;
     }
     if (onSettingsChanged)

@@ -2,17 +2,19 @@
 
 #include "model/SettingsRepositoryProtocol.h"
 #include "platform/store/ModelContext.h"
-#include "platform/store/StoreValue.h"
-
-#include <vector>
 
 namespace quorbi {
 
 // The settings record of the store's main context. Failures are logged under "database".
 //
 // When the store cannot be read, getSettings hands out an unsaved record with the creation
-// values so the caller can go on. Such a record can never be stored, so saveSettings reports a
-// failure (and does not call back) while a record handed out that way carries edits.
+// values so the caller can go on. Such a record can never be stored, so while the most recent
+// getSettings answered with one, saveSettings still saves the main context (other pending changes
+// are written) but reports the settings save as failed and does not call back. The next
+// getSettings that returns a live record ends that.
+//
+// Limit: only the most recent answer counts. A caller that keeps a fallback record across a later
+// successful getSettings and edits it is not detected; its edits are lost without a report.
 class SettingsRepository : public SettingsRepositoryProtocol {
 public:
     explicit SettingsRepository(store::ModelContext& context);
@@ -22,17 +24,9 @@ public:
     void resetToDefaults() override;
 
 private:
-    struct HandedOutFallback {
-        std::weak_ptr<AppSettings> record;
-        std::vector<store::StoreValue> values; // as handed out
-    };
-
-    // Whether a fallback record that is still held somewhere was changed since it was handed out.
-    bool fallbackWasEdited();
-    void forgetDroppedFallbacks();
-
     store::ModelContext& m_context;
-    std::vector<HandedOutFallback> m_fallbacks;
+    // Whether the most recent getSettings answered with the unsaved fallback record.
+    bool m_handedOutFallback = false;
 };
 
 } // namespace quorbi

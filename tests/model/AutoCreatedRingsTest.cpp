@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "RepositoryFixture.h"
 
+#include <cmath>
 #include <ostream>
 
 using namespace quorbi;
@@ -18,7 +19,12 @@ struct Shape {
     double startAngle = 0.0;
     std::optional<double> spacing = std::nullopt;
 
-    friend bool operator==(const Shape&, const Shape&) = default;
+    // Radii evenly spaced in thirds are not exact in binary; a thousandth of a point is no visible difference.
+    friend bool operator==(const Shape& a, const Shape& b)
+    {
+        return a.index == b.index && std::abs(a.radius - b.radius) < 1e-3 && a.capacity == b.capacity
+            && a.startAngle == b.startAngle && a.spacing == b.spacing;
+    }
     friend void PrintTo(const Shape& s, std::ostream* os)
     {
         *os << "{ring " << s.index << " r=" << s.radius << " cap=" << s.capacity << " angle=" << s.startAngle
@@ -114,11 +120,21 @@ TEST_F(AutoCreatedRingsTest, NewRingsContinueTheUsersRingsOutwards)
          {{2, 220.0, 8, 0.0, 0.0}, {3, 290.0, 8, 0.0, 0.0}}},
         {"ring 1 with a negative spacing still steps outwards", {{{1, 150.0, 8, 0.0, -1.0}}}, 3,
          {{2, 220.0, 8, 0.0, -1.0}, {3, 290.0, 8, 0.0, -1.0}}},
-        // Counting back from a template further out lands inside the ring before.
-        {"gaps below the template stay outside the ring before", {{{2, 220.0, 8, 0.0, 1.0}}, {{5, 430.0, 9, 0.0, 1.0}}},
-         5, {{1, 150.0, 8, 0.0, 1.0}, {3, 290.0, 9, 0.0, 1.0}, {4, 360.0, 9, 0.0, 1.0}}},
+        // Counting back from a template further out can land on or inside the ring before; the
+        // gap is then shared evenly between the rings on either side.
+        {"gaps below the template share the room between rings 2 and 5",
+         {{{2, 220.0, 8, 0.0, 1.0}}, {{5, 430.0, 9, 0.0, 1.0}}}, 5,
+         {{1, 150.0, 8, 0.0, 1.0}, {3, 290.0, 9, 0.0, 1.0}, {4, 360.0, 9, 0.0, 1.0}}},
+        {"gaps below the template stay inside the next user ring",
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 220.0, 8, 0.0, 1.0}}, {{5, 300.0, 9, 0.0, 1.0}}}, 5,
+         {{3, 220.0 + 80.0 / 3.0, 9, 0.0, 1.0}, {4, 220.0 + 160.0 / 3.0, 9, 0.0, 1.0}}},
         {"a template close to ring 1", {{{3, 160.0, 6, 0.0, 1.0}}}, 3,
-         {{1, 150.0, 8, 0.0, 1.0}, {2, 220.0, 6, 0.0, 1.0}}},
+         {{1, 150.0, 8, 0.0, 1.0}, {2, 155.0, 6, 0.0, 1.0}}},
+        // The next user ring is no further out than the one before: nothing to share, so the
+        // new ring steps outwards from the ring before.
+        {"a next user ring inside the one before",
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 300.0, 8, 0.0, 1.0}}, {{4, 250.0, 7, 0.0, 1.0}}}, 5,
+         {{3, 370.0, 7, 0.0, 1.0}, {5, 320.0, 7, 0.0, 1.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +192,7 @@ TEST_F(AutoCreatedRingsTest, UnreadableRingsMakeNoRings)
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 }
@@ -186,6 +203,7 @@ TEST_F(AutoCreatedRingsTest, AFailedSaveKeepsTheNewRingsPendingForTheNextSave)
     repository.ensureAutoCreatedRings(2);
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(repository.fetchRings().size(), 2u);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);

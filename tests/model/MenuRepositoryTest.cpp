@@ -134,6 +134,27 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuWritesNothingWhenTheMenusCannotBeRea
     EXPECT_EQ(names(repository.fetchMenus()), QStringList{"Work"});
 }
 
+TEST_F(MenuRepositoryTest, EnsureDefaultMenuReturnsTheNewMenuEvenWhenItsSaveFails)
+{
+    refuseWrites(QStringLiteral("ZMENU"));
+
+    const auto created = repository.ensureDefaultMenu();
+
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->name(), QStringLiteral("Main Menu"));
+    EXPECT_TRUE(created->isActive());
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving menu: "), LogLevel::Error));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 0);
+
+    // The menu waits in the context: asking again finds it instead of making a second one.
+    EXPECT_EQ(repository.ensureDefaultMenu(), created);
+    allowWrites(QStringLiteral("ZMENU"));
+    ASSERT_TRUE(context().save().ok());
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);
+}
+
 TEST_F(MenuRepositoryTest, SetActiveMenuMakesOnlyThatMenuActiveTouchesEveryMenuAndAnnouncesIt)
 {
     auto work = makeMenu("Work", 0, true);
@@ -237,6 +258,7 @@ TEST_F(MenuRepositoryTest, AFailedSwitchIsLoggedNotAnnouncedAndWrittenByTheNextS
         repository.cycleActiveMenu(); // waits out the busy timeout once
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error setting active menu: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error setting active menu: "), LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});
@@ -256,6 +278,7 @@ TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
     repository.remove(work);
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: ", "⚠️ Error deleting menu: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting menu: "), LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(names(repository.fetchMenus()), QStringList{"Play"}); // as the context sees it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);

@@ -100,6 +100,24 @@ QStringList RepositoryTest::databaseLog() const
     return lines;
 }
 
+testing::AssertionResult RepositoryTest::loggedAt(const QString& prefix, LogLevel level) const
+{
+    int found = 0;
+    for (const auto& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
+        if (entry.category != QStringLiteral("database") || !entry.message.startsWith(prefix))
+            continue;
+        ++found;
+        if (entry.level != level) {
+            return testing::AssertionFailure() << '"' << entry.message.toStdString() << "\" was logged at "
+                                               << logLevelName(entry.level).toStdString() << ", not "
+                                               << logLevelName(level).toStdString();
+        }
+    }
+    if (found == 0)
+        return testing::AssertionFailure() << "nothing starting with \"" << prefix.toStdString() << "\" was logged";
+    return testing::AssertionSuccess();
+}
+
 int RepositoryTest::posted(const QString& name) const
 {
     const auto found = m_posted.find(name);

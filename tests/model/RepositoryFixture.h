@@ -4,6 +4,7 @@
 // tests use to make it fail for real: a table moved out of the way (reads fail), triggers that
 // refuse writes, another connection holding the write lock, and a read-only open.
 #include "model/CurrentSchema.h"
+#include "platform/log/LogLevel.h"
 #include "platform/store/ModelContainer.h"
 
 #include "StoreFile.h"
@@ -68,6 +69,9 @@ protected:
 
     // Messages logged under "database" since the test began, oldest first.
     QStringList databaseLog() const;
+    // Succeeds when "database" holds at least one message starting with `prefix` and every such
+    // message was written at `level`: a failure logged as info would never reach the user.
+    testing::AssertionResult loggedAt(const QString& prefix, quorbi::LogLevel level) const;
     // How often each program notification was posted since the test began.
     int posted(const QString& name) const;
 

@@ -115,6 +115,8 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
         failing.remove(failing.fetchRings().front());
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: ", "⚠️ Error deleting ring: "}));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), LogLevel::Error));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting ring: "), LogLevel::Error));
         EXPECT_EQ(failingCallbacks, 0);
         lock.reset();
         if (failure.repair)
@@ -242,6 +244,7 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
     repository.deleteAutoCreatedRings();
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: ",
                                               "⚠️ Error deleting auto-created rings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
 }
 
@@ -270,6 +273,76 @@ TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingOneSaveAndLeavesTheOt
     reopen();
     for (const auto& ring : RingRepository(context()).fetchRings())
         EXPECT_TRUE(ring->spacing().has_value());
+}
+
+TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
+{
+    const struct {
+        const char* name;
+        bool unreadable; // else the save is refused
+        bool leavesChangePending;
+    } failures[] = {
+        {"the save fails", false, true},
+        {"the rings cannot be read", true, false},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        reopen();
+        RingRepository backfilling(context());
+        int backfillCallbacks = 0;
+        backfilling.onDataChanged = [&] { ++backfillCallbacks; };
+        for (const auto& ring : backfilling.fetchRings())
+            context().remove(ring);
+        auto lacking = makeRing({.index = 1, .spacing = std::nullopt});
+        seed({lacking});
+        const qint64 pk = *lacking->primaryKey();
+        LogStore::shared().clear();
+
+        {
+            std::unique_ptr<HiddenTable> hidden;
+            if (failure.unreadable)
+                hidden = std::make_unique<HiddenTable>(file(), QStringLiteral("ZRING"));
+            else
+                refuseWrites(QStringLiteral("ZRING"));
+            backfilling.backfillRingSpacing();
+        }
+        allowWrites(QStringLiteral("ZRING"));
+
+        EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error backfilling ring spacing: "}));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error backfilling ring spacing: "), LogLevel::Error));
+        EXPECT_EQ(backfillCallbacks, 0);
+        EXPECT_EQ(context().hasChanges(), failure.leavesChangePending);
+        EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZSPACING"), pk), QVariant());
+
+        // A pending spacing is written by the next save of the context.
+        ASSERT_TRUE(context().save().ok());
+        EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZSPACING"), pk),
+                  failure.leavesChangePending ? QVariant(1.0) : QVariant());
+    }
+}
+
+TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
+{
+    settings.getSettings();
+    refuseWrites(QStringLiteral("ZRING"));
+    const QUuid menuId = QUuid::createUuid();
+
+    repository.ensureDefaultRing(menuId);
+
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), LogLevel::Error));
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);
+    const auto pending = repository.fetchRings();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0]->menuId(), menuId);
+
+    allowWrites(QStringLiteral("ZRING"));
+    repository.ensureDefaultRing(menuId); // the pending ring counts: no second ring 1
+    EXPECT_EQ(callbacks, 0);
+    repository.save(pending[0]);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
 }
 
 TEST_F(RingRepositoryTest, ResetRingsReplacesEveryRingByOneNewRingOne)

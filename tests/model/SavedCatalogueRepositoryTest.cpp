@@ -137,3 +137,23 @@ TEST_F(SavedCatalogueTest, FailedSavesAreDroppedSilentlyAndStayPending)
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDFILE")), 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
 }
+
+TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandStaysPendingSilently)
+{
+    auto top = makeCommand("Top", "top", 100.0);
+    commands.save(top);
+    ASSERT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
+    refuseWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
+
+    commands.remove(top);
+
+    EXPECT_EQ(callbacks, 1); // the save only
+    EXPECT_TRUE(databaseLog().isEmpty());
+    EXPECT_TRUE(commandNames().isEmpty()); // as the context sees it
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
+    EXPECT_TRUE(context().hasChanges());
+
+    allowWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
+    files.save(makeFile("a.txt", "/tmp/a.txt", 200.0)); // any later save of the context writes it
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 0);
+}

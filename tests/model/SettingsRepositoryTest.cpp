@@ -1,4 +1,5 @@
 // The settings repository over a real store file.
+#include "model/Ring.h"
 #include "model/SettingsDefaults.h"
 #include "model/SettingsRepository.h"
 #include "platform/log/LogStore.h"
@@ -74,6 +75,7 @@ TEST_F(SettingsRepositoryTest, SeveralRecordsAreReducedToTheOldest)
 
     EXPECT_EQ(kept->globalHotkey(), QStringLiteral("oldest"));
     EXPECT_EQ(databaseLog(), QStringList{"Found 3 AppSettings rows; de-duplicating to the oldest"});
+    EXPECT_TRUE(loggedAt(QStringLiteral("Found 3 AppSettings rows"), LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
     EXPECT_EQ(callbacks, 0);
 
@@ -90,6 +92,7 @@ TEST_F(SettingsRepositoryTest, AFailedRemovalOfDuplicatesStillReturnsTheOldest)
     EXPECT_EQ(repository.getSettings()->globalHotkey(), QStringLiteral("older"));
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Found 2 AppSettings rows; de-duplicating to the oldest",
                                               "Failed to remove duplicate settings rows: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to remove duplicate settings rows: "), LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 2);
     EXPECT_TRUE(context().hasChanges()); // the deletion waits for the next save
 }
@@ -113,7 +116,55 @@ TEST_F(SettingsRepositoryTest, AnUnreadableStoreYieldsAFreshUnsavedRecordEveryTi
                                               "Failed to fetch settings, returning transient default (not persisted): "}));
 }
 
-TEST_F(SettingsRepositoryTest, EditsOfTheUnsavedFallbackAreNeverReportedAsSaved)
+TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresNothing)
+{
+    auto stored = repository.getSettings();
+    stored->setGlobalHotkey(QStringLiteral("⌘K"));
+    stored->setShowDockIcon(true);
+    repository.saveSettings();
+    const auto rowBefore = file().row(QStringLiteral("ZAPPSETTINGS"), 1);
+    callbacks = 0;
+    LogStore::shared().clear();
+
+    {
+        HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
+        // The reset values equal the creation values, so the fallback it edits looks untouched.
+        repository.resetToDefaults();
+    }
+
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to fetch settings, returning transient default (not persisted): ",
+                                              "Failed to save settings: "}));
+    EXPECT_EQ(databaseLog().value(1), QStringLiteral("Failed to save settings: the settings could not be read, so "
+                                                     "changes to the transient record were not stored"));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to fetch settings"), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
+    EXPECT_EQ(file().row(QStringLiteral("ZAPPSETTINGS"), 1), rowBefore);
+}
+
+TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButReportTheSettingsAsUnsaved)
+{
+    repository.getSettings();
+    {
+        HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
+        repository.getSettings();
+    }
+    LogStore::shared().clear();
+    ASSERT_TRUE(context().insert(Ring::create({.id = QUuid::createUuid(), .index = 1, .radius = 150.0,
+                                               .maxCapacity = 8, .isVisible = true, .startAngle = 0.0,
+                                               .isAutoCreated = false, .menuId = {}, .spacing = 1.0, .scale = 1.0})));
+
+    repository.saveSettings(); // the fallback was not even edited: the caller still holds no stored record
+
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1); // other pending changes are still written
+}
+
+TEST_F(SettingsRepositoryTest, AReadableStoreAgainEndsTheFailureReportsWhateverOtherCallersHold)
 {
     repository.getSettings();
     std::shared_ptr<AppSettings> fallback;
@@ -121,21 +172,17 @@ TEST_F(SettingsRepositoryTest, EditsOfTheUnsavedFallbackAreNeverReportedAsSaved)
         HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
         fallback = repository.getSettings();
     }
+    fallback->setGlobalHotkey(QStringLiteral("⌘J")); // another caller keeps an edited fallback
     LogStore::shared().clear();
 
-    repository.saveSettings(); // nothing edited yet: nothing lost
-    EXPECT_EQ(callbacks, 1);
-
-    fallback->setGlobalHotkey(QStringLiteral("⌘K"));
+    auto live = repository.getSettings();
+    EXPECT_EQ(live->context(), &context());
+    live->setGlobalHotkey(QStringLiteral("⌘K"));
     repository.saveSettings();
-    EXPECT_EQ(callbacks, 1);
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
-    EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZGLOBALHOTKEY"), 1),
-              QVariant(QStringLiteral("⌥Space")));
 
-    fallback.reset(); // the caller gave the edits up
-    repository.saveSettings();
-    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(databaseLog().isEmpty());
+    EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZGLOBALHOTKEY"), 1), QVariant("⌘K"));
 }
 
 TEST_F(SettingsRepositoryTest, ARecordThatCannotBeStoredIsStillReturnedAndStaysInserted)
@@ -148,6 +195,7 @@ TEST_F(SettingsRepositoryTest, ARecordThatCannotBeStoredIsStillReturnedAndStaysI
     EXPECT_TRUE(hasCreationValues(*record));
     EXPECT_EQ(record->context(), &context());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save default settings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save default settings: "), LogLevel::Error));
     EXPECT_EQ(readOnly.getSettings(), record); // the pending record is the one the context knows
 }
 
@@ -166,6 +214,7 @@ TEST_F(SettingsRepositoryTest, SaveSettingsCallsBackOncePerSuccessfulSaveOnly)
     }
     EXPECT_EQ(callbacks, 2);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("system"));
 
     repository.saveSettings();
