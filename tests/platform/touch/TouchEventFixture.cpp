@@ -7,20 +7,44 @@
 
 #include <libevdev/libevdev.h>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdint>
 
 namespace quorbi::testing {
 
-input_event touchEvent(double seconds, unsigned type, unsigned code, int value)
+namespace {
+
+// Fixture times are seconds since the pad's clock started; a day's worth of recording fits
+// many times over, and every microsecond below the limit is exact in a double.
+constexpr double maxFixtureSeconds = 1.0e9;
+
+} // namespace
+
+std::optional<input_event> touchEventAt(double seconds, unsigned type, unsigned code, int value)
 {
+    // A time that is not a number, negative or beyond any recording has no timeval; converting
+    // it would be undefined.
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > maxFixtureSeconds)
+        return std::nullopt;
+    // Whole microseconds first, so 1.9999999 s becomes 2 s 0 µs and never 1 s 1000000 µs.
+    const auto micros = static_cast<std::int64_t>(std::llround(seconds * 1e6));
     input_event event{};
-    const double whole = std::floor(seconds);
-    event.input_event_sec = static_cast<decltype(event.input_event_sec)>(whole);
-    event.input_event_usec = static_cast<decltype(event.input_event_usec)>(std::lround((seconds - whole) * 1e6));
+    event.input_event_sec = static_cast<decltype(event.input_event_sec)>(micros / 1'000'000);
+    event.input_event_usec = static_cast<decltype(event.input_event_usec)>(micros % 1'000'000);
     event.type = static_cast<decltype(event.type)>(type);
     event.code = static_cast<decltype(event.code)>(code);
     event.value = value;
     return event;
+}
+
+input_event touchEvent(double seconds, unsigned type, unsigned code, int value)
+{
+    if (const auto event = touchEventAt(seconds, type, code, value))
+        return *event;
+    ADD_FAILURE() << "no event time for " << seconds << " s";
+    return input_event{};
 }
 
 namespace {
@@ -68,9 +92,15 @@ std::optional<TouchEventFixture> loadTouchEventFixture(const QString& name, QStr
         *error = file.fileName() + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
+    return parseTouchEventFixture(QString::fromUtf8(file.readAll()), name, error);
+}
+
+std::optional<TouchEventFixture> parseTouchEventFixture(const QString& text, const QString& name, QString* error)
+{
     TouchEventFixture fixture;
     bool haveGeometry = false;
-    QTextStream stream(&file);
+    QString content = text;
+    QTextStream stream(&content, QIODevice::ReadOnly);
     int lineNumber = 0;
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     while (!stream.atEnd()) {
@@ -96,11 +126,14 @@ std::optional<TouchEventFixture> loadTouchEventFixture(const QString& name, QStr
         const QByteArray codeName = fields.value(2).toLatin1();
         const int type = libevdev_event_type_from_name(typeName.constData());
         const int code = type < 0 ? -1 : libevdev_event_code_from_name(static_cast<unsigned>(type), codeName.constData());
-        if (!okTime || !okValue || type < 0 || code < 0) {
+        const std::optional<input_event> event =
+            okTime ? touchEventAt(seconds, static_cast<unsigned>(type), static_cast<unsigned>(code), value)
+                   : std::nullopt;
+        if (!event || !okValue || type < 0 || code < 0) {
             *error = where + QStringLiteral("bad event line: ") + line;
             return std::nullopt;
         }
-        fixture.events.push_back(touchEvent(seconds, static_cast<unsigned>(type), static_cast<unsigned>(code), value));
+        fixture.events.push_back(*event);
     }
     if (!haveGeometry) {
         *error = name + QStringLiteral(": no geometry line");

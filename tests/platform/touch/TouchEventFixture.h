@@ -28,8 +28,13 @@ struct TouchEventFixture {
 
 // Reads the named fixture; no value (and `error` set) when it cannot be read or parsed.
 std::optional<TouchEventFixture> loadTouchEventFixture(const QString& name, QString* error);
+// The same for fixture text; `name` only labels the errors.
+std::optional<TouchEventFixture> parseTouchEventFixture(const QString& text, const QString& name, QString* error);
 
-// One kernel event at `seconds`.
+// One kernel event at `seconds` (0 to 1e9, split into whole seconds and microseconds); no value
+// for a time outside that range or not a number.
+std::optional<input_event> touchEventAt(double seconds, unsigned type, unsigned code, int value);
+// The same for a time written in a test; one outside the range fails the test.
 input_event touchEvent(double seconds, unsigned type, unsigned code, int value);
 
 } // namespace quorbi::testing
