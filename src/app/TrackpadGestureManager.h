@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MonotonicClock.h"
+#include "app/SteadyClock.h"
 #include "app/TrackpadGesture.h"
 #include "app/TrackpadGestureManaging.h"
 #include "platform/touch/ContactFrame.h"

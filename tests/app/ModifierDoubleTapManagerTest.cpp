@@ -1,7 +1,7 @@
 #include "app/ModifierDoubleTapManager.h"
 
 #include "app/ModifierDoubleTapManagerDelegate.h"
-#include "app/MonotonicClock.h"
+#include "app/FakeClock.h"
 #include "platform/x11/FakeRawInputSource.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/RawEventTranslator.h"

@@ -1,5 +1,6 @@
 #include "app/TrackpadGestureManager.h"
 
+#include "app/FakeClock.h"
 #include "app/TrackpadGestureManagerDelegate.h"
 #include "platform/log/LogStore.h"
 #include "platform/touch/SystemTouchpadDiscovery.h"

@@ -5,7 +5,7 @@
 #include "app/HotkeyManagerDelegate.h"
 #include "app/ModifierDoubleTapManager.h"
 #include "app/ModifierDoubleTapManagerDelegate.h"
-#include "app/MonotonicClock.h"
+#include "app/SteadyClock.h"
 #include "app/MouseClickManager.h"
 #include "app/MouseShortcutManagerDelegate.h"
 #include "app/PermissionEnvironment.h"
