@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -13,20 +12,6 @@
 namespace quorbi::store {
 
 namespace {
-
-// The bounds a double must lie within to convert to a 64-bit integer without overflow
-// (2^63 itself is not representable as int64).
-constexpr double int64UpperExclusive = 9223372036854775808.0;
-constexpr double int64Lower = -9223372036854775808.0;
-
-std::optional<std::int64_t> wholeNumber(double value)
-{
-    if (!std::isfinite(value) || value < int64Lower || value >= int64UpperExclusive)
-        return std::nullopt;
-    if (std::trunc(value) != value)
-        return std::nullopt;
-    return static_cast<std::int64_t>(value);
-}
 
 // Text that is exactly a decimal integer literal within 64 bits ("12", "-7"); no blanks, no
 // sign "+", no fraction, nothing after it.
@@ -217,7 +202,7 @@ StoreValue SqliteStatement::columnValue(int column, AttributeType type) const
         if (storage == SQLITE_INTEGER)
             return static_cast<std::int64_t>(sqlite3_column_int64(m_statement, column));
         if (storage == SQLITE_FLOAT) {
-            if (const auto whole = wholeNumber(sqlite3_column_double(m_statement, column)))
+            if (const auto whole = wholeInt64(sqlite3_column_double(m_statement, column)))
                 return *whole;
         }
         if (storage == SQLITE_TEXT) {

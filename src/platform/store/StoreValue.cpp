@@ -15,6 +15,11 @@ namespace {
 constexpr std::int64_t referenceMSecsSinceEpoch = 978307200000LL;
 constexpr std::int64_t referenceSecsSinceEpoch = 978307200LL;
 
+// The range a double must lie in to convert to a 64-bit integer: -2^63 is the lowest int64,
+// 2^63 the first double above the highest (which a double cannot hold exactly).
+constexpr double int64Lowest = -9223372036854775808.0;
+constexpr double int64BeyondHighest = 9223372036854775808.0;
+
 // QDateTime accepts far more than this, but anything beyond ±100,000 years is a corrupt value,
 // not a date; converting it would overflow the millisecond count.
 constexpr double maxAbsSeconds = 3.0e12;
@@ -74,6 +79,13 @@ QDateTime StoreDate::toDateTime() const
         return QDateTime();
     const auto msecs = static_cast<std::int64_t>(std::llround(secondsSinceReference * 1000.0));
     return QDateTime::fromMSecsSinceEpoch(msecs + referenceMSecsSinceEpoch, QTimeZone::utc());
+}
+
+std::optional<std::int64_t> wholeInt64(double value)
+{
+    if (!std::isfinite(value) || value < int64Lowest || value >= int64BeyondHighest || std::trunc(value) != value)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
 }
 
 int compareStoreValues(const StoreValue& lhs, const StoreValue& rhs)

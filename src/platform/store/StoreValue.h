@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 namespace quorbi::store {
@@ -36,5 +37,9 @@ inline bool isNull(const StoreValue& value)
 // texts with localizedStandardCompare, data and UUIDs by their bytes. Values of unrelated
 // kinds order by kind so the order stays total. Returns <0, 0 or >0.
 int compareStoreValues(const StoreValue& lhs, const StoreValue& rhs);
+
+// `value` as a 64-bit integer when it is a whole number within that range; nothing for NaN,
+// infinities, fractions and anything beyond 64 bits, which have no exact integer.
+std::optional<std::int64_t> wholeInt64(double value);
 
 } // namespace quorbi::store

@@ -802,3 +802,28 @@ TEST(StoreDate, ConvertsToAndFromDateTimesAndRejectsNonsense)
     EXPECT_GT(a.secondsSinceReference, 700000000.0);
     EXPECT_LE(std::fabs(StoreDate::fromDateTime(a.toDateTime()).secondsSinceReference - a.secondsSinceReference), 0.001);
 }
+
+TEST(WholeInt64, TakesOnlyWholeNumbersWithin64Bits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        std::optional<std::int64_t> expected;
+    } cases[] = {
+        {12.0, 12},
+        {-7.0, -7},
+        {-0.0, 0},
+        {2.5, std::nullopt},
+        {-0.5, std::nullopt},
+        {std::nan(""), std::nullopt},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()}, // -2^63 fits
+        {9223372036854774784.0, 9223372036854774784LL}, // the largest double below 2^63
+        {9223372036854775808.0, std::nullopt},           // 2^63 is one past the range
+        {-9223372036854777856.0, std::nullopt},          // the next double below -2^63
+        {1e300, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeInt64(c.value), c.expected) << c.value;
+}
