@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorbi {
@@ -16,7 +17,6 @@ namespace {
 class TextBuilder {
 public:
     explicit TextBuilder(bool pretty) : m_pretty(pretty) { m_out.reserve(4096); }
-
 
     // On failure `error` holds the description and the path from the failing value up to
     // (not including) the value passed here; each caller prepends its own step.
@@ -67,9 +67,7 @@ public:
         return true;
     }
 
-    QByteArray take() const
-    { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size()));
-    }
+    QByteArray take() const { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size())); }
 
     JsonWriteError error;
 
@@ -146,6 +144,9 @@ private:
 
     void writeString(const QByteArray& utf8)
     {
+        // Characters with a two-character escape, and the letter that follows the backslash.
+        static constexpr std::string_view escaped = "\"\\/\b\f\n\r\t";
+        static constexpr std::string_view escapeLetter = "\"\\/bfnrt";
         static const char hex[] = "0123456789abcdef";
         m_out.push_back('"');
         const char* run = utf8.constData();
@@ -156,36 +157,12 @@ private:
                 continue;
             m_out.append(run, static_cast<std::size_t>(p - run));
             run = p + 1;
-            switch (c) {
-            case '"':
-                m_out.append("\\\"");
-                break;
-            case '\\':
-                m_out.append("\\\\");
-                break;
-            case '/':
-                m_out.append("\\/");
-                break;
-            case '\b':
-                m_out.append("\\b");
-                break;
-            case '\f':
-                m_out.append("\\f");
-                break;
-            case '\n':
-                m_out.append("\\n");
-                break;
-            case '\r':
-                m_out.append("\\r");
-                break;
-            case '\t':
-                m_out.append("\\t");
-                break;
-            default: {
+            if (const std::size_t i = escaped.find(*p); i != std::string_view::npos) {
+                const char escape[] = {'\\', escapeLetter[i]};
+                m_out.append(escape, sizeof escape);
+            } else {
                 const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
                 m_out.append(escape, sizeof escape);
-                break;
-            }
             }
         }
         m_out.append(run, static_cast<std::size_t>(end - run));
