@@ -40,60 +40,50 @@ void HotkeyManager::unregisterRef(std::optional<HotKeyRef>& ref)
     ref.reset();
 }
 
-bool HotkeyManager::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers)
+// Parse failures keep the key already in force; `kind` names the key in the log line.
+std::optional<ParsedHotkey> HotkeyManager::parseChord(const QString& text, const char* kind)
 {
-    unregisterRef(m_hotKeyRef);
-    const HotKeyRegistration result = registerChord(keyCode, modifiers, mainHotKeyID);
+    const auto parsed = parseHotkeyString(text);
+    if (!parsed)
+        AppLogger::hotkey().error("Failed to parse %s string: %s", kind, text);
+    return parsed;
+}
+
+bool HotkeyManager::replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+                                 std::uint32_t identifier, const char* kind)
+{
+    unregisterRef(ref);
+    const HotKeyRegistration result = registerChord(keyCode, modifiers, identifier);
     if (result.status != HotKeyStatus::noError || !result.ref) {
-        AppLogger::hotkey().error("Failed to register hotkey: %d", result.status);
+        AppLogger::hotkey().error("Failed to register %s: %d", kind, result.status);
         return false;
     }
-    m_hotKeyRef = result.ref;
+    ref = result.ref;
     return true;
+}
+
+bool HotkeyManager::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    return replaceChord(m_hotKeyRef, keyCode, modifiers, mainHotKeyID, "hotkey");
 }
 
 bool HotkeyManager::registerHotkeyString(const QString& text)
 {
-    const auto parsed = parseHotkeyString(text);
-    if (!parsed) {
-        AppLogger::hotkey().error("Failed to parse hotkey string: %s", text);
-        return false;
-    }
-    return registerHotkey(parsed->keyCode, parsed->modifiers);
+    const auto parsed = parseChord(text, "hotkey");
+    return parsed && registerHotkey(parsed->keyCode, parsed->modifiers);
 }
 
 bool HotkeyManager::registerFilterHotkey(const QString& text)
 {
-    const auto parsed = parseHotkeyString(text);
-    if (!parsed) {
-        AppLogger::hotkey().error("Failed to parse filter hotkey string: %s", text);
-        return false;
-    }
-    unregisterRef(m_filterHotKeyRef);
-    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, filterHotKeyID);
-    if (result.status != HotKeyStatus::noError || !result.ref) {
-        AppLogger::hotkey().error("Failed to register filter hotkey: %d", result.status);
-        return false;
-    }
-    m_filterHotKeyRef = result.ref;
-    return true;
+    const auto parsed = parseChord(text, "filter hotkey");
+    return parsed && replaceChord(m_filterHotKeyRef, parsed->keyCode, parsed->modifiers, filterHotKeyID, "filter hotkey");
 }
 
 bool HotkeyManager::registerMenuCycleHotkey(const QString& text)
 {
-    const auto parsed = parseHotkeyString(text);
-    if (!parsed) {
-        AppLogger::hotkey().error("Failed to parse menu cycle hotkey string: %s", text);
-        return false;
-    }
-    unregisterRef(m_menuCycleHotKeyRef);
-    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, menuCycleHotKeyID);
-    if (result.status != HotKeyStatus::noError || !result.ref) {
-        AppLogger::hotkey().error("Failed to register menu cycle hotkey: %d", result.status);
-        return false;
-    }
-    m_menuCycleHotKeyRef = result.ref;
-    return true;
+    const auto parsed = parseChord(text, "menu cycle hotkey");
+    return parsed &&
+           replaceChord(m_menuCycleHotKeyRef, parsed->keyCode, parsed->modifiers, menuCycleHotKeyID, "menu cycle hotkey");
 }
 
 bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuIndex)
@@ -103,11 +93,9 @@ bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuInd
         AppLogger::hotkey().error("Failed to register menu hotkey for index %ld: index outside 0...99", menuIndex);
         return false;
     }
-    const auto parsed = parseHotkeyString(text);
-    if (!parsed) {
-        AppLogger::hotkey().error("Failed to parse menu hotkey string: %s", text);
+    const auto parsed = parseChord(text, "menu hotkey");
+    if (!parsed)
         return false;
-    }
     unregisterMenuHotkey(menuIndex);
     const auto identifier = static_cast<std::uint32_t>(menuHotKeyBaseID + menuIndex);
     const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
@@ -137,11 +125,9 @@ void HotkeyManager::unregisterAllMenuHotkeys()
 
 bool HotkeyManager::registerItemHotkey(const QString& text, std::uint32_t identifier)
 {
-    const auto parsed = parseHotkeyString(text);
-    if (!parsed) {
-        AppLogger::hotkey().error("Failed to parse item hotkey string: %s", text);
+    const auto parsed = parseChord(text, "item hotkey");
+    if (!parsed)
         return false;
-    }
     unregisterItemHotkey(identifier);
     const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
     if (result.status != HotKeyStatus::noError || !result.ref) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HotkeyManaging.h"
+#include "app/HotkeyText.h"
 #include "platform/x11/KeyGrabbing.h"
 
 #include <QObject>
@@ -53,6 +54,10 @@ public:
 private:
     HotKeyRegistration registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t identifier);
     void unregisterRef(std::optional<HotKeyRef>& ref);
+    static std::optional<ParsedHotkey> parseChord(const QString& text, const char* kind);
+    // Puts the chord in the place of the key `ref` holds; `ref` is empty when that fails.
+    bool replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+                      std::uint32_t identifier, const char* kind);
 
     KeyGrabbing& m_grabber;
     std::optional<HotKeyRef> m_hotKeyRef;
