@@ -1,9 +1,13 @@
 #pragma once
 
+#include "shared/OptionEnumerations.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace quorbi {
 
@@ -18,11 +22,21 @@ enum class MouseClickPattern {
     middleHoldRight,
 };
 
-inline constexpr std::array<MouseClickPattern, 6> allMouseClickPatterns{
-    MouseClickPattern::rightHoldLeft,  MouseClickPattern::leftHoldRight,  MouseClickPattern::rightHoldMiddle,
-    MouseClickPattern::leftHoldMiddle, MouseClickPattern::middleHoldLeft, MouseClickPattern::middleHoldRight};
+template <> struct OptionCases<MouseClickPattern> {
+    static constexpr std::array<std::pair<MouseClickPattern, std::string_view>, 6> cases{{
+        {MouseClickPattern::rightHoldLeft, "RightHold+Left"},
+        {MouseClickPattern::leftHoldRight, "LeftHold+Right"},
+        {MouseClickPattern::rightHoldMiddle, "RightHold+Middle"},
+        {MouseClickPattern::leftHoldMiddle, "LeftHold+Middle"},
+        {MouseClickPattern::middleHoldLeft, "MiddleHold+Left"},
+        {MouseClickPattern::middleHoldRight, "MiddleHold+Right"}}};
+};
 
-QString rawValue(MouseClickPattern pattern);
-std::optional<MouseClickPattern> mouseClickPatternFromRawValue(const QString& text);
+inline constexpr std::array<MouseClickPattern, 6> allMouseClickPatterns = allCases<MouseClickPattern>();
+
+inline std::optional<MouseClickPattern> mouseClickPatternFromRawValue(const QString& text)
+{
+    return fromRawValue<MouseClickPattern>(text);
+}
 
 } // namespace quorbi
