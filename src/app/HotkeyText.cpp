@@ -1,5 +1,7 @@
 #include "app/HotkeyText.h"
 
+#include "platform/x11/InputEvent.h"
+
 #include <array>
 #include <iterator>
 #include <utility>
@@ -16,13 +18,14 @@ struct Glyph {
 
 // The order in which the glyphs are taken out of the text.
 constexpr std::array<Glyph, 4> glyphs{{
-    {u'\u2318', CarbonModifier::command, 0x100000}, // ⌘
-    {u'\u2325', CarbonModifier::option, 0x80000},   // ⌥
-    {u'\u2303', CarbonModifier::control, 0x40000},  // ⌃
-    {u'\u21E7', CarbonModifier::shift, 0x20000},    // ⇧
+    {u'\u2318', CarbonModifier::command, InputEventFlags::command}, // ⌘
+    {u'\u2325', CarbonModifier::option, InputEventFlags::option},   // ⌥
+    {u'\u2303', CarbonModifier::control, InputEventFlags::control}, // ⌃
+    {u'\u21E7', CarbonModifier::shift, InputEventFlags::shift},     // ⇧
 }};
 
-constexpr std::uint64_t comparedEventFlags = 0x1E0000;
+constexpr std::uint64_t comparedEventFlags =
+    InputEventFlags::command | InputEventFlags::option | InputEventFlags::control | InputEventFlags::shift;
 
 struct Named {
     const char16_t* name;

@@ -23,7 +23,8 @@ class ModifierDoubleTapManager : public QObject, public ModifierDoubleTapManagin
 public:
     static constexpr double doubleTapWindow = 0.35;
     static constexpr double maxTapHoldDuration = 0.3;
-    static constexpr std::uint64_t allModifierFlags = 0x1E0000;
+    static constexpr std::uint64_t allModifierFlags =
+        InputEventFlags::shift | InputEventFlags::control | InputEventFlags::option | InputEventFlags::command;
 
     // `input` and `clock` must outlive the manager.
     ModifierDoubleTapManager(RawInputSource& input, const MonotonicClock& clock, QObject* parent = nullptr);
