@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <xcb/xcb.h>
+
 namespace quorbi {
 
 // What stands in for the Accessibility trust of the platform the program was written for:
@@ -12,6 +14,11 @@ class InputAccess {
 public:
     // `displayName` empty: $DISPLAY.
     static bool inputLayerWorks(const QByteArray& displayName = {});
+
+    // Whether the server behind `connection` speaks XInput 2.1 or later. Announces 2.2 on the
+    // way, which is what makes the server send raw events whoever holds a grab, so a connection
+    // that selects raw events asks here first.
+    static bool negotiateRawEvents(xcb_connection_t* connection);
 };
 
 } // namespace quorbi

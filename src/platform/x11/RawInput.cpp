@@ -1,6 +1,7 @@
 #include "platform/x11/RawInput.h"
 
 #include "platform/log/Logger.h"
+#include "platform/x11/InputAccess.h"
 
 #include <xcb/xinput.h>
 
@@ -52,13 +53,7 @@ RawInput::RawInput(XConnection* connection, QObject* parent) : QObject(parent), 
     if (!extension || !extension->present)
         return;
     m_opcode = extension->major_opcode;
-    // Announcing 2.2 is what makes the server send raw events whoever holds a grab.
-    xcb_input_xi_query_version_reply_t* version =
-        xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr);
-    if (version) {
-        m_available = version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1);
-        std::free(version);
-    }
+    m_available = InputAccess::negotiateRawEvents(c);
     if (m_available)
         readPointerMapping();
     m_connection->scheduleDrain();
