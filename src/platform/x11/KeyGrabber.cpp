@@ -178,8 +178,7 @@ std::int32_t KeyGrabber::grabChord(const Chord& chord)
     if (!m_connection->isAlive())
         status = HotKeyStatus::noDisplay;
     if (status != HotKeyStatus::noError) {
-        for (const std::uint16_t variant : granted)
-            xcb_ungrab_key(c, chord.first, root, static_cast<std::uint16_t>(chord.second | variant));
+        ungrabVariants(chord, granted);
         m_grabs.erase(chord);
         return status;
     }
@@ -195,22 +194,23 @@ void KeyGrabber::ungrabChord(const Chord& chord)
         return;
     if (--it->second.users > 0)
         return;
-    for (const std::uint16_t variant : it->second.variants) {
-        xcb_ungrab_key(m_connection->connection(), chord.first, m_connection->root(),
-                       static_cast<std::uint16_t>(chord.second | variant));
-    }
+    ungrabVariants(chord, it->second.variants);
     m_grabs.erase(it);
     m_keysDown.erase(chord.first);
 }
 
+void KeyGrabber::ungrabVariants(const Chord& chord, const std::vector<std::uint16_t>& variants)
+{
+    for (const std::uint16_t variant : variants) {
+        xcb_ungrab_key(m_connection->connection(), chord.first, m_connection->root(),
+                       static_cast<std::uint16_t>(chord.second | variant));
+    }
+}
+
 void KeyGrabber::ungrabEverything()
 {
-    for (const auto& [chord, grab] : m_grabs) {
-        for (const std::uint16_t variant : grab.variants) {
-            xcb_ungrab_key(m_connection->connection(), chord.first, m_connection->root(),
-                           static_cast<std::uint16_t>(chord.second | variant));
-        }
-    }
+    for (const auto& [chord, grab] : m_grabs)
+        ungrabVariants(chord, grab.variants);
     m_grabs.clear();
     m_keysDown.clear();
 }

@@ -53,6 +53,8 @@ private:
     void release(const Registration& registration);
     std::int32_t grabChord(const Chord& chord);
     void ungrabChord(const Chord& chord);
+    // Ungrabs the chord under each of the lock combinations it was grabbed with.
+    void ungrabVariants(const Chord& chord, const std::vector<std::uint16_t>& variants);
     void ungrabEverything();
     std::vector<std::uint16_t> lockVariants() const;
     void handleEvent(const xcb_generic_event_t* event);
