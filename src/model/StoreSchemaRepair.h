@@ -5,9 +5,11 @@
 
 #include <vector>
 
-struct sqlite3;
-
 namespace quorbi {
+
+namespace store {
+class SqliteDatabase;
+}
 
 // Adds columns that the current schema expects but that stores written by some earlier builds
 // lack, working on the store's SQLite file directly, below the object store. It runs only after
@@ -33,7 +35,7 @@ public:
     static void repairMissingColumns(const QString& storePath);
 
     // The column names of `table` on an open connection; empty when they cannot be read.
-    static QSet<QString> existingColumns(sqlite3* database, const QString& table);
+    static QSet<QString> existingColumns(const store::SqliteDatabase& database, const QString& table);
 };
 
 } // namespace quorbi

@@ -3,6 +3,7 @@
 #include "StoreFile.h"
 
 #include "platform/log/LogStore.h"
+#include "platform/store/SqliteDatabase.h"
 #include "schema-history/SchemaLineage.h"
 
 #include "QtPrinters.h"
@@ -12,8 +13,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 using namespace quorbi;
 
@@ -234,12 +233,15 @@ TEST(StoreSchemaRepair, TableNamesAreTakenAsNamesNotAsSql)
 {
     StoreFile store;
     store.execute("CREATE TABLE ZAPPSETTINGS (Z_PK INTEGER PRIMARY KEY)");
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(store.path().toUtf8().constData(), &database), SQLITE_OK);
+    {
+        auto opened = store::SqliteDatabase::open(store.path(), store::SqliteDatabase::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened);
+        const store::SqliteDatabase& database = *opened.value();
 
-    EXPECT_EQ(StoreSchemaRepair::existingColumns(database, "ZAPPSETTINGS"), QSet<QString>({"Z_PK"}));
-    EXPECT_TRUE(StoreSchemaRepair::existingColumns(database, "ZAPPSETTINGS); DROP TABLE ZAPPSETTINGS; --").isEmpty());
-    EXPECT_TRUE(StoreSchemaRepair::existingColumns(database, "ZNOTHING").isEmpty());
-    sqlite3_close(database);
+        EXPECT_EQ(StoreSchemaRepair::existingColumns(database, "ZAPPSETTINGS"), QSet<QString>({"Z_PK"}));
+        EXPECT_TRUE(
+            StoreSchemaRepair::existingColumns(database, "ZAPPSETTINGS); DROP TABLE ZAPPSETTINGS; --").isEmpty());
+        EXPECT_TRUE(StoreSchemaRepair::existingColumns(database, "ZNOTHING").isEmpty());
+    }
     EXPECT_EQ(store.tables(), QStringList({"ZAPPSETTINGS"}));
 }
