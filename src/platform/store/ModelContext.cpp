@@ -119,10 +119,7 @@ StoreResult<ModelContext::Objects> ModelContext::fetch(const QString& entityName
     if (!entity)
         return StoreError{StoreError::Kind::FetchFailed,
                           QStringLiteral("The store has no record type named %1").arg(entityName)};
-    Predicate predicate;
-    if (descriptor.predicate)
-        predicate = descriptor.predicate;
-    return fetchObjects(*entity, factoryFor(entityName), nullptr, predicate, descriptor.sortBy,
+    return fetchObjects(*entity, factoryFor(entityName), nullptr, descriptor.predicate, descriptor.sortBy,
                         descriptor.fetchLimit);
 }
 
