@@ -1,8 +1,5 @@
 #include "model/ModelRecord.h"
 
-#include <cmath>
-#include <limits>
-
 namespace quorbi {
 
 std::optional<QString> ModelRecord::optionalText(const QString& attribute) const
@@ -20,13 +17,8 @@ std::optional<std::int64_t> ModelRecord::optionalInteger(const QString& attribut
         return *integer;
     if (const auto* flag = std::get_if<bool>(&stored))
         return *flag ? 1 : 0;
-    if (const auto* number = std::get_if<double>(&stored)) {
-        // Only a whole number that fits reads as an integer; NaN, infinities and fractions do not.
-        constexpr double lowest = static_cast<double>(std::numeric_limits<std::int64_t>::min());
-        constexpr double beyondHighest = -lowest; // 2^63, the first double above the range
-        if (std::isfinite(*number) && std::trunc(*number) == *number && *number >= lowest && *number < beyondHighest)
-            return static_cast<std::int64_t>(*number);
-    }
+    if (const auto* number = std::get_if<double>(&stored))
+        return store::wholeInt64(*number); // NaN, infinities, fractions and numbers beyond 64 bits: no value
     return std::nullopt;
 }
 
