@@ -1,10 +1,13 @@
 #include "app/HotkeyText.h"
 
 #include "platform/x11/InputEvent.h"
+#include "platform/x11/MacKeyCodeTable.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <array>
-#include <iterator>
-#include <utility>
+#include <span>
+#include <string_view>
 
 namespace quorbi {
 
@@ -27,80 +30,121 @@ constexpr std::array<Glyph, 4> glyphs{{
 constexpr std::uint64_t comparedEventFlags =
     InputEventFlags::command | InputEventFlags::option | InputEventFlags::control | InputEventFlags::shift;
 
+// Every name stands for a key of a US keyboard, given by the keysym it types there; the input
+// layer's table turns that into the key code.
 struct Named {
     const char16_t* name;
-    std::uint32_t keyCode;
+    std::uint32_t keysym;
 };
 
-// Key names, compared with the lower-cased name.
-constexpr Named keyNames[] = {
-    {u"space", 49},       {u"return", 36},      {u"enter", 36},     {u"escape", 53},   {u"esc", 53},
-    {u"delete", 51},      {u"backspace", 51},   {u"tab", 48},       {u"`", 50},        {u"grave", 50},
-    {u"backtick", 50},    {u"-", 27},           {u"minus", 27},     {u"=", 24},        {u"equal", 24},
-    {u"[", 33},           {u"leftbracket", 33}, {u"]", 30},         {u"rightbracket", 30},
-    {u";", 41},           {u"semicolon", 41},   {u"'", 39},         {u"quote", 39},    {u",", 43},
-    {u"comma", 43},       {u".", 47},           {u"period", 47},    {u"/", 44},        {u"slash", 44},
-    {u"\\", 42},          {u"backslash", 42},   {u"f1", 122},       {u"f2", 120},      {u"f3", 99},
-    {u"f4", 118},         {u"f5", 96},          {u"f6", 97},        {u"f7", 98},       {u"f8", 100},
-    {u"f9", 101},         {u"f10", 109},        {u"f11", 103},      {u"f12", 111},
-    // The recorder names F13 to F20 too; read by the word's first letter they would all be F.
-    {u"f13", 105},        {u"f14", 107},        {u"f15", 113},      {u"f16", 106},     {u"f17", 64},
-    {u"f18", 79},         {u"f19", 80},         {u"f20", 90},
-    {u"0", 29},           {u"1", 18},           {u"2", 19},         {u"3", 20},        {u"4", 21},
-    {u"5", 23},           {u"6", 22},           {u"7", 26},         {u"8", 28},        {u"9", 25},
+// Keys named by a word for what they do, compared with the lower-cased name. Key events are
+// matched against them by key.
+constexpr Named keyWords[] = {
+    {u"space", XKB_KEY_space},       {u"return", XKB_KEY_Return},        {u"enter", XKB_KEY_Return},
+    {u"escape", XKB_KEY_Escape},     {u"esc", XKB_KEY_Escape},           {u"delete", XKB_KEY_BackSpace},
+    {u"backspace", XKB_KEY_BackSpace}, {u"tab", XKB_KEY_Tab},
 };
 
-// Letter key codes, A to Z.
-constexpr std::array<std::uint32_t, 26> letterKeyCodes{0,  11, 8,  2,  14, 3,  5,  4,  34, 38, 40, 37, 46,
-                                                       45, 31, 35, 12, 15, 1,  17, 32, 9,  13, 7,  16, 6};
+// Words for the characters of punctuation keys, compared with the lower-cased name. (Latin-1
+// keysyms are the characters' own code points.)
+constexpr Named characterWords[] = {
+    {u"grave", '`'},        {u"backtick", '`'},   {u"minus", '-'},  {u"equal", '='},  {u"leftbracket", '['},
+    {u"rightbracket", ']'}, {u"semicolon", ';'},  {u"quote", '\''}, {u"comma", ','}, {u"period", '.'},
+    {u"slash", '/'},        {u"backslash", '\\'},
+};
 
 // Keys the recorder names by something that is not a character they type: the glyphs of
-// forward delete and the arrow keys, and the characters the platform reports for function and
-// navigation keys. Matched against key events by key code.
+// forward delete and the arrow keys, and the characters the platform reports for navigation
+// keys (the function keys' are U+F704 to U+F717). Matched against key events by key.
 constexpr Named keysWithoutCharacters[] = {
-    // glyphs of forward delete and the arrow keys
-    {u"\u2326", 117}, {u"\u2190", 123}, {u"\u2192", 124}, {u"\u2193", 125}, {u"\u2191", 126},
-    // function keys F1 to F20 as the characters they type
-    {u"\uF704", 122}, {u"\uF705", 120}, {u"\uF706", 99},  {u"\uF707", 118}, {u"\uF708", 96},
-    {u"\uF709", 97},  {u"\uF70A", 98},  {u"\uF70B", 100}, {u"\uF70C", 101}, {u"\uF70D", 109},
-    {u"\uF70E", 103}, {u"\uF70F", 111}, {u"\uF710", 105}, {u"\uF711", 107}, {u"\uF712", 113},
-    {u"\uF713", 106}, {u"\uF714", 64},  {u"\uF715", 79},  {u"\uF716", 80},  {u"\uF717", 90},
+    {u"\u2326", XKB_KEY_Delete}, {u"\u2190", XKB_KEY_Left}, {u"\u2192", XKB_KEY_Right},
+    {u"\u2193", XKB_KEY_Down},   {u"\u2191", XKB_KEY_Up},
     // insert / help, home, end, page up, page down as the characters they type
-    {u"\uF727", 114}, {u"\uF746", 114}, {u"\uF729", 115}, {u"\uF72B", 119}, {u"\uF72C", 116},
-    {u"\uF72D", 121},
+    {u"\uF727", XKB_KEY_Insert}, {u"\uF746", XKB_KEY_Insert}, {u"\uF729", XKB_KEY_Home},
+    {u"\uF72B", XKB_KEY_End},    {u"\uF72C", XKB_KEY_Prior},  {u"\uF72D", XKB_KEY_Next},
 };
+constexpr char16_t firstFunctionKeyCharacter = u'\uF704';
+constexpr int functionKeyCount = 20;
+
+// Characters read as the key that types them unshifted: punctuation and digits.
+constexpr std::u16string_view unshiftedCharacters = u"`-=[];',./\\0123456789";
 
 // With Shift held the recorder writes the character the key types, "⇧?" for Shift-slash. For
 // registering a global hot key the character is read as the US key that types it with Shift;
 // key events are matched by the character itself, wherever the user's layout puts it.
-constexpr Named shiftedCharacters[] = {
-    {u"!", 18}, {u"@", 19}, {u"#", 20}, {u"$", 21}, {u"%", 23}, {u"^", 22}, {u"&", 26}, {u"*", 28},
-    {u"(", 25}, {u")", 29}, {u"_", 27}, {u"+", 24}, {u"{", 33}, {u"}", 30}, {u"|", 42}, {u":", 41},
-    {u"\"", 39}, {u"<", 43}, {u">", 47}, {u"?", 44}, {u"~", 50},
-};
+constexpr std::u16string_view shiftedCharacters = u"!@#$%^&*()_+{}|:\"<>?~";
+constexpr std::u16string_view shiftedCharacterKeys = u"1234567890-=[]\\;',./`";
+static_assert(shiftedCharacters.size() == shiftedCharacterKeys.size());
 
-// Key codes of the control characters Control-A to Control-Z, Control-[ \ ] 6 - and Control-2,
-// as a key typed with Control held reports them.
+std::optional<std::uint32_t> lookUp(std::span<const Named> table, const QString& name)
+{
+    for (const Named& entry : table) {
+        if (name == QString::fromUtf16(entry.name))
+            return entry.keysym;
+    }
+    return std::nullopt;
+}
+
+std::optional<char16_t> singleCharacter(const QString& name)
+{
+    if (name.size() != 1)
+        return std::nullopt;
+    return name.at(0).unicode();
+}
+
+// The key code of the US key that types `c`, unshifted or with Shift; ASCII characters are
+// their own keysyms.
+std::optional<std::uint32_t> usKeyTyping(char16_t c)
+{
+    if (const auto shifted = shiftedCharacters.find(c); shifted != std::u16string_view::npos)
+        c = shiftedCharacterKeys[shifted];
+    return MacKeyCodeTable::keyCodeForKeysym(c);
+}
+
+std::optional<std::uint32_t> shiftedCharacterCode(const QString& name)
+{
+    const auto c = singleCharacter(name);
+    if (!c || shiftedCharacters.find(*c) == std::u16string_view::npos)
+        return std::nullopt;
+    return usKeyTyping(*c);
+}
+
+// F1 to F20 by name ("f1", lower-cased) or by the character the platform reports for them.
+std::optional<std::uint32_t> functionKeysym(const QString& name, const QString& lower)
+{
+    int number = 0;
+    if (const auto c = singleCharacter(name)) {
+        number = *c - firstFunctionKeyCharacter + 1;
+    } else if (lower.size() >= 2 && lower.at(0) == u'f') {
+        // Only the recorder's own spelling: no sign, no leading zero.
+        const QString digits = lower.mid(1);
+        bool ok = false;
+        number = digits.toInt(&ok);
+        if (!ok || QString::number(number) != digits)
+            return std::nullopt;
+    }
+    if (number < 1 || number > functionKeyCount)
+        return std::nullopt;
+    return XKB_KEY_F1 + static_cast<std::uint32_t>(number - 1);
+}
+
+// Keys that type nothing, or a character that is not their name.
+std::optional<std::uint32_t> keysymMatchedByKey(const QString& name, const QString& lower)
+{
+    if (const auto keysym = lookUp(keyWords, lower))
+        return keysym;
+    if (const auto keysym = lookUp(keysWithoutCharacters, name))
+        return keysym;
+    return functionKeysym(name, lower);
+}
+
+// With Control held a key types a control character: its character with 0x40 cleared
+// (Control-K types U+000B; Control-2, the key of "@", types U+0000).
 std::optional<std::uint32_t> controlCharacterKeyCode(char16_t c)
 {
-    if (c >= 0x01 && c <= 0x1A)
-        return letterKeyCodes[static_cast<std::size_t>(c - 0x01)];
-    switch (c) {
-    case 0x00:
-        return 19; // 2 (Control-@)
-    case 0x1B:
-        return 33; // [
-    case 0x1C:
-        return 42; // backslash
-    case 0x1D:
-        return 30; // ]
-    case 0x1E:
-        return 22; // 6 (Control-^)
-    case 0x1F:
-        return 27; // - (Control-_)
-    default:
+    if (c > 0x1F)
         return std::nullopt;
-    }
+    return usKeyTyping(static_cast<char16_t>(c | 0x40));
 }
 
 struct SplitText {
@@ -147,58 +191,27 @@ std::optional<std::uint32_t> controlCharacterChord(const SplitText& split)
     return controlCharacterKeyCode(rest.at(0).unicode());
 }
 
-// "f1" to "f20": the recorder writes function keys by name.
-std::optional<std::uint32_t> functionKeyCode(const QString& lower)
-{
-    if (lower.size() < 2 || lower.at(0) != u'f')
-        return std::nullopt;
-    for (const Named& entry : keyNames) {
-        if (entry.name[0] == u'f' && entry.name[1] >= u'1' && entry.name[1] <= u'9' &&
-            lower == QString::fromUtf16(entry.name))
-            return entry.keyCode;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::uint32_t> lookUp(const Named* begin, const Named* end, const QString& name)
-{
-    for (const Named* entry = begin; entry != end; ++entry) {
-        if (name == QString::fromUtf16(entry->name))
-            return entry->keyCode;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::uint32_t> keyWithoutCharacterCode(const QString& name)
-{
-    return lookUp(std::begin(keysWithoutCharacters), std::end(keysWithoutCharacters), name);
-}
-
-std::optional<std::uint32_t> shiftedCharacterCode(const QString& name)
-{
-    return lookUp(std::begin(shiftedCharacters), std::end(shiftedCharacters), name);
-}
-
 } // namespace
 
 std::optional<std::uint32_t> keyCodeForName(const QString& name)
 {
     const QString lower = name.toLower();
-    for (const Named& entry : keyNames) {
-        if (lower == QString::fromUtf16(entry.name))
-            return entry.keyCode;
-    }
-    if (const auto code = keyWithoutCharacterCode(name))
-        return code;
+    if (const auto keysym = keysymMatchedByKey(name, lower))
+        return MacKeyCodeTable::keyCodeForKeysym(*keysym);
+    if (const auto keysym = lookUp(characterWords, lower))
+        return MacKeyCodeTable::keyCodeForKeysym(*keysym);
+    if (const auto c = singleCharacter(name); c && unshiftedCharacters.find(*c) != std::u16string_view::npos)
+        return usKeyTyping(*c);
     if (const auto code = shiftedCharacterCode(name))
         return code;
+    // Any other word is read by its first letter.
     const QString upper = name.toUpper();
     if (upper.isEmpty())
         return std::nullopt;
     const char16_t first = upper.at(0).unicode();
     if (first < u'A' || first > u'Z')
         return std::nullopt;
-    return letterKeyCodes[static_cast<std::size_t>(first - u'A')];
+    return usKeyTyping(first);
 }
 
 std::optional<ParsedHotkey> parseHotkeyString(const QString& text)
@@ -222,21 +235,9 @@ bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
 
     const QString name = trimmed(split.rest, true);
     const QString lower = name.toLower();
-    if (lower == u"space")
-        return event.keyCode == 49;
-    if (lower == u"return" || lower == u"enter")
-        return event.keyCode == 36;
-    if (lower == u"escape" || lower == u"esc")
-        return event.keyCode == 53;
-    if (lower == u"delete" || lower == u"backspace")
-        return event.keyCode == 51;
-    if (lower == u"tab")
-        return event.keyCode == 48;
     // Keys that type nothing, or a character that is not their name, are matched by the key.
-    if (const auto code = keyWithoutCharacterCode(name))
-        return event.keyCode == *code;
-    if (const auto code = functionKeyCode(lower))
-        return event.keyCode == *code;
+    if (const auto keysym = keysymMatchedByKey(name, lower))
+        return event.keyCode == MacKeyCodeTable::keyCodeForKeysym(*keysym);
     // Any other name is a character, compared with the character the key typed: "⇧?" is
     // Shift and whichever key types "?" on the user's layout.
     if (!event.charactersIgnoringModifiers.isEmpty())
