@@ -146,9 +146,8 @@ void TrackpadGestureManager::startListening()
 
     m_isListening = true;
     m_hasLoggedNoTrackpadWarning = false;
-    const QString gesture = m_registeredGesture ? rawValue(*m_registeredGesture) : QStringLiteral("?");
-    AppLogger::hotkey().info("TrackpadGestureManager: Listening for %s on %ld trackpad device(s)", gesture,
-                             static_cast<long>(m_devices.size()));
+    AppLogger::hotkey().info("TrackpadGestureManager: Listening for %s on %ld trackpad device(s)",
+                             rawValue(*m_registeredGesture), static_cast<long>(m_devices.size()));
 }
 
 void TrackpadGestureManager::stopListening()
@@ -176,37 +175,28 @@ void TrackpadGestureManager::handleContactFrame(std::span<const TouchContact> co
     if (!m_registeredGesture)
         return;
 
-    if (!contacts.empty()) {
+    // Between contacts the per-contact state is empty: the end of a contact and a reset clear it.
+    int touching = 0;
+    for (const TouchContact& contact : contacts) {
+        if (!contact.touching)
+            continue;
+        ++touching;
+        const auto start = m_fingerStartPositions.find(contact.identifier);
+        if (start == m_fingerStartPositions.end()) {
+            m_fingerStartPositions.emplace(contact.identifier, std::make_pair(contact.x, contact.y));
+            continue;
+        }
+        const float dx = contact.x - start->second.first;
+        const float dy = contact.y - start->second.second;
+        m_maxMovementSqThisContact = std::max(m_maxMovementSqThisContact, dx * dx + dy * dy);
+    }
+    if (touching >= 1) {
         if (!m_fingersDown) {
-            m_fingerStartPositions.clear();
-            m_maxMovementSqThisContact = 0.0f;
+            m_fingersDown = true;
+            m_contactStartTime = timestamp;
         }
-        int touching = 0;
-        for (const TouchContact& contact : contacts) {
-            if (!contact.touching)
-                continue;
-            ++touching;
-            const auto start = m_fingerStartPositions.find(contact.identifier);
-            if (start == m_fingerStartPositions.end()) {
-                m_fingerStartPositions.emplace(contact.identifier, std::make_pair(contact.x, contact.y));
-                continue;
-            }
-            const float dx = contact.x - start->second.first;
-            const float dy = contact.y - start->second.second;
-            const float movementSq = dx * dx + dy * dy;
-            if (movementSq > m_maxMovementSqThisContact)
-                m_maxMovementSqThisContact = movementSq;
-        }
-        if (touching >= 1) {
-            int previousMaximum = m_maxFingersThisContact;
-            if (!m_fingersDown) {
-                m_fingersDown = true;
-                m_contactStartTime = timestamp;
-                previousMaximum = 0;
-            }
-            m_maxFingersThisContact = std::max(touching, previousMaximum);
-            return;
-        }
+        m_maxFingersThisContact = std::max(m_maxFingersThisContact, touching);
+        return;
     }
 
     // No finger touches: the contact, if there was one, has ended.
