@@ -1,11 +1,32 @@
-# quorbi_library(<target> SOURCES ... LIBS ...)
-# One static library per source folder; the folder's parent (src/) is the include root,
-# so headers are included as "platform/log/Logger.h", "model/Shortcut.h", ...
+# quorbi_library(<target> SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
+# One static library per source folder (header-only folders become interface libraries).
+# Headers are included as "platform/log/Logger.h", "model/Shortcut.h", ... but a library does
+# not get all of src/ as its include root: it gets a folder of its own in the build tree that
+# holds a link to its source folder only. A library therefore sees its own headers and those
+# of the libraries it links, so a header from a layer above fails to compile instead of
+# quietly working. System libraries go under PRIVATE_LIBS: only the layer that wraps them
+# links them.
 function(quorbi_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+
+  set(compiled ${ARG_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  else()
+    add_library(${target} INTERFACE ${ARG_SOURCES})
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+  endif()
 endfunction()
 
 # quorbi_test(<name> LABEL unit|integration|e2e SOURCES ... LIBS ... [ENV ...])

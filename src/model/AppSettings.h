@@ -2,8 +2,8 @@
 
 #include "model/ModelRecord.h"
 
-#include "shared/CustomFileData.h"
-#include "shared/CustomFolderData.h"
+#include "shared/custom/CustomFileData.h"
+#include "shared/custom/CustomFolderData.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "model/SavedTerminalCommand.h"
 #include "model/SavedWebsite.h"
 #include "model/Shortcut.h"
-#include "shared/ConfigData.h"
-#include "shared/WorkspaceIconProvider.h"
+#include "shared/config/ConfigData.h"
+#include "shared/workspace/WorkspaceIconProvider.h"
 
 #include <QDateTime>
 #include <QString>

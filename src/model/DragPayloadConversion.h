@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/SavedTerminalCommand.h"
-#include "shared/DraggableTerminalCommand.h"
+#include "shared/drag/DraggableTerminalCommand.h"
 
 namespace quorbi {
 

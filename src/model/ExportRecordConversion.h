@@ -6,13 +6,13 @@
 #include "model/SavedTerminalCommand.h"
 #include "model/SavedWebsite.h"
 #include "model/Shortcut.h"
-#include "shared/MenuData.h"
-#include "shared/RingData.h"
-#include "shared/SavedFileData.h"
-#include "shared/SavedTerminalCommandData.h"
-#include "shared/SavedWebsiteData.h"
-#include "shared/ShortcutData.h"
-#include "shared/WorkspaceIconProvider.h"
+#include "shared/config/MenuData.h"
+#include "shared/config/RingData.h"
+#include "shared/config/SavedFileData.h"
+#include "shared/config/SavedTerminalCommandData.h"
+#include "shared/config/SavedWebsiteData.h"
+#include "shared/config/ShortcutData.h"
+#include "shared/workspace/WorkspaceIconProvider.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // Building a configuration document from records and applying one to the settings record.
 #include "model/ConfigDataBuilder.h"
 #include "shared/BundleInfo.h"
-#include "shared/FakeWorkspaceIconProvider.h"
+#include "support/FakeWorkspaceIconProvider.h"
 
 #include "QtPrinters.h"
 

@@ -5,7 +5,7 @@
 #include "model/ConfigDataBuilder.h"
 #include "model/ExportRecordConversion.h"
 #include "platform/store/ModelContainer.h"
-#include "shared/FakeWorkspaceIconProvider.h"
+#include "support/FakeWorkspaceIconProvider.h"
 
 #include "QtPrinters.h"
 

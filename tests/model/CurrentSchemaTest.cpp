@@ -10,7 +10,7 @@
 #include "model/Shortcut.h"
 #include "schema-history/SchemaHistory.h"
 
-#include "SchemaOracle.h"
+#include "support/SchemaOracle.h"
 
 #include "QtPrinters.h"
 

@@ -1,5 +1,5 @@
-#include "shared/CustomFileData.h"
-#include "shared/CustomFolderData.h"
+#include "shared/custom/CustomFileData.h"
+#include "shared/custom/CustomFolderData.h"
 
 #include "QtPrinters.h"
 

@@ -1,7 +1,7 @@
 // Stored records turned into the document's export records and back.
 #include "model/DragPayloadConversion.h"
 #include "model/ExportRecordConversion.h"
-#include "shared/FakeWorkspaceIconProvider.h"
+#include "support/FakeWorkspaceIconProvider.h"
 
 #include "QtPrinters.h"
 

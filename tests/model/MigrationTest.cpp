@@ -13,7 +13,7 @@
 #include "schema-history/SchemaHistory.h"
 #include "schema-history/SchemaLineage.h"
 
-#include "StoreFile.h"
+#include "support/StoreFile.h"
 
 #include "QtPrinters.h"
 

@@ -5,7 +5,7 @@
 #include "model/Shortcut.h"
 #include "platform/store/ModelContainer.h"
 
-#include "StoreFile.h"
+#include "support/StoreFile.h"
 
 #include "QtPrinters.h"
 

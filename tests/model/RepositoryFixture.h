@@ -7,7 +7,7 @@
 #include "platform/log/LogLevel.h"
 #include "platform/store/ModelContainer.h"
 
-#include "StoreFile.h"
+#include "support/StoreFile.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "schema-history/SchemaHistory.h"
 #include "schema-history/SchemaLineage.h"
 
-#include "SchemaOracle.h"
+#include "support/SchemaOracle.h"
 
 #include "QtPrinters.h"
 

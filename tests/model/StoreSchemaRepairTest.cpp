@@ -1,6 +1,6 @@
 #include "model/StoreSchemaRepair.h"
 
-#include "StoreFile.h"
+#include "support/StoreFile.h"
 
 #include "platform/log/LogStore.h"
 #include "platform/store/SqliteDatabase.h"

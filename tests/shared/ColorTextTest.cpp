@@ -1,5 +1,5 @@
 // Colour texts read into colours and colours written back as "#RRGGBB".
-#include "shared/ColorText.h"
+#include "shared/text/ColorText.h"
 
 #include "QtPrinters.h"
 

@@ -1,7 +1,7 @@
 // The configuration document's JSON form: which keys it needs, how it reads and writes them, and
 // the texts a user sees when a document cannot be read.
-#include "shared/ConfigData.h"
-#include "shared/ConfigDecodeFailure.h"
+#include "shared/config/ConfigData.h"
+#include "shared/config/ConfigDecodeFailure.h"
 
 #include "QtPrinters.h"
 

@@ -1,16 +1,16 @@
 // The seven drag payloads: their JSON, the check that each decodes only from its own kind, and
 // the mime data that carries them between drag sources and drop targets.
-#include "shared/DragPayload.h"
-#include "shared/DraggableApp.h"
-#include "shared/DraggableFile.h"
-#include "shared/DraggableFolder.h"
-#include "shared/DraggableKey.h"
-#include "shared/DraggableShortcut.h"
-#include "shared/DraggableTerminalCommand.h"
-#include "shared/DraggableWebsite.h"
+#include "shared/drag/DragPayload.h"
+#include "shared/drag/DraggableApp.h"
+#include "shared/drag/DraggableFile.h"
+#include "shared/drag/DraggableFolder.h"
+#include "shared/drag/DraggableKey.h"
+#include "shared/drag/DraggableShortcut.h"
+#include "shared/drag/DraggableTerminalCommand.h"
+#include "shared/drag/DraggableWebsite.h"
 
 #include "platform/log/LogStore.h"
-#include "shared/DiscoveredFolder.h"
+#include "shared/workspace/DiscoveredFolder.h"
 
 #include "QtPrinters.h"
 

@@ -1,5 +1,5 @@
 // Hot-key texts turned into the key equivalent of a menu item.
-#include "shared/KeyEquivalent.h"
+#include "shared/text/KeyEquivalent.h"
 
 #include "QtPrinters.h"
 

@@ -1,14 +1,14 @@
 // The small shared records: diagnostics entries, release notes, discovery and badge records,
 // the export file document and the build's version texts.
-#include "shared/BadgeInfo.h"
+#include "shared/workspace/BadgeInfo.h"
 #include "shared/BundleInfo.h"
-#include "shared/DiagnosticEntry.h"
-#include "shared/DiscoveredApp.h"
-#include "shared/DiscoveredFile.h"
-#include "shared/DiscoveredFolder.h"
-#include "shared/ExportConfigDocument.h"
+#include "shared/diagnostics/DiagnosticEntry.h"
+#include "shared/workspace/DiscoveredApp.h"
+#include "shared/workspace/DiscoveredFile.h"
+#include "shared/workspace/DiscoveredFolder.h"
+#include "shared/config/ExportConfigDocument.h"
 #include "shared/ReleaseNote.h"
-#include "shared/RunningApp.h"
+#include "shared/workspace/RunningApp.h"
 
 #include "platform/json/JsonDecoder.h"
 #include "platform/json/JsonWriter.h"

@@ -3,7 +3,7 @@
 #include "platform/touch/EvdevTouchpad.h"
 
 #include "QtPrinters.h"
-#include "TouchEventFixture.h"
+#include "support/TouchEventFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>

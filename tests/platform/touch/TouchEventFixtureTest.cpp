@@ -1,4 +1,4 @@
-#include "TouchEventFixture.h"
+#include "support/TouchEventFixture.h"
 
 #include "QtPrinters.h"
 

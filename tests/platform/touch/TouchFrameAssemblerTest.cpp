@@ -1,6 +1,6 @@
 #include "platform/touch/TouchFrameAssembler.h"
 
-#include "TouchEventFixture.h"
+#include "support/TouchEventFixture.h"
 
 #include "QtPrinters.h"
 

@@ -1,0 +1,181 @@
+#include "triggers/HotkeyManager.h"
+
+#include "triggers/HotkeyManagerDelegate.h"
+#include "triggers/HotkeyText.h"
+#include "shared/AppLogger.h"
+
+namespace quorbi {
+
+HotkeyManager::HotkeyManager(KeyGrabbing& grabber, QObject* parent) : QObject(parent), m_grabber(grabber)
+{
+    // The grabber calls from inside its event handling; the delegate sees the press on a later
+    // turn of the event loop, after that handling has returned.
+    m_grabber.setPressHandler([this](HotKeyId pressed) {
+        const std::uint32_t identifier = pressed.id;
+        QMetaObject::invokeMethod(this, [this, identifier] { dispatchHotkey(identifier); }, Qt::QueuedConnection);
+    });
+}
+
+HotkeyManager::~HotkeyManager()
+{
+    unregisterRef(m_hotKeyRef);
+    unregisterRef(m_filterHotKeyRef);
+    unregisterRef(m_menuCycleHotKeyRef);
+    unregisterAllMenuHotkeys();
+    unregisterAllItemHotkeys();
+    m_grabber.setPressHandler({});
+}
+
+HotKeyRegistration HotkeyManager::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
+                                                std::uint32_t identifier)
+{
+    return m_grabber.registerHotKey(keyCode, modifiers, HotKeyId{hotKeySignature, identifier});
+}
+
+void HotkeyManager::unregisterRef(std::optional<HotKeyRef>& ref)
+{
+    if (!ref)
+        return;
+    m_grabber.unregisterHotKey(*ref);
+    ref.reset();
+}
+
+// Parse failures keep the key already in force; `kind` names the key in the log line.
+std::optional<ParsedHotkey> HotkeyManager::parseChord(const QString& text, const char* kind)
+{
+    const auto parsed = parseHotkeyString(text);
+    if (!parsed)
+        AppLogger::hotkey().error("Failed to parse %s string: %s", kind, text);
+    return parsed;
+}
+
+bool HotkeyManager::replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+                                 std::uint32_t identifier, const char* kind)
+{
+    unregisterRef(ref);
+    const HotKeyRegistration result = registerChord(keyCode, modifiers, identifier);
+    if (result.status != HotKeyStatus::noError || !result.ref) {
+        AppLogger::hotkey().error("Failed to register %s: %d", kind, result.status);
+        return false;
+    }
+    ref = result.ref;
+    return true;
+}
+
+bool HotkeyManager::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers)
+{
+    return replaceChord(m_hotKeyRef, keyCode, modifiers, mainHotKeyID, "hotkey");
+}
+
+bool HotkeyManager::registerHotkeyString(const QString& text)
+{
+    const auto parsed = parseChord(text, "hotkey");
+    return parsed && registerHotkey(parsed->keyCode, parsed->modifiers);
+}
+
+bool HotkeyManager::registerFilterHotkey(const QString& text)
+{
+    const auto parsed = parseChord(text, "filter hotkey");
+    return parsed && replaceChord(m_filterHotKeyRef, parsed->keyCode, parsed->modifiers, filterHotKeyID, "filter hotkey");
+}
+
+bool HotkeyManager::registerMenuCycleHotkey(const QString& text)
+{
+    const auto parsed = parseChord(text, "menu cycle hotkey");
+    return parsed &&
+           replaceChord(m_menuCycleHotKeyRef, parsed->keyCode, parsed->modifiers, menuCycleHotKeyID, "menu cycle hotkey");
+}
+
+bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuIndex)
+{
+    // 100 + index must stay below the launch keys' 200, or a menu key would arrive as a launch key.
+    if (menuIndex < 0 || menuIndex > maxMenuIndex) {
+        AppLogger::hotkey().error("Failed to register menu hotkey for index %ld: index outside 0...99", menuIndex);
+        return false;
+    }
+    const auto parsed = parseChord(text, "menu hotkey");
+    if (!parsed)
+        return false;
+    unregisterMenuHotkey(menuIndex);
+    const auto identifier = static_cast<std::uint32_t>(menuHotKeyBaseID + menuIndex);
+    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    if (result.status != HotKeyStatus::noError || !result.ref) {
+        AppLogger::hotkey().error("Failed to register menu hotkey for index %ld: %d", menuIndex, result.status);
+        return false;
+    }
+    m_menuHotKeyRefs[menuIndex] = *result.ref;
+    return true;
+}
+
+void HotkeyManager::unregisterMenuHotkey(std::int64_t menuIndex)
+{
+    const auto it = m_menuHotKeyRefs.find(menuIndex);
+    if (it == m_menuHotKeyRefs.end())
+        return;
+    m_grabber.unregisterHotKey(it->second);
+    m_menuHotKeyRefs.erase(it);
+}
+
+void HotkeyManager::unregisterAllMenuHotkeys()
+{
+    for (const auto& [index, ref] : m_menuHotKeyRefs)
+        m_grabber.unregisterHotKey(ref);
+    m_menuHotKeyRefs.clear();
+}
+
+bool HotkeyManager::registerItemHotkey(const QString& text, std::uint32_t identifier)
+{
+    const auto parsed = parseChord(text, "item hotkey");
+    if (!parsed)
+        return false;
+    unregisterItemHotkey(identifier);
+    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    if (result.status != HotKeyStatus::noError || !result.ref) {
+        AppLogger::hotkey().error("Failed to register item hotkey %s (ID %u): %d", text, identifier, result.status);
+        return false;
+    }
+    m_itemHotKeyRefs[identifier] = *result.ref;
+    return true;
+}
+
+void HotkeyManager::unregisterItemHotkey(std::uint32_t identifier)
+{
+    const auto it = m_itemHotKeyRefs.find(identifier);
+    if (it == m_itemHotKeyRefs.end())
+        return;
+    m_grabber.unregisterHotKey(it->second);
+    m_itemHotKeyRefs.erase(it);
+}
+
+void HotkeyManager::unregisterAllItemHotkeys()
+{
+    for (const auto& [identifier, ref] : m_itemHotKeyRefs)
+        m_grabber.unregisterHotKey(ref);
+    m_itemHotKeyRefs.clear();
+}
+
+void HotkeyManager::unregisterHotkey()
+{
+    unregisterRef(m_hotKeyRef);
+}
+
+void HotkeyManager::unregisterFilterHotkey()
+{
+    unregisterRef(m_filterHotKeyRef);
+}
+
+void HotkeyManager::unregisterMenuCycleHotkey()
+{
+    unregisterRef(m_menuCycleHotKeyRef);
+}
+
+void HotkeyManager::dispatchHotkey(std::uint32_t identifier)
+{
+    if (!m_delegate) {
+        AppLogger::hotkey().error("HotkeyManager: Delegate is nil!");
+        return;
+    }
+    m_delegate->hotkeyPressed(identifier);
+}
+
+} // namespace quorbi

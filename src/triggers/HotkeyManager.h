@@ -1,0 +1,71 @@
+#pragma once
+
+#include "triggers/HotkeyManaging.h"
+#include "triggers/HotkeyText.h"
+#include "platform/x11/KeyGrabbing.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace quorbi {
+
+// Owns every system-wide hot key of the program. Each purpose has its identifier under the
+// signature 'qrbi': 1 the main hot key, 2 the running-apps filter, 3 the menu cycle, 100 + i
+// the menu with index i (0 to 99), 200 and up the launch keys. Presses reach the delegate by
+// identifier on a later turn of the event loop.
+class HotkeyManager : public QObject, public HotkeyManaging {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t hotKeySignature = 0x71726269; // 'qrbi'
+    static constexpr std::uint32_t mainHotKeyID = 1;
+    static constexpr std::uint32_t filterHotKeyID = 2;
+    static constexpr std::uint32_t menuCycleHotKeyID = 3;
+    static constexpr std::uint32_t menuHotKeyBaseID = 100;
+    // Menu indexes with an identifier of their own; 100 and up would be launch keys.
+    static constexpr std::int64_t maxMenuIndex = 99;
+
+    // `grabber` must outlive the manager.
+    explicit HotkeyManager(KeyGrabbing& grabber, QObject* parent = nullptr);
+    ~HotkeyManager() override;
+
+    HotkeyManagerDelegate* delegate() const override { return m_delegate; }
+    void setDelegate(HotkeyManagerDelegate* delegate) override { m_delegate = delegate; }
+
+    bool registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers) override;
+    bool registerHotkeyString(const QString& text) override;
+    bool registerFilterHotkey(const QString& text) override;
+    bool registerMenuCycleHotkey(const QString& text) override;
+    bool registerMenuHotkey(const QString& text, std::int64_t menuIndex) override;
+    void unregisterMenuHotkey(std::int64_t menuIndex) override;
+    void unregisterAllMenuHotkeys() override;
+    bool registerItemHotkey(const QString& text, std::uint32_t identifier) override;
+    void unregisterItemHotkey(std::uint32_t identifier) override;
+    void unregisterAllItemHotkeys() override;
+    void unregisterHotkey() override;
+    void unregisterFilterHotkey() override;
+    void unregisterMenuCycleHotkey() override;
+
+    // Hands a press to the delegate now (the grabber's handler queues this).
+    void dispatchHotkey(std::uint32_t identifier);
+
+private:
+    HotKeyRegistration registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t identifier);
+    void unregisterRef(std::optional<HotKeyRef>& ref);
+    static std::optional<ParsedHotkey> parseChord(const QString& text, const char* kind);
+    // Puts the chord in the place of the key `ref` holds; `ref` is empty when that fails.
+    bool replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+                      std::uint32_t identifier, const char* kind);
+
+    KeyGrabbing& m_grabber;
+    std::optional<HotKeyRef> m_hotKeyRef;
+    std::optional<HotKeyRef> m_filterHotKeyRef;
+    std::optional<HotKeyRef> m_menuCycleHotKeyRef;
+    std::map<std::int64_t, HotKeyRef> m_menuHotKeyRefs;
+    std::map<std::uint32_t, HotKeyRef> m_itemHotKeyRefs;
+    HotkeyManagerDelegate* m_delegate = nullptr;
+};
+
+} // namespace quorbi

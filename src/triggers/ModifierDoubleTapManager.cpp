@@ -1,0 +1,133 @@
+#include "triggers/ModifierDoubleTapManager.h"
+
+#include "triggers/ModifierDoubleTapManagerDelegate.h"
+#include "base/MonotonicClock.h"
+#include "triggers/PermissionsCoordinator.h"
+#include "platform/x11/RawInputSource.h"
+#include "shared/AppLogger.h"
+
+namespace quorbi {
+
+ModifierDoubleTapManager::ModifierDoubleTapManager(RawInputSource& input, const MonotonicClock& clock,
+                                                   QObject* parent)
+    : QObject(parent), m_input(input), m_clock(clock)
+{
+}
+
+ModifierDoubleTapManager::~ModifierDoubleTapManager() = default;
+
+std::optional<std::uint64_t> ModifierDoubleTapManager::modifierFlag(const QString& name)
+{
+    if (name == u"Command")
+        return InputEventFlags::command;
+    if (name == u"Option")
+        return InputEventFlags::option;
+    if (name == u"Control")
+        return InputEventFlags::control;
+    if (name == u"Shift")
+        return InputEventFlags::shift;
+    return std::nullopt;
+}
+
+void ModifierDoubleTapManager::resetDetector()
+{
+    m_modifierIsDown = false;
+    m_comboDetected = false;
+    m_pressStartTime.reset();
+    m_lastCleanTapTime.reset();
+}
+
+bool ModifierDoubleTapManager::registerModifier(const QString& name)
+{
+    const auto flag = modifierFlag(name);
+    if (!flag) {
+        AppLogger::hotkey().error("Failed to parse modifier double-tap key: %s", name);
+        return false;
+    }
+    m_registeredFlag = flag;
+    resetDetector();
+    m_setupAttempted = false;
+    return true;
+}
+
+void ModifierDoubleTapManager::unregister()
+{
+    m_registeredFlag.reset();
+    resetDetector();
+}
+
+void ModifierDoubleTapManager::setupEventTap()
+{
+    if (!checkAccessibilityPermission()) {
+        AppLogger::hotkey().error(
+            "ModifierDoubleTapManager: Cannot setup event tap - accessibility permissions not granted");
+        return;
+    }
+    if (m_eventTap || m_setupAttempted)
+        return;
+    m_setupAttempted = true;
+    m_eventTap = m_input.createKeyTap([this](const InputEvent& event) {
+        if (!handleEvent(event))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_delegate)
+                    m_delegate->modifierDoubleTapDetected();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!m_eventTap) {
+        AppLogger::hotkey().error(
+            "ModifierDoubleTapManager: Failed to create event tap. This may indicate a race condition with "
+            "accessibility permissions. Event tap will not be available until app restart.");
+    }
+}
+
+bool ModifierDoubleTapManager::handleEvent(const InputEvent& event)
+{
+    if (!m_registeredFlag)
+        return false;
+    const double now = m_clock.now();
+
+    if (event.type == InputEventType::flagsChanged) {
+        const std::uint64_t registered = *m_registeredFlag;
+        const std::uint64_t others = (event.flags & ~registered) & allModifierFlags;
+        if ((event.flags & registered) == registered) {
+            if (!m_modifierIsDown) {
+                m_modifierIsDown = true;
+                m_pressStartTime = now;
+                m_comboDetected = others != 0;
+            } else if (others != 0) {
+                m_comboDetected = true;
+            }
+            return false;
+        }
+        if (!m_modifierIsDown)
+            return false;
+        m_modifierIsDown = false;
+        const double hold = now - m_pressStartTime.value_or(now);
+        const bool clean = !m_comboDetected && hold <= maxTapHoldDuration;
+        if (clean && m_lastCleanTapTime && now - *m_lastCleanTapTime <= doubleTapWindow) {
+            m_lastCleanTapTime.reset();
+            return true;
+        }
+        if (clean) {
+            m_lastCleanTapTime = now;
+            m_comboDetected = false;
+            return false;
+        }
+        m_lastCleanTapTime.reset();
+        m_comboDetected = false;
+        return false;
+    }
+
+    if (event.type == InputEventType::keyDown) {
+        if (m_modifierIsDown)
+            m_comboDetected = true;
+        return false;
+    }
+    return false;
+}
+
+} // namespace quorbi

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "triggers/ModifierDoubleTapManaging.h"
+#include "platform/x11/InputEvent.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace quorbi {
+
+class InputTap;
+class MonotonicClock;
+class RawInputSource;
+
+// Recognises a clean double tap of one modifier key, anywhere on the desktop: two presses of
+// that modifier alone, each held at most 0.3 s, the second released at most 0.35 s after the
+// first. Another modifier or a key typed during a press spoils it.
+class ModifierDoubleTapManager : public QObject, public ModifierDoubleTapManaging {
+    Q_OBJECT
+public:
+    static constexpr double doubleTapWindow = 0.35;
+    static constexpr double maxTapHoldDuration = 0.3;
+    static constexpr std::uint64_t allModifierFlags =
+        InputEventFlags::shift | InputEventFlags::control | InputEventFlags::option | InputEventFlags::command;
+
+    // `input` and `clock` must outlive the manager.
+    ModifierDoubleTapManager(RawInputSource& input, const MonotonicClock& clock, QObject* parent = nullptr);
+    ~ModifierDoubleTapManager() override;
+
+    ModifierDoubleTapManagerDelegate* delegate() const override { return m_delegate; }
+    void setDelegate(ModifierDoubleTapManagerDelegate* delegate) override { m_delegate = delegate; }
+
+    bool registerModifier(const QString& name) override;
+    void unregister() override;
+    void setupEventTap() override;
+    // One step of the detector; true when this event completes a double tap.
+    bool handleEvent(const InputEvent& event);
+
+    static std::optional<std::uint64_t> modifierFlag(const QString& name);
+
+    std::optional<std::uint64_t> registeredFlag() const { return m_registeredFlag; }
+    bool hasEventTap() const { return m_eventTap != nullptr; }
+
+private:
+    void resetDetector();
+
+    RawInputSource& m_input;
+    const MonotonicClock& m_clock;
+    std::unique_ptr<InputTap> m_eventTap;
+    std::optional<std::uint64_t> m_registeredFlag;
+    bool m_modifierIsDown = false;
+    bool m_comboDetected = false;
+    std::optional<double> m_pressStartTime;
+    std::optional<double> m_lastCleanTapTime;
+    bool m_setupAttempted = false;
+    ModifierDoubleTapManagerDelegate* m_delegate = nullptr;
+};
+
+} // namespace quorbi

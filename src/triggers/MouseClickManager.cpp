@@ -1,0 +1,116 @@
+#include "triggers/MouseClickManager.h"
+
+#include "triggers/MouseShortcutManagerDelegate.h"
+#include "triggers/PermissionsCoordinator.h"
+#include "platform/x11/RawInputSource.h"
+#include "shared/AppLogger.h"
+
+namespace quorbi {
+
+MouseClickManager::MouseClickManager(RawInputSource& input, QObject* parent) : QObject(parent), m_input(input) {}
+
+MouseClickManager::~MouseClickManager() = default;
+
+bool MouseClickManager::registerPattern(const QString& text)
+{
+    const auto pattern = mouseClickPatternFromRawValue(text);
+    if (!pattern) {
+        AppLogger::mouse().error("Failed to parse mouse pattern: %s", text);
+        return false;
+    }
+    m_registeredPattern = pattern;
+    return true;
+}
+
+void MouseClickManager::setupEventTap()
+{
+    if (!checkAccessibilityPermission()) {
+        AppLogger::mouse().error("MouseClickManager: Cannot setup event tap - accessibility permissions not granted");
+        return;
+    }
+    if (m_eventTap || m_setupAttempted)
+        return;
+    m_eventTap = m_input.createButtonTap([this](const InputEvent& event) {
+        if (!handleEvent(event))
+            return false;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_delegate)
+                    m_delegate->mouseShortcutTriggered();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+    if (!m_eventTap) {
+        AppLogger::mouse().error("MouseClickManager: Failed to create event tap. This may indicate a race condition "
+                                 "with accessibility permissions. Event tap will not be available until app restart.");
+        return;
+    }
+    m_setupAttempted = true;
+}
+
+bool MouseClickManager::handleEvent(const InputEvent& event)
+{
+    const bool middleButton = event.buttonNumber == 2;
+    switch (event.type) {
+    case InputEventType::leftMouseDown:
+        m_leftMouseIsDown = true;
+        break;
+    case InputEventType::leftMouseUp:
+        m_leftMouseIsDown = false;
+        m_justTriggered = false;
+        break;
+    case InputEventType::rightMouseDown:
+        m_rightMouseIsDown = true;
+        break;
+    case InputEventType::rightMouseUp:
+        m_rightMouseIsDown = false;
+        m_justTriggered = false;
+        break;
+    case InputEventType::otherMouseDown:
+        if (middleButton)
+            m_middleMouseIsDown = true;
+        break;
+    case InputEventType::otherMouseUp:
+        if (middleButton) {
+            m_middleMouseIsDown = false;
+            m_justTriggered = false;
+        }
+        break;
+    default:
+        return false;
+    }
+
+    if (!m_registeredPattern || m_justTriggered)
+        return false;
+
+    const InputEventType type = event.type;
+    bool complete = false;
+    switch (*m_registeredPattern) {
+    case MouseClickPattern::rightHoldLeft:
+        complete = m_rightMouseIsDown && type == InputEventType::leftMouseDown;
+        break;
+    case MouseClickPattern::leftHoldRight:
+        complete = m_leftMouseIsDown && type == InputEventType::rightMouseDown;
+        break;
+    case MouseClickPattern::rightHoldMiddle:
+        complete = m_rightMouseIsDown && type == InputEventType::otherMouseDown && m_middleMouseIsDown;
+        break;
+    case MouseClickPattern::leftHoldMiddle:
+        complete = m_leftMouseIsDown && type == InputEventType::otherMouseDown && m_middleMouseIsDown;
+        break;
+    case MouseClickPattern::middleHoldLeft:
+        complete = m_middleMouseIsDown && type == InputEventType::leftMouseDown;
+        break;
+    case MouseClickPattern::middleHoldRight:
+        complete = m_middleMouseIsDown && type == InputEventType::rightMouseDown;
+        break;
+    }
+    if (!complete)
+        return false;
+    m_justTriggered = true;
+    return true;
+}
+
+} // namespace quorbi

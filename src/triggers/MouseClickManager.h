@@ -1,0 +1,56 @@
+#pragma once
+
+#include "triggers/MouseClickPattern.h"
+#include "triggers/MouseShortcutManaging.h"
+#include "platform/x11/InputEvent.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace quorbi {
+
+class InputTap;
+class RawInputSource;
+
+// Recognises the configured mouse-button chord anywhere on the desktop: the press of the
+// completing button while the held button is down fires once, and fires again only after a
+// button has been released. The completing press is reported as one to swallow; X11 cannot
+// hold it back from other windows, which the input layer reports.
+class MouseClickManager : public QObject, public MouseShortcutManaging {
+    Q_OBJECT
+public:
+    // `input` must outlive the manager.
+    explicit MouseClickManager(RawInputSource& input, QObject* parent = nullptr);
+    ~MouseClickManager() override;
+
+    MouseShortcutManagerDelegate* delegate() const override { return m_delegate; }
+    void setDelegate(MouseShortcutManagerDelegate* delegate) override { m_delegate = delegate; }
+
+    bool registerPattern(const QString& text) override;
+    void clearPattern() override { m_registeredPattern.reset(); }
+    void setupEventTap() override;
+    // One step of the chord detector; true when this event completes the chord.
+    bool handleEvent(const InputEvent& event);
+
+    std::optional<MouseClickPattern> registeredPattern() const { return m_registeredPattern; }
+    bool hasEventTap() const { return m_eventTap != nullptr; }
+    bool leftMouseIsDown() const { return m_leftMouseIsDown; }
+    bool rightMouseIsDown() const { return m_rightMouseIsDown; }
+    bool middleMouseIsDown() const { return m_middleMouseIsDown; }
+    bool justTriggered() const { return m_justTriggered; }
+
+private:
+    RawInputSource& m_input;
+    std::unique_ptr<InputTap> m_eventTap;
+    bool m_rightMouseIsDown = false;
+    bool m_leftMouseIsDown = false;
+    bool m_middleMouseIsDown = false;
+    std::optional<MouseClickPattern> m_registeredPattern;
+    bool m_justTriggered = false;
+    bool m_setupAttempted = false;
+    MouseShortcutManagerDelegate* m_delegate = nullptr;
+};
+
+} // namespace quorbi

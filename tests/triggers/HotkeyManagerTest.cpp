@@ -1,0 +1,236 @@
+#include "triggers/HotkeyManager.h"
+
+#include "triggers/HotkeyManagerDelegate.h"
+#include "triggers/HotkeyText.h"
+#include "support/FakeKeyGrabber.h"
+
+#include "LogLines.h"
+#include "QtPrinters.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace quorbi;
+
+namespace {
+
+constexpr std::uint32_t opt = CarbonModifier::option;
+constexpr std::uint32_t cmd = CarbonModifier::command;
+constexpr std::uint32_t spaceKey = 49;
+
+class RecordingDelegate : public HotkeyManagerDelegate {
+public:
+    void hotkeyPressed(std::uint32_t identifier) override { pressed.push_back(identifier); }
+    std::vector<std::uint32_t> pressed;
+};
+
+class HotkeyManagerTest : public ::testing::Test {
+protected:
+    HotkeyManagerTest() { manager.setDelegate(&delegate); }
+
+    // Types the chord and lets the queued delivery run.
+    std::vector<std::uint32_t> press(std::uint32_t keyCode, std::uint32_t modifiers)
+    {
+        delegate.pressed.clear();
+        grabber.press(keyCode, modifiers);
+        QCoreApplication::processEvents();
+        return delegate.pressed;
+    }
+
+    LogLines log;
+    FakeKeyGrabber grabber;
+    RecordingDelegate delegate;
+    HotkeyManager manager{grabber};
+};
+
+TEST_F(HotkeyManagerTest, EachPurposeRegistersUnderItsIdentifierAndSignature)
+{
+    struct Case {
+        std::function<bool()> registerKey;
+        std::uint32_t keyCode;
+        std::uint32_t modifiers;
+        std::uint32_t identifier;
+    };
+    const std::vector<Case> cases{
+        {[&] { return manager.registerHotkeyString(QStringLiteral("⌥Space")); }, spaceKey, opt, 1},
+        {[&] { return manager.registerFilterHotkey(QStringLiteral("Space")); }, spaceKey, 0, 2},
+        {[&] { return manager.registerMenuCycleHotkey(QStringLiteral("⌘M")); }, 46, cmd, 3},
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘0"), 0); }, 29, cmd, 100},
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘2"), 2); }, 19, cmd, 102},
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘9"), 99); }, 25, cmd, 199},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("A"), 200); }, 0, 0, 200},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("B"), 201); }, 11, 0, 201},
+        {[&] { return manager.registerHotkey(122, cmd); }, 122, cmd, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.registerKey()) << c.identifier;
+        const auto& last = grabber.registrations().back();
+        EXPECT_EQ(last.id.signature, 0x71726269u);
+        EXPECT_EQ(last.id.id, c.identifier);
+        EXPECT_EQ(last.keyCode, c.keyCode);
+        EXPECT_EQ(last.modifiers, c.modifiers);
+        EXPECT_EQ(press(c.keyCode, c.modifiers), std::vector<std::uint32_t>{c.identifier});
+    }
+    EXPECT_TRUE(log.all().isEmpty());
+}
+
+TEST_F(HotkeyManagerTest, PressReachesTheDelegateOnALaterTurnOfTheEventLoop)
+{
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    grabber.press(spaceKey, opt);
+    EXPECT_TRUE(delegate.pressed.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.pressed, std::vector<std::uint32_t>{1});
+}
+
+TEST_F(HotkeyManagerTest, UnparsableMainTextKeepsTheOldKeyAndARefusedChordLeavesNone)
+{
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    EXPECT_FALSE(manager.registerHotkeyString(QStringLiteral("⌘")));
+    EXPECT_EQ(press(spaceKey, opt), std::vector<std::uint32_t>{1});
+
+    grabber.refuse(40, cmd, HotKeyStatus::heldByAnotherClient);
+    EXPECT_FALSE(manager.registerHotkeyString(QStringLiteral("⌘K")));
+    EXPECT_TRUE(grabber.registrations().empty());
+    EXPECT_TRUE(press(spaceKey, opt).empty());
+    EXPECT_EQ(log.all(), QStringList({"hotkey|Failed to parse hotkey string: ⌘", "hotkey|Failed to register hotkey: -9878"}));
+}
+
+TEST_F(HotkeyManagerTest, FailuresOfEachKindAreLoggedWithTheirOwnTexts)
+{
+    struct Case {
+        const char* kind;
+        std::function<bool(const QString&)> registerKey;
+        const char* parseMessage;
+        const char* refusedMessage;
+    };
+    const std::vector<Case> cases{
+        {"filter", [&](const QString& t) { return manager.registerFilterHotkey(t); },
+         "hotkey|Failed to parse filter hotkey string: ", "hotkey|Failed to register filter hotkey: -9878"},
+        {"menu cycle", [&](const QString& t) { return manager.registerMenuCycleHotkey(t); },
+         "hotkey|Failed to parse menu cycle hotkey string: ", "hotkey|Failed to register menu cycle hotkey: -9878"},
+        {"menu", [&](const QString& t) { return manager.registerMenuHotkey(t, 4); },
+         "hotkey|Failed to parse menu hotkey string: ", "hotkey|Failed to register menu hotkey for index 4: -9878"},
+        {"item", [&](const QString& t) { return manager.registerItemHotkey(t, 207); },
+         "hotkey|Failed to parse item hotkey string: ", "hotkey|Failed to register item hotkey ⌘K (ID 207): -9878"},
+    };
+    grabber.refuse(40, cmd, HotKeyStatus::heldByAnotherClient);
+    for (const Case& c : cases) {
+        LogStore::shared().clear();
+        ASSERT_TRUE(c.registerKey(QStringLiteral("⌥J"))) << c.kind;
+        // an unparsable text leaves the key in place
+        EXPECT_FALSE(c.registerKey(QStringLiteral("10"))) << c.kind;
+        EXPECT_EQ(grabber.registrations().size(), 1u) << c.kind;
+        // a refused chord leaves no key of that kind
+        EXPECT_FALSE(c.registerKey(QStringLiteral("⌘K"))) << c.kind;
+        EXPECT_TRUE(grabber.registrations().empty()) << c.kind;
+        EXPECT_EQ(log.all(), QStringList({QString::fromUtf8(c.parseMessage) + "10", QString::fromUtf8(c.refusedMessage)}));
+    }
+}
+
+TEST_F(HotkeyManagerTest, RegisteringAKindAgainReplacesIt)
+{
+    ASSERT_TRUE(manager.registerFilterHotkey(QStringLiteral("Space")));
+    ASSERT_TRUE(manager.registerFilterHotkey(QStringLiteral("Space")));
+    EXPECT_EQ(grabber.registrations().size(), 1u);
+    ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌘1"), 1));
+    ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌘2"), 1));
+    ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("A"), 200));
+    ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("B"), 200));
+    EXPECT_EQ(grabber.registrations().size(), 3u);
+    EXPECT_TRUE(press(18, cmd).empty());
+    EXPECT_EQ(press(19, cmd), std::vector<std::uint32_t>{101});
+    EXPECT_TRUE(press(0, 0).empty());
+    EXPECT_EQ(press(11, 0), std::vector<std::uint32_t>{200});
+}
+
+TEST_F(HotkeyManagerTest, MenuIndexesOutsideTheirRangeAreRefused)
+{
+    // 100 + 100 would arrive as the first launch key.
+    for (const std::int64_t index : {std::int64_t{-1}, std::int64_t{100}, std::int64_t{150}, INT64_MAX}) {
+        LogStore::shared().clear();
+        EXPECT_FALSE(manager.registerMenuHotkey(QStringLiteral("⌘K"), index)) << index;
+        EXPECT_EQ(grabber.registerCalls(), 0) << index;
+        EXPECT_EQ(log.all(), QStringList({QStringLiteral("hotkey|Failed to register menu hotkey for index %1: "
+                                                         "index outside 0...99")
+                                              .arg(index)}));
+    }
+    manager.unregisterMenuHotkey(100);
+    EXPECT_EQ(grabber.unregisterCalls(), 0);
+}
+
+TEST_F(HotkeyManagerTest, UnregisteringWhatIsNotThereDoesNothingAndLogsNothing)
+{
+    manager.unregisterMenuHotkey(2);
+    manager.unregisterItemHotkey(200);
+    manager.unregisterHotkey();
+    manager.unregisterFilterHotkey();
+    manager.unregisterMenuCycleHotkey();
+    manager.unregisterAllMenuHotkeys();
+    manager.unregisterAllItemHotkeys();
+    EXPECT_EQ(grabber.unregisterCalls(), 0);
+    EXPECT_TRUE(log.all().isEmpty());
+}
+
+TEST_F(HotkeyManagerTest, UnregisteringRemovesExactlyThatKey)
+{
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌘1"), 1));
+    ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌘2"), 2));
+    ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("A"), 200));
+    ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("B"), 201));
+
+    manager.unregisterMenuHotkey(1);
+    EXPECT_TRUE(press(18, cmd).empty());
+    EXPECT_EQ(press(19, cmd), std::vector<std::uint32_t>{102});
+    manager.unregisterAllItemHotkeys();
+    EXPECT_TRUE(press(0, 0).empty());
+    EXPECT_TRUE(press(11, 0).empty());
+    manager.unregisterAllMenuHotkeys();
+    EXPECT_EQ(grabber.registrations().size(), 1u);
+    manager.unregisterHotkey();
+    EXPECT_TRUE(grabber.registrations().empty());
+}
+
+TEST_F(HotkeyManagerTest, OneChordUnderTwoIdentifiersGoesToTheNewestUntilItIsRemoved)
+{
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌥Space"), 1));
+    EXPECT_EQ(press(spaceKey, opt), std::vector<std::uint32_t>{101});
+    manager.unregisterMenuHotkey(1);
+    EXPECT_EQ(press(spaceKey, opt), std::vector<std::uint32_t>{1});
+}
+
+TEST_F(HotkeyManagerTest, APressWithoutDelegateIsLoggedAndDropped)
+{
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    manager.setDelegate(nullptr);
+    grabber.press(spaceKey, opt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.all(), QStringList({"hotkey|HotkeyManager: Delegate is nil!"}));
+}
+
+TEST(HotkeyManagerLifetime, DestructionReleasesEveryKeyAndNoQueuedPressOutlivesTheManager)
+{
+    FakeKeyGrabber grabber;
+    RecordingDelegate delegate;
+    {
+        HotkeyManager manager(grabber);
+        manager.setDelegate(&delegate);
+        ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+        ASSERT_TRUE(manager.registerFilterHotkey(QStringLiteral("Space")));
+        ASSERT_TRUE(manager.registerMenuCycleHotkey(QStringLiteral("Tab")));
+        ASSERT_TRUE(manager.registerMenuHotkey(QStringLiteral("⌘1"), 1));
+        ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("A"), 200));
+        grabber.press(spaceKey, opt);
+    }
+    EXPECT_TRUE(grabber.registrations().empty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delegate.pressed.empty());
+    EXPECT_FALSE(grabber.press(spaceKey, opt));
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "triggers/PermissionsCoordinator.h"
+
+#include "LogLines.h"
+#include "PermissionFixture.h"
+#include "QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QSettings>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorbi;
+
+namespace {
+
+const QString accessibilityLink =
+    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+
+class PermissionsTest : public ::testing::Test {
+protected:
+    std::optional<bool> cachedKeyValue() const
+    {
+        const QSettings defaults(QStringLiteral("quorbi"), QStringLiteral("quorbi"));
+        if (!defaults.contains(PermissionFixture::cachedKey()))
+            return std::nullopt;
+        return defaults.value(PermissionFixture::cachedKey()).toBool();
+    }
+
+    LogLines log;
+    PermissionFixture system;
+    PermissionsCoordinator coordinator;
+    int granted = 0;
+    std::function<void()> onGranted = [this] { ++granted; };
+};
+
+TEST_F(PermissionsTest, TheFirstCheckOfAProcessAsksTheSystemThenACachedTrueIsBelieved)
+{
+    QSettings(QStringLiteral("quorbi"), QStringLiteral("quorbi")).setValue(PermissionFixture::cachedKey(), true);
+    EXPECT_EQ(cachedAccessibilityPermission(), true);
+    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_EQ(system.systemQuestions, 1);
+    EXPECT_TRUE(hasCheckedAccessibility());
+    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_EQ(system.systemQuestions, 1);
+    // A revoked permission is seen only when the system is asked again.
+    system.trusted = false;
+    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_FALSE(refreshAccessibilityPermission());
+    EXPECT_EQ(cachedKeyValue(), std::nullopt);
+    EXPECT_FALSE(checkAccessibilityPermission());
+    EXPECT_EQ(system.systemQuestions, 3);
+}
+
+TEST_F(PermissionsTest, WhileNotTrustedEveryCheckAsksAndNothingIsCached)
+{
+    system.trusted = false;
+    EXPECT_FALSE(checkAccessibilityPermission());
+    EXPECT_FALSE(checkAccessibilityPermission());
+    EXPECT_EQ(system.systemQuestions, 2);
+    EXPECT_EQ(cachedAccessibilityPermission(), std::nullopt);
+    system.trusted = true;
+    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_EQ(cachedKeyValue(), true);
+}
+
+TEST_F(PermissionsTest, ATrustedProcessNeverSeesTheAlertAndIsCalledBackAtOnce)
+{
+    QSignalSpy changed(&coordinator, &PermissionsCoordinator::hasPermissionsChanged);
+    EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(coordinator.hasPermissions());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(system.alerts.empty());
+    EXPECT_EQ(coordinator.monitoringTimer(), nullptr);
+    EXPECT_TRUE(log.all().isEmpty());
+}
+
+TEST_F(PermissionsTest, ASecondCheckThatPassesNeedsNoAlert)
+{
+    int questions = 0;
+    PermissionEnvironment flipping;
+    flipping.isInputTrusted = [&] { return ++questions > 1; };
+    PermissionEnvironment::install(std::move(flipping));
+    EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(system.alerts.empty());
+    EXPECT_EQ(log.all(), QStringList({"app|First permission check failed, verifying before showing alert...",
+                                      "app|Second permission check result: true",
+                                      "app|Second check passed - permissions are actually granted"}));
+}
+
+TEST_F(PermissionsTest, OpenSettingsStartsTheMonitorWhichCallsBackOnceGranted)
+{
+    system.trusted = false;
+    system.answer = 0;
+    EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(log.all(), QStringList({"app|First permission check failed, verifying before showing alert...",
+                                      "app|Second permission check result: false",
+                                      "app|Permissions verified as not granted - showing alert to user"}));
+    ASSERT_EQ(system.alerts.size(), 1u);
+    const PermissionAlert& alert = system.alerts.front();
+    EXPECT_EQ(alert.messageText, QStringLiteral("Accessibility Permissions Required"));
+    EXPECT_EQ(alert.informativeText, QStringLiteral("Quorbi needs Accessibility permissions to monitor global "
+                                                    "hotkeys.\n\nClick \"Open Settings\" to grant permissions."));
+    EXPECT_EQ(alert.buttons, QStringList({"Open Settings", "Quit"}));
+    EXPECT_EQ(alert.icon.size(), QSize(64, 64));
+    EXPECT_EQ(system.openedLinks, std::vector<QString>{accessibilityLink});
+    EXPECT_TRUE(isAccessibilityAlertShown());
+
+    QTimer* timer = coordinator.monitoringTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 2000);
+
+    coordinator.monitoringTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(coordinator.monitoringTimer(), timer);
+
+    system.trusted = true;
+    coordinator.monitoringTick();
+    EXPECT_EQ(coordinator.monitoringTimer(), nullptr);
+    EXPECT_EQ(granted, 0); // finished as a separate task
+    QCoreApplication::processEvents();
+    EXPECT_EQ(granted, 1);
+    EXPECT_TRUE(coordinator.hasPermissions());
+    EXPECT_FALSE(isAccessibilityAlertShown());
+    coordinator.monitoringTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(granted, 1);
+}
+
+TEST_F(PermissionsTest, AnAnsweredAlertIsNotShownAgainAndStartsNoSecondMonitor)
+{
+    system.trusted = false;
+    ASSERT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    QTimer* timer = coordinator.monitoringTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(system.alerts.size(), 1u);
+    EXPECT_EQ(coordinator.monitoringTimer(), timer);
+    coordinator.startMonitoring(onGranted);
+    EXPECT_EQ(coordinator.monitoringTimer(), timer);
+    EXPECT_EQ(coordinator.findChildren<QTimer*>().size(), 1);
+}
+
+TEST_F(PermissionsTest, QuitDeclinesAndLeavesTheAlertMarkedShown)
+{
+    system.trusted = false;
+    system.answer = 1;
+    EXPECT_FALSE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_TRUE(isAccessibilityAlertShown());
+    EXPECT_EQ(coordinator.monitoringTimer(), nullptr);
+    EXPECT_TRUE(system.openedLinks.empty());
+    // Later requests in this process go on without asking again.
+    EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(system.alerts.size(), 1u);
+    EXPECT_EQ(granted, 0);
+}
+
+TEST_F(PermissionsTest, TheAlertIsNotShownWhenTheSystemSaysTrustedByThen)
+{
+    system.trusted = true;
+    EXPECT_EQ(showAccessibilityPermissionAlert(), AccessibilityAlertResult::proceed);
+    EXPECT_TRUE(system.alerts.empty());
+    EXPECT_FALSE(isAccessibilityAlertShown());
+}
+
+TEST_F(PermissionsTest, TheMonitorDoesNotTickInsideAModalAlert)
+{
+    system.trusted = false;
+    coordinator.startMonitoring(onGranted);
+    PermissionEnvironment answering;
+    answering.runAlert = [&](const PermissionAlert&) {
+        system.trusted = true;
+        coordinator.monitoringTick();
+        return 1;
+    };
+    PermissionEnvironment::install(std::move(answering));
+    showAutomationPermissionAlert(QStringLiteral("Terminal"));
+    EXPECT_NE(coordinator.monitoringTimer(), nullptr);
+    coordinator.monitoringTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(granted, 1);
+}
+
+TEST_F(PermissionsTest, AMonitorGoneWithItsCoordinatorNeverCallsBack)
+{
+    system.trusted = false;
+    auto owned = std::make_unique<PermissionsCoordinator>();
+    owned->startMonitoring(onGranted);
+    system.trusted = true;
+    owned->monitoringTick();
+    owned.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(granted, 0);
+}
+
+TEST_F(PermissionsTest, TheAutomationAlertNamesTheTerminalAndOpensItsPaneOnlyWhenAsked)
+{
+    system.answer = 1;
+    showAutomationPermissionAlert(QStringLiteral("iTerm"));
+    ASSERT_EQ(system.alerts.size(), 1u);
+    const PermissionAlert& alert = system.alerts.front();
+    EXPECT_EQ(alert.messageText, QStringLiteral("Automation Permission Needed for iTerm"));
+    EXPECT_EQ(alert.informativeText,
+              QStringLiteral("Quorbi isn't allowed to control iTerm yet, so commands will open in a new iTerm window "
+                             "via a script file instead.\n\nTo let Quorbi open commands directly in iTerm, grant "
+                             "Automation access in System Settings > Privacy & Security > Automation."));
+    EXPECT_EQ(alert.buttons, QStringList({"Open Settings", "Not Now"}));
+    EXPECT_TRUE(alert.icon.isNull());
+    EXPECT_TRUE(system.openedLinks.empty());
+
+    system.answer = 0;
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    showAutomationPermissionAlert(QStringLiteral("Terminal"), icon);
+    EXPECT_EQ(system.alerts.back().icon.size(), QSize(16, 16));
+    EXPECT_EQ(system.openedLinks,
+              std::vector<QString>{QStringLiteral(
+                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")});
+}
+
+TEST(AccessibilityAlertIcon, IsABlueRoundedSquare)
+{
+    const QImage icon = makeAccessibilityAlertIcon();
+    ASSERT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_EQ(icon.pixelColor(32, 32), QColor(0, 122, 255));
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0); // outside the rounded corner
+    EXPECT_EQ(icon.pixelColor(14, 1), QColor(0, 122, 255));
+}
+
+} // namespace
