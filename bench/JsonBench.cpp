@@ -23,9 +23,9 @@ struct Shortcut {
     bool isSystemAction = false;
     std::optional<QUuid> menuId;
 
-    JsonValue toJson() const
+    json::JsonValue toJson() const
     {
-        JsonValue object = JsonValue::object();
+        json::JsonValue object = json::JsonValue::object();
         object.set("id", id);
         object.set("name", name);
         object.setIfPresent("bundleIdentifier", bundleIdentifier);
@@ -39,7 +39,7 @@ struct Shortcut {
         return object;
     }
 
-    static Shortcut decode(JsonObjectReader& reader)
+    static Shortcut decode(json::JsonObjectReader& reader)
     {
         Shortcut s;
         s.id = reader.required<QUuid>("id");
@@ -81,12 +81,12 @@ QList<Shortcut> makeShortcuts()
     return shortcuts;
 }
 
-JsonValue makeDocument(const QList<Shortcut>& shortcuts)
+json::JsonValue makeDocument(const QList<Shortcut>& shortcuts)
 {
-    JsonValue list = JsonValue::array();
+    json::JsonValue list = json::JsonValue::array();
     for (const Shortcut& s : shortcuts)
         list.append(s.toJson());
-    JsonValue document = JsonValue::object();
+    json::JsonValue document = json::JsonValue::object();
     document.set("globalHotkey", "⌥Space");
     document.set("radialMenuScale", 1.0);
     document.set("exportedAt", QDateTime::currentDateTimeUtc());
@@ -99,7 +99,7 @@ void BM_WritePretty1000Shortcuts(benchmark::State& state)
 {
     const QList<Shortcut> shortcuts = makeShortcuts();
     for (auto _ : state) {
-        auto bytes = JsonWriter::write(makeDocument(shortcuts), JsonWriter::Format::pretty);
+        auto bytes = json::JsonWriter::write(makeDocument(shortcuts), json::JsonWriter::Format::pretty);
         benchmark::DoNotOptimize(bytes);
     }
 }
@@ -107,10 +107,10 @@ BENCHMARK(BM_WritePretty1000Shortcuts)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndDecode1000Shortcuts(benchmark::State& state)
 {
-    const QByteArray bytes = JsonWriter::write(makeDocument(makeShortcuts()), JsonWriter::Format::pretty).value();
+    const QByteArray bytes = json::JsonWriter::write(makeDocument(makeShortcuts()), json::JsonWriter::Format::pretty).value();
     state.SetBytesProcessed(0);
     for (auto _ : state) {
-        auto decoded = JsonDecoder::decodeObject(bytes, [](JsonObjectReader& reader) {
+        auto decoded = json::JsonDecoder::decodeObject(bytes, [](json::JsonObjectReader& reader) {
             return reader.requiredObjects("shortcuts", Shortcut::decode);
         });
         if (!decoded.ok() || decoded->size() != 1000)

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorbi {
+namespace quorbi::base {
 
 // Time source of the trigger detectors. Detectors compare instants from this clock only, so
 // their timing windows are tested by moving a fake clock instead of sleeping.
@@ -11,4 +11,4 @@ public:
     virtual double now() const = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::base

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace quorbi {
+namespace quorbi::base {
 
 class SteadyClock final : public MonotonicClock {
 public:
@@ -15,4 +15,4 @@ public:
     }
 };
 
-} // namespace quorbi
+} // namespace quorbi::base

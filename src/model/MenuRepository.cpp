@@ -112,7 +112,7 @@ void MenuRepository::applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& m
     }
     if (onDataChanged)
         onDataChanged();
-    NotificationCenter::shared().post(ProgramNotifications::activeMenuChanged);
+    notify::NotificationCenter::shared().post(ProgramNotifications::activeMenuChanged);
 }
 
 void MenuRepository::setActiveMenu(const Menu& menu)

@@ -90,7 +90,7 @@ void SavedWebsiteRepository::syncShortcutsWithWebsite(const SavedWebsite& websit
         shortcut->setIconData(iconData);
         m_shortcutRepository.save(shortcut);
     }
-    NotificationCenter::shared().post(ProgramNotifications::shortcutsChanged);
+    notify::NotificationCenter::shared().post(ProgramNotifications::shortcutsChanged);
 }
 
 } // namespace quorbi

@@ -43,7 +43,7 @@ void StoreSchemaRepair::repairMissingColumns(const QString& storePath)
     if (storePath.isEmpty() || !QFileInfo::exists(storePath))
         return;
 
-    const Logger& log = AppLogger::database();
+    const log::Logger& log = AppLogger::database();
     // Read-write without create: the file exists, and a repair must never make a new one.
     const auto opened = store::SqliteDatabase::open(storePath, store::SqliteDatabase::OpenMode::ReadWrite);
     if (!opened) {

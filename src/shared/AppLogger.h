@@ -10,17 +10,17 @@ class AppLogger {
 public:
     static inline const QString subsystem = QStringLiteral("com.quorbi.app");
 
-    static Logger makeAppLogger(const QString& category);
+    static log::Logger makeAppLogger(const QString& category);
 
-    static const Logger& app();
-    static const Logger& hotkey();
-    static const Logger& window();
-    static const Logger& database();
-    static const Logger& launch();
-    static const Logger& config();
-    static const Logger& mouse();
-    static const Logger& drag();
-    static const Logger& badge();
+    static const log::Logger& app();
+    static const log::Logger& hotkey();
+    static const log::Logger& window();
+    static const log::Logger& database();
+    static const log::Logger& launch();
+    static const log::Logger& config();
+    static const log::Logger& mouse();
+    static const log::Logger& drag();
+    static const log::Logger& badge();
 };
 
 } // namespace quorbi

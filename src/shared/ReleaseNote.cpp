@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue ReleaseNote::toJson() const
+json::JsonValue ReleaseNote::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("user_id", userId);
     object.set("title", title);
@@ -21,7 +21,7 @@ JsonValue ReleaseNote::toJson() const
     return object;
 }
 
-ReleaseNote ReleaseNote::decode(JsonObjectReader& reader)
+ReleaseNote ReleaseNote::decode(json::JsonObjectReader& reader)
 {
     ReleaseNote note;
     note.id = reader.required<std::int64_t>("id");

@@ -30,9 +30,9 @@ struct ReleaseNote {
     std::optional<QDateTime> deletedAt;
 
     // "version", "release_date" and "deleted_at" are left out when they have no value.
-    JsonValue toJson() const;
+    json::JsonValue toJson() const;
     // Every other key is required; those three may be missing or null.
-    static ReleaseNote decode(JsonObjectReader& reader);
+    static ReleaseNote decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

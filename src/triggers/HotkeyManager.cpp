@@ -4,13 +4,13 @@
 #include "triggers/HotkeyText.h"
 #include "shared/AppLogger.h"
 
-namespace quorbi {
+namespace quorbi::triggers {
 
-HotkeyManager::HotkeyManager(KeyGrabbing& grabber, QObject* parent) : QObject(parent), m_grabber(grabber)
+HotkeyManager::HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent) : QObject(parent), m_grabber(grabber)
 {
     // The grabber calls from inside its event handling; the delegate sees the press on a later
     // turn of the event loop, after that handling has returned.
-    m_grabber.setPressHandler([this](HotKeyId pressed) {
+    m_grabber.setPressHandler([this](x11::HotKeyId pressed) {
         const std::uint32_t identifier = pressed.id;
         QMetaObject::invokeMethod(this, [this, identifier] { dispatchHotkey(identifier); }, Qt::QueuedConnection);
     });
@@ -26,13 +26,13 @@ HotkeyManager::~HotkeyManager()
     m_grabber.setPressHandler({});
 }
 
-HotKeyRegistration HotkeyManager::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
+x11::HotKeyRegistration HotkeyManager::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
                                                 std::uint32_t identifier)
 {
-    return m_grabber.registerHotKey(keyCode, modifiers, HotKeyId{hotKeySignature, identifier});
+    return m_grabber.registerHotKey(keyCode, modifiers, x11::HotKeyId{hotKeySignature, identifier});
 }
 
-void HotkeyManager::unregisterRef(std::optional<HotKeyRef>& ref)
+void HotkeyManager::unregisterRef(std::optional<x11::HotKeyRef>& ref)
 {
     if (!ref)
         return;
@@ -49,12 +49,12 @@ std::optional<ParsedHotkey> HotkeyManager::parseChord(const QString& text, const
     return parsed;
 }
 
-bool HotkeyManager::replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+bool HotkeyManager::replaceChord(std::optional<x11::HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
                                  std::uint32_t identifier, const char* kind)
 {
     unregisterRef(ref);
-    const HotKeyRegistration result = registerChord(keyCode, modifiers, identifier);
-    if (result.status != HotKeyStatus::noError || !result.ref) {
+    const x11::HotKeyRegistration result = registerChord(keyCode, modifiers, identifier);
+    if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register %s: %d", kind, result.status);
         return false;
     }
@@ -98,8 +98,8 @@ bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuInd
         return false;
     unregisterMenuHotkey(menuIndex);
     const auto identifier = static_cast<std::uint32_t>(menuHotKeyBaseID + menuIndex);
-    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
-    if (result.status != HotKeyStatus::noError || !result.ref) {
+    const x11::HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register menu hotkey for index %ld: %d", menuIndex, result.status);
         return false;
     }
@@ -129,8 +129,8 @@ bool HotkeyManager::registerItemHotkey(const QString& text, std::uint32_t identi
     if (!parsed)
         return false;
     unregisterItemHotkey(identifier);
-    const HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
-    if (result.status != HotKeyStatus::noError || !result.ref) {
+    const x11::HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register item hotkey %s (ID %u): %d", text, identifier, result.status);
         return false;
     }
@@ -178,4 +178,4 @@ void HotkeyManager::dispatchHotkey(std::uint32_t identifier)
     m_delegate->hotkeyPressed(identifier);
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -10,7 +10,7 @@
 #include <map>
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Owns every system-wide hot key of the program. Each purpose has its identifier under the
 // signature 'qrbi': 1 the main hot key, 2 the running-apps filter, 3 the menu cycle, 100 + i
@@ -28,7 +28,7 @@ public:
     static constexpr std::int64_t maxMenuIndex = 99;
 
     // `grabber` must outlive the manager.
-    explicit HotkeyManager(KeyGrabbing& grabber, QObject* parent = nullptr);
+    explicit HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent = nullptr);
     ~HotkeyManager() override;
 
     HotkeyManagerDelegate* delegate() const override { return m_delegate; }
@@ -52,20 +52,20 @@ public:
     void dispatchHotkey(std::uint32_t identifier);
 
 private:
-    HotKeyRegistration registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t identifier);
-    void unregisterRef(std::optional<HotKeyRef>& ref);
+    x11::HotKeyRegistration registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t identifier);
+    void unregisterRef(std::optional<x11::HotKeyRef>& ref);
     static std::optional<ParsedHotkey> parseChord(const QString& text, const char* kind);
     // Puts the chord in the place of the key `ref` holds; `ref` is empty when that fails.
-    bool replaceChord(std::optional<HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+    bool replaceChord(std::optional<x11::HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
                       std::uint32_t identifier, const char* kind);
 
-    KeyGrabbing& m_grabber;
-    std::optional<HotKeyRef> m_hotKeyRef;
-    std::optional<HotKeyRef> m_filterHotKeyRef;
-    std::optional<HotKeyRef> m_menuCycleHotKeyRef;
-    std::map<std::int64_t, HotKeyRef> m_menuHotKeyRefs;
-    std::map<std::uint32_t, HotKeyRef> m_itemHotKeyRefs;
+    x11::KeyGrabbing& m_grabber;
+    std::optional<x11::HotKeyRef> m_hotKeyRef;
+    std::optional<x11::HotKeyRef> m_filterHotKeyRef;
+    std::optional<x11::HotKeyRef> m_menuCycleHotKeyRef;
+    std::map<std::int64_t, x11::HotKeyRef> m_menuHotKeyRefs;
+    std::map<std::uint32_t, x11::HotKeyRef> m_itemHotKeyRefs;
     HotkeyManagerDelegate* m_delegate = nullptr;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Receives every press of a registered hot key, by identifier (1 main, 2 filter, 3 menu cycle,
 // 100 + menu index, 200 and up launch keys). Called on the GUI thread on a later turn of the
@@ -13,4 +13,4 @@ public:
     virtual void hotkeyPressed(std::uint32_t identifier) = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 class HotkeyManagerDelegate;
 
@@ -33,4 +33,4 @@ public:
     virtual void unregisterMenuCycleHotkey() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

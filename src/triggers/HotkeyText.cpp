@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 namespace {
 
@@ -21,14 +21,14 @@ struct Glyph {
 
 // The order in which the glyphs are taken out of the text.
 constexpr std::array<Glyph, 4> glyphs{{
-    {u'\u2318', CarbonModifier::command, InputEventFlags::command}, // ⌘
-    {u'\u2325', CarbonModifier::option, InputEventFlags::option},   // ⌥
-    {u'\u2303', CarbonModifier::control, InputEventFlags::control}, // ⌃
-    {u'\u21E7', CarbonModifier::shift, InputEventFlags::shift},     // ⇧
+    {u'\u2318', CarbonModifier::command, x11::InputEventFlags::command}, // ⌘
+    {u'\u2325', CarbonModifier::option, x11::InputEventFlags::option},   // ⌥
+    {u'\u2303', CarbonModifier::control, x11::InputEventFlags::control}, // ⌃
+    {u'\u21E7', CarbonModifier::shift, x11::InputEventFlags::shift},     // ⇧
 }};
 
 constexpr std::uint64_t comparedEventFlags =
-    InputEventFlags::command | InputEventFlags::option | InputEventFlags::control | InputEventFlags::shift;
+    x11::InputEventFlags::command | x11::InputEventFlags::option | x11::InputEventFlags::control | x11::InputEventFlags::shift;
 
 // Every name stands for a key of a US keyboard, given by the keysym it types there; the input
 // layer's table turns that into the key code.
@@ -98,7 +98,7 @@ std::optional<std::uint32_t> usKeyTyping(char16_t c)
 {
     if (const auto shifted = shiftedCharacters.find(c); shifted != std::u16string_view::npos)
         c = shiftedCharacterKeys[shifted];
-    return MacKeyCodeTable::keyCodeForKeysym(c);
+    return x11::MacKeyCodeTable::keyCodeForKeysym(c);
 }
 
 std::optional<std::uint32_t> shiftedCharacterCode(const QString& name)
@@ -197,9 +197,9 @@ std::optional<std::uint32_t> keyCodeForName(const QString& name)
 {
     const QString lower = name.toLower();
     if (const auto keysym = keysymMatchedByKey(name, lower))
-        return MacKeyCodeTable::keyCodeForKeysym(*keysym);
+        return x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
     if (const auto keysym = lookUp(characterWords, lower))
-        return MacKeyCodeTable::keyCodeForKeysym(*keysym);
+        return x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
     if (const auto c = singleCharacter(name); c && unshiftedCharacters.find(*c) != std::u16string_view::npos)
         return usKeyTyping(*c);
     if (const auto code = shiftedCharacterCode(name))
@@ -237,7 +237,7 @@ bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
     const QString lower = name.toLower();
     // Keys that type nothing, or a character that is not their name, are matched by the key.
     if (const auto keysym = keysymMatchedByKey(name, lower))
-        return event.keyCode == MacKeyCodeTable::keyCodeForKeysym(*keysym);
+        return event.keyCode == x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
     // Any other name is a character, compared with the character the key typed: "⇧?" is
     // Shift and whichever key types "?" on the user's layout.
     if (!event.charactersIgnoringModifiers.isEmpty())
@@ -248,4 +248,4 @@ bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
     return false;
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

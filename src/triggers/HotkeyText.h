@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Carbon modifier mask bits, as hot keys are registered with.
 namespace CarbonModifier {
@@ -61,4 +61,4 @@ std::optional<std::uint32_t> keyCodeForName(const QString& name);
 // (a shifted character without one by its US key).
 bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text);
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -6,9 +6,9 @@
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
 
-namespace quorbi {
+namespace quorbi::triggers {
 
-ModifierDoubleTapManager::ModifierDoubleTapManager(RawInputSource& input, const MonotonicClock& clock,
+ModifierDoubleTapManager::ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock,
                                                    QObject* parent)
     : QObject(parent), m_input(input), m_clock(clock)
 {
@@ -19,13 +19,13 @@ ModifierDoubleTapManager::~ModifierDoubleTapManager() = default;
 std::optional<std::uint64_t> ModifierDoubleTapManager::modifierFlag(const QString& name)
 {
     if (name == u"Command")
-        return InputEventFlags::command;
+        return x11::InputEventFlags::command;
     if (name == u"Option")
-        return InputEventFlags::option;
+        return x11::InputEventFlags::option;
     if (name == u"Control")
-        return InputEventFlags::control;
+        return x11::InputEventFlags::control;
     if (name == u"Shift")
-        return InputEventFlags::shift;
+        return x11::InputEventFlags::shift;
     return std::nullopt;
 }
 
@@ -66,7 +66,7 @@ void ModifierDoubleTapManager::setupEventTap()
     if (m_eventTap || m_setupAttempted)
         return;
     m_setupAttempted = true;
-    m_eventTap = m_input.createKeyTap([this](const InputEvent& event) {
+    m_eventTap = m_input.createKeyTap([this](const x11::InputEvent& event) {
         if (!handleEvent(event))
             return;
         QMetaObject::invokeMethod(
@@ -84,13 +84,13 @@ void ModifierDoubleTapManager::setupEventTap()
     }
 }
 
-bool ModifierDoubleTapManager::handleEvent(const InputEvent& event)
+bool ModifierDoubleTapManager::handleEvent(const x11::InputEvent& event)
 {
     if (!m_registeredFlag)
         return false;
     const double now = m_clock.now();
 
-    if (event.type == InputEventType::flagsChanged) {
+    if (event.type == x11::InputEventType::flagsChanged) {
         const std::uint64_t registered = *m_registeredFlag;
         const std::uint64_t others = (event.flags & ~registered) & allModifierFlags;
         if ((event.flags & registered) == registered) {
@@ -122,7 +122,7 @@ bool ModifierDoubleTapManager::handleEvent(const InputEvent& event)
         return false;
     }
 
-    if (event.type == InputEventType::keyDown) {
+    if (event.type == x11::InputEventType::keyDown) {
         if (m_modifierIsDown)
             m_comboDetected = true;
         return false;
@@ -130,4 +130,4 @@ bool ModifierDoubleTapManager::handleEvent(const InputEvent& event)
     return false;
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -9,11 +9,18 @@
 #include <memory>
 #include <optional>
 
-namespace quorbi {
-
+namespace quorbi::x11 {
 class InputTap;
+}
+namespace quorbi::base {
 class MonotonicClock;
+}
+namespace quorbi::x11 {
 class RawInputSource;
+}
+
+namespace quorbi::triggers {
+
 
 // Recognises a clean double tap of one modifier key, anywhere on the desktop: two presses of
 // that modifier alone, each held at most 0.3 s, the second released at most 0.35 s after the
@@ -24,10 +31,10 @@ public:
     static constexpr double doubleTapWindow = 0.35;
     static constexpr double maxTapHoldDuration = 0.3;
     static constexpr std::uint64_t allModifierFlags =
-        InputEventFlags::shift | InputEventFlags::control | InputEventFlags::option | InputEventFlags::command;
+        x11::InputEventFlags::shift | x11::InputEventFlags::control | x11::InputEventFlags::option | x11::InputEventFlags::command;
 
     // `input` and `clock` must outlive the manager.
-    ModifierDoubleTapManager(RawInputSource& input, const MonotonicClock& clock, QObject* parent = nullptr);
+    ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock, QObject* parent = nullptr);
     ~ModifierDoubleTapManager() override;
 
     ModifierDoubleTapManagerDelegate* delegate() const override { return m_delegate; }
@@ -37,7 +44,7 @@ public:
     void unregister() override;
     void setupEventTap() override;
     // One step of the detector; true when this event completes a double tap.
-    bool handleEvent(const InputEvent& event);
+    bool handleEvent(const x11::InputEvent& event);
 
     static std::optional<std::uint64_t> modifierFlag(const QString& name);
 
@@ -47,9 +54,9 @@ public:
 private:
     void resetDetector();
 
-    RawInputSource& m_input;
-    const MonotonicClock& m_clock;
-    std::unique_ptr<InputTap> m_eventTap;
+    x11::RawInputSource& m_input;
+    const base::MonotonicClock& m_clock;
+    std::unique_ptr<x11::InputTap> m_eventTap;
     std::optional<std::uint64_t> m_registeredFlag;
     bool m_modifierIsDown = false;
     bool m_comboDetected = false;
@@ -59,4 +66,4 @@ private:
     ModifierDoubleTapManagerDelegate* m_delegate = nullptr;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

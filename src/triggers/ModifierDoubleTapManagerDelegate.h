@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Told when the configured modifier has been tapped twice, cleanly. Called on the GUI thread on
 // a later turn of the event loop than the key event.
@@ -10,4 +10,4 @@ public:
     virtual void modifierDoubleTapDetected() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 class ModifierDoubleTapManagerDelegate;
 
@@ -21,4 +21,4 @@ public:
     virtual void setupEventTap() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -5,9 +5,9 @@
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
 
-namespace quorbi {
+namespace quorbi::triggers {
 
-MouseClickManager::MouseClickManager(RawInputSource& input, QObject* parent) : QObject(parent), m_input(input) {}
+MouseClickManager::MouseClickManager(x11::RawInputSource& input, QObject* parent) : QObject(parent), m_input(input) {}
 
 MouseClickManager::~MouseClickManager() = default;
 
@@ -30,7 +30,7 @@ void MouseClickManager::setupEventTap()
     }
     if (m_eventTap || m_setupAttempted)
         return;
-    m_eventTap = m_input.createButtonTap([this](const InputEvent& event) {
+    m_eventTap = m_input.createButtonTap([this](const x11::InputEvent& event) {
         if (!handleEvent(event))
             return false;
         QMetaObject::invokeMethod(
@@ -50,29 +50,29 @@ void MouseClickManager::setupEventTap()
     m_setupAttempted = true;
 }
 
-bool MouseClickManager::handleEvent(const InputEvent& event)
+bool MouseClickManager::handleEvent(const x11::InputEvent& event)
 {
     const bool middleButton = event.buttonNumber == 2;
     switch (event.type) {
-    case InputEventType::leftMouseDown:
+    case x11::InputEventType::leftMouseDown:
         m_leftMouseIsDown = true;
         break;
-    case InputEventType::leftMouseUp:
+    case x11::InputEventType::leftMouseUp:
         m_leftMouseIsDown = false;
         m_justTriggered = false;
         break;
-    case InputEventType::rightMouseDown:
+    case x11::InputEventType::rightMouseDown:
         m_rightMouseIsDown = true;
         break;
-    case InputEventType::rightMouseUp:
+    case x11::InputEventType::rightMouseUp:
         m_rightMouseIsDown = false;
         m_justTriggered = false;
         break;
-    case InputEventType::otherMouseDown:
+    case x11::InputEventType::otherMouseDown:
         if (middleButton)
             m_middleMouseIsDown = true;
         break;
-    case InputEventType::otherMouseUp:
+    case x11::InputEventType::otherMouseUp:
         if (middleButton) {
             m_middleMouseIsDown = false;
             m_justTriggered = false;
@@ -85,26 +85,26 @@ bool MouseClickManager::handleEvent(const InputEvent& event)
     if (!m_registeredPattern || m_justTriggered)
         return false;
 
-    const InputEventType type = event.type;
+    const x11::InputEventType type = event.type;
     bool complete = false;
     switch (*m_registeredPattern) {
     case MouseClickPattern::rightHoldLeft:
-        complete = m_rightMouseIsDown && type == InputEventType::leftMouseDown;
+        complete = m_rightMouseIsDown && type == x11::InputEventType::leftMouseDown;
         break;
     case MouseClickPattern::leftHoldRight:
-        complete = m_leftMouseIsDown && type == InputEventType::rightMouseDown;
+        complete = m_leftMouseIsDown && type == x11::InputEventType::rightMouseDown;
         break;
     case MouseClickPattern::rightHoldMiddle:
-        complete = m_rightMouseIsDown && type == InputEventType::otherMouseDown && m_middleMouseIsDown;
+        complete = m_rightMouseIsDown && type == x11::InputEventType::otherMouseDown && m_middleMouseIsDown;
         break;
     case MouseClickPattern::leftHoldMiddle:
-        complete = m_leftMouseIsDown && type == InputEventType::otherMouseDown && m_middleMouseIsDown;
+        complete = m_leftMouseIsDown && type == x11::InputEventType::otherMouseDown && m_middleMouseIsDown;
         break;
     case MouseClickPattern::middleHoldLeft:
-        complete = m_middleMouseIsDown && type == InputEventType::leftMouseDown;
+        complete = m_middleMouseIsDown && type == x11::InputEventType::leftMouseDown;
         break;
     case MouseClickPattern::middleHoldRight:
-        complete = m_middleMouseIsDown && type == InputEventType::rightMouseDown;
+        complete = m_middleMouseIsDown && type == x11::InputEventType::rightMouseDown;
         break;
     }
     if (!complete)
@@ -113,4 +113,4 @@ bool MouseClickManager::handleEvent(const InputEvent& event)
     return true;
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

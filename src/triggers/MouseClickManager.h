@@ -9,10 +9,15 @@
 #include <memory>
 #include <optional>
 
-namespace quorbi {
-
+namespace quorbi::x11 {
 class InputTap;
+}
+namespace quorbi::x11 {
 class RawInputSource;
+}
+
+namespace quorbi::triggers {
+
 
 // Recognises the configured mouse-button chord anywhere on the desktop: the press of the
 // completing button while the held button is down fires once, and fires again only after a
@@ -22,7 +27,7 @@ class MouseClickManager : public QObject, public MouseShortcutManaging {
     Q_OBJECT
 public:
     // `input` must outlive the manager.
-    explicit MouseClickManager(RawInputSource& input, QObject* parent = nullptr);
+    explicit MouseClickManager(x11::RawInputSource& input, QObject* parent = nullptr);
     ~MouseClickManager() override;
 
     MouseShortcutManagerDelegate* delegate() const override { return m_delegate; }
@@ -32,7 +37,7 @@ public:
     void clearPattern() override { m_registeredPattern.reset(); }
     void setupEventTap() override;
     // One step of the chord detector; true when this event completes the chord.
-    bool handleEvent(const InputEvent& event);
+    bool handleEvent(const x11::InputEvent& event);
 
     std::optional<MouseClickPattern> registeredPattern() const { return m_registeredPattern; }
     bool hasEventTap() const { return m_eventTap != nullptr; }
@@ -42,8 +47,8 @@ public:
     bool justTriggered() const { return m_justTriggered; }
 
 private:
-    RawInputSource& m_input;
-    std::unique_ptr<InputTap> m_eventTap;
+    x11::RawInputSource& m_input;
+    std::unique_ptr<x11::InputTap> m_eventTap;
     bool m_rightMouseIsDown = false;
     bool m_leftMouseIsDown = false;
     bool m_middleMouseIsDown = false;
@@ -53,4 +58,4 @@ private:
     MouseShortcutManagerDelegate* m_delegate = nullptr;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

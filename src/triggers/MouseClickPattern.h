@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // A mouse-button chord: one button held while another is pressed. The stored text is the
 // setting's value ("RightHold+Left", ...); parsing matches the whole text exactly.
@@ -22,7 +22,12 @@ enum class MouseClickPattern {
     middleHoldRight,
 };
 
-template <> struct OptionCases<MouseClickPattern> {
+} // namespace quorbi::triggers
+
+namespace quorbi {
+
+template <> struct OptionCases<triggers::MouseClickPattern> {
+    using MouseClickPattern = triggers::MouseClickPattern;
     static constexpr std::array<std::pair<MouseClickPattern, std::string_view>, 6> cases{{
         {MouseClickPattern::rightHoldLeft, "RightHold+Left"},
         {MouseClickPattern::leftHoldRight, "LeftHold+Right"},
@@ -32,6 +37,10 @@ template <> struct OptionCases<MouseClickPattern> {
         {MouseClickPattern::middleHoldRight, "MiddleHold+Right"}}};
 };
 
+} // namespace quorbi
+
+namespace quorbi::triggers {
+
 inline constexpr std::array<MouseClickPattern, 6> allMouseClickPatterns = allCases<MouseClickPattern>();
 
 inline std::optional<MouseClickPattern> mouseClickPatternFromRawValue(const QString& text)
@@ -39,4 +48,4 @@ inline std::optional<MouseClickPattern> mouseClickPatternFromRawValue(const QStr
     return fromRawValue<MouseClickPattern>(text);
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

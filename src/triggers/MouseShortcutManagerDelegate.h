@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Told when the configured mouse-button chord has been performed. Called on the GUI thread on a
 // later turn of the event loop than the button event.
@@ -10,4 +10,4 @@ public:
     virtual void mouseShortcutTriggered() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 class MouseShortcutManagerDelegate;
 
@@ -22,4 +22,4 @@ public:
     virtual void setupEventTap() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

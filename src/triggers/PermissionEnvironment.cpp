@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 namespace {
 
@@ -62,7 +62,7 @@ PermissionEnvironment& storage()
 PermissionEnvironment PermissionEnvironment::system()
 {
     PermissionEnvironment environment;
-    environment.isInputTrusted = [] { return InputAccess::inputLayerWorks(); };
+    environment.isInputTrusted = [] { return x11::InputAccess::inputLayerWorks(); };
     environment.runAlert = runMessageBox;
     environment.openSettings = openDesktopSettings;
     return environment;
@@ -89,4 +89,4 @@ void PermissionEnvironment::restoreSystem()
     storage() = system();
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // A modal alert as the permission helpers describe it; the first button is the affirmative one.
 struct PermissionAlert {
@@ -33,4 +33,4 @@ struct PermissionEnvironment {
     static PermissionEnvironment system();
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QTimer>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 namespace {
 
@@ -207,4 +207,4 @@ void PermissionsCoordinator::monitoringTick()
         Qt::QueuedConnection);
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

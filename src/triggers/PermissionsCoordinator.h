@@ -9,7 +9,7 @@
 
 class QTimer;
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Global triggers need working global input (here: the X11 input layer, standing in for the
 // Accessibility trust they were designed around). These helpers answer cheaply whether it
@@ -71,4 +71,4 @@ private:
     std::function<void()> m_onGranted;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

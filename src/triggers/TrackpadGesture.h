@@ -6,17 +6,26 @@
 #include <string_view>
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // The trackpad trigger as stored in the settings (`trackpadGestureTrigger`); the stored text is
 // the case's raw text, matched exactly.
 enum class TrackpadGesture { threeFingerTap, threeFingerDoubleTap };
 
-template <> struct OptionCases<TrackpadGesture> {
+} // namespace quorbi::triggers
+
+namespace quorbi {
+
+template <> struct OptionCases<triggers::TrackpadGesture> {
+    using TrackpadGesture = triggers::TrackpadGesture;
     static constexpr std::array<std::pair<TrackpadGesture, std::string_view>, 2> cases{{
         {TrackpadGesture::threeFingerTap, "ThreeFingerTap"},
         {TrackpadGesture::threeFingerDoubleTap, "ThreeFingerDoubleTap"}}};
 };
+
+} // namespace quorbi
+
+namespace quorbi::triggers {
 
 // Counted taps that make the gesture.
 constexpr int tapsNeeded(TrackpadGesture gesture)
@@ -24,4 +33,4 @@ constexpr int tapsNeeded(TrackpadGesture gesture)
     return gesture == TrackpadGesture::threeFingerDoubleTap ? 2 : 1;
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

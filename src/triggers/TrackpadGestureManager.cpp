@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 namespace {
 
@@ -40,12 +40,12 @@ void assertGuiThread([[maybe_unused]] const QObject* owner)
 
 } // namespace
 
-TrackpadGestureManager::TrackpadGestureManager(std::shared_ptr<const MonotonicClock> clock, SupportLoader loader,
+TrackpadGestureManager::TrackpadGestureManager(std::shared_ptr<const base::MonotonicClock> clock, SupportLoader loader,
                                                QObject* parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>())
-    , m_loader(loader ? std::move(loader) : SupportLoader([](QString* reason) -> std::unique_ptr<TouchpadSupport> {
-          return TouchpadReader::load(reason);
+    , m_clock(clock ? std::move(clock) : std::make_shared<base::SteadyClock>())
+    , m_loader(loader ? std::move(loader) : SupportLoader([](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
+          return touch::TouchpadReader::load(reason);
       }))
 {
 }
@@ -163,13 +163,13 @@ void TrackpadGestureManager::stopListening()
         activeManager = nullptr;
 }
 
-void TrackpadGestureManager::contactFrameCallback(const ContactFrame& frame)
+void TrackpadGestureManager::contactFrameCallback(const touch::ContactFrame& frame)
 {
     if (TrackpadGestureManager* manager = activeManager)
         manager->handleContactFrame(frame.contacts, frame.timestamp);
 }
 
-void TrackpadGestureManager::handleContactFrame(std::span<const TouchContact> contacts, double timestamp)
+void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchContact> contacts, double timestamp)
 {
     assertGuiThread(this);
     if (!m_registeredGesture)
@@ -177,7 +177,7 @@ void TrackpadGestureManager::handleContactFrame(std::span<const TouchContact> co
 
     // Between contacts the per-contact state is empty: the end of a contact and a reset clear it.
     int touching = 0;
-    for (const TouchContact& contact : contacts) {
+    for (const touch::TouchContact& contact : contacts) {
         if (!contact.touching)
             continue;
         ++touching;
@@ -248,4 +248,4 @@ void TrackpadGestureManager::handleContactFrame(std::span<const TouchContact> co
         Qt::QueuedConnection);
 }
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Opens (or closes) the ring on a three-finger tap or double tap on a touchpad. Recognises the
 // tap from the touchpad's contact frames: a contact counts as a tap when exactly three fingers
@@ -30,7 +30,7 @@ class TrackpadGestureManager : public QObject, public TrackpadGestureManaging {
 
 public:
     // Loads the touchpad facility, or returns null and says why.
-    using SupportLoader = std::function<std::unique_ptr<TouchpadSupport>(QString* reason)>;
+    using SupportLoader = std::function<std::unique_ptr<touch::TouchpadSupport>(QString* reason)>;
 
     static constexpr double maxTapDuration = 0.35;
     static constexpr double doubleTapWindow = 0.45;
@@ -39,7 +39,7 @@ public:
 
     // `clock` times the debounce between triggers; tap durations come from the frames.
     // Without a loader the machine's touchpads are used.
-    explicit TrackpadGestureManager(std::shared_ptr<const MonotonicClock> clock = std::make_shared<SteadyClock>(),
+    explicit TrackpadGestureManager(std::shared_ptr<const base::MonotonicClock> clock = std::make_shared<base::SteadyClock>(),
                                     SupportLoader loader = {}, QObject* parent = nullptr);
     ~TrackpadGestureManager() override;
 
@@ -53,7 +53,7 @@ public:
     void stopListening() override;
 
     // The recogniser: one contact frame with its time in seconds.
-    virtual void handleContactFrame(std::span<const TouchContact> contacts, double timestamp);
+    virtual void handleContactFrame(std::span<const touch::TouchContact> contacts, double timestamp);
 
     bool isListening() const { return m_isListening; }
     std::optional<TrackpadGesture> registeredGesture() const { return m_registeredGesture; }
@@ -61,14 +61,14 @@ public:
 
 private:
     bool loadTouchpadSupport();
-    static void contactFrameCallback(const ContactFrame& frame);
+    static void contactFrameCallback(const touch::ContactFrame& frame);
     void warnOnce(const char* message);
 
-    std::shared_ptr<const MonotonicClock> m_clock;
+    std::shared_ptr<const base::MonotonicClock> m_clock;
     SupportLoader m_loader;
 
-    std::unique_ptr<TouchpadSupport> m_support;
-    std::vector<std::shared_ptr<TouchpadDevice>> m_devices;
+    std::unique_ptr<touch::TouchpadSupport> m_support;
+    std::vector<std::shared_ptr<touch::TouchpadDevice>> m_devices;
     bool m_isListening = false;
     bool m_hasLoggedNoTrackpadWarning = false;
     std::optional<TrackpadGesture> m_registeredGesture;
@@ -85,4 +85,4 @@ private:
     TrackpadGestureManagerDelegate* m_delegate = nullptr;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

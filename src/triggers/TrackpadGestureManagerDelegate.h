@@ -1,6 +1,6 @@
 #pragma once
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 // Receives the recognised trackpad gesture, on the GUI thread, on a later turn of the event loop
 // than the frame that completed it.
@@ -10,4 +10,4 @@ public:
     virtual void trackpadGestureDetected() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::triggers {
 
 class TrackpadGestureManagerDelegate;
 
@@ -22,4 +22,4 @@ public:
     virtual void stopListening() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::triggers

@@ -29,9 +29,9 @@ protected:
         if (display.isEmpty())
             GTEST_SKIP() << "QUORBI_TEST_DISPLAY is not set; scripts/test starts Xvfb and sets it";
         keepServerFromResetting();
-        connection = quorbi::XConnection::open(display);
+        connection = quorbi::x11::XConnection::open(display);
         if (!connection) {
-            const auto entries = quorbi::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime());
+            const auto entries = quorbi::log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime());
             FAIL() << "cannot open " << display.constData() << ": "
                    << (entries.empty() ? std::string("(nothing logged)") : entries.back().message.toStdString());
         }
@@ -106,5 +106,5 @@ protected:
     }
 
     QByteArray display;
-    std::unique_ptr<quorbi::XConnection> connection;
+    std::unique_ptr<quorbi::x11::XConnection> connection;
 };

@@ -34,7 +34,7 @@ using namespace quorbi;
 
 namespace {
 
-class RecordingHotkeys : public HotkeyManagerDelegate {
+class RecordingHotkeys : public triggers::HotkeyManagerDelegate {
 public:
     void hotkeyPressed(std::uint32_t identifier) override { pressed.push_back(identifier); }
     std::vector<std::uint32_t> pressed;
@@ -43,7 +43,7 @@ public:
 QStringList loggedMessages()
 {
     QStringList lines;
-    for (const auto& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime()))
+    for (const auto& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime()))
         lines << entry.category + u'|' + entry.message;
     return lines;
 }
@@ -52,14 +52,14 @@ class RawInputOnXvfb : public X11Session {};
 
 TEST_F(RawInputOnXvfb, KeysButtonsAndHeldModifiersArriveAsRawEvents)
 {
-    EXPECT_TRUE(InputAccess::inputLayerWorks(display));
-    RawInput input(connection.get());
+    EXPECT_TRUE(x11::InputAccess::inputLayerWorks(display));
+    x11::RawInput input(connection.get());
     ASSERT_TRUE(input.isAvailable());
     EXPECT_FALSE(input.canSwallowEvents());
-    std::vector<InputEvent> keys;
-    std::vector<InputEvent> buttons;
-    auto keyTap = input.createKeyTap([&](const InputEvent& e) { keys.push_back(e); });
-    auto buttonTap = input.createButtonTap([&](const InputEvent& e) {
+    std::vector<x11::InputEvent> keys;
+    std::vector<x11::InputEvent> buttons;
+    auto keyTap = input.createKeyTap([&](const x11::InputEvent& e) { keys.push_back(e); });
+    auto buttonTap = input.createButtonTap([&](const x11::InputEvent& e) {
         buttons.push_back(e);
         return false;
     });
@@ -68,27 +68,27 @@ TEST_F(RawInputOnXvfb, KeysButtonsAndHeldModifiersArriveAsRawEvents)
 
     xdotool({"key", "ctrl+shift+a"});
     settle();
-    const std::uint64_t C = InputEventFlags::control;
-    const std::uint64_t S = InputEventFlags::shift;
-    std::vector<std::pair<InputEventType, std::uint64_t>> typed;
-    for (const InputEvent& e : keys)
+    const std::uint64_t C = x11::InputEventFlags::control;
+    const std::uint64_t S = x11::InputEventFlags::shift;
+    std::vector<std::pair<x11::InputEventType, std::uint64_t>> typed;
+    for (const x11::InputEvent& e : keys)
         typed.emplace_back(e.type, e.flags);
     // one event per change of the modifiers held, and the key with the modifiers it was typed with
-    const std::vector<std::pair<InputEventType, std::uint64_t>> expectedKeys{
-        {InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, C | S}, {InputEventType::keyDown, C | S},
-        {InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, 0}};
+    const std::vector<std::pair<x11::InputEventType, std::uint64_t>> expectedKeys{
+        {x11::InputEventType::flagsChanged, C}, {x11::InputEventType::flagsChanged, C | S}, {x11::InputEventType::keyDown, C | S},
+        {x11::InputEventType::flagsChanged, C}, {x11::InputEventType::flagsChanged, 0}};
     EXPECT_EQ(typed, expectedKeys);
 
     xdotool({"click", "1", "click", "3", "click", "2", "click", "4", "click", "8"});
     settle();
-    std::vector<std::pair<InputEventType, std::int64_t>> seen;
-    for (const InputEvent& e : buttons)
+    std::vector<std::pair<x11::InputEventType, std::int64_t>> seen;
+    for (const x11::InputEvent& e : buttons)
         seen.emplace_back(e.type, e.buttonNumber);
-    const std::vector<std::pair<InputEventType, std::int64_t>> expected{
-        {InputEventType::leftMouseDown, 0},  {InputEventType::leftMouseUp, 0},
-        {InputEventType::rightMouseDown, 1}, {InputEventType::rightMouseUp, 1},
-        {InputEventType::otherMouseDown, 2}, {InputEventType::otherMouseUp, 2},
-        {InputEventType::otherMouseDown, 3}, {InputEventType::otherMouseUp, 3}};
+    const std::vector<std::pair<x11::InputEventType, std::int64_t>> expected{
+        {x11::InputEventType::leftMouseDown, 0},  {x11::InputEventType::leftMouseUp, 0},
+        {x11::InputEventType::rightMouseDown, 1}, {x11::InputEventType::rightMouseUp, 1},
+        {x11::InputEventType::otherMouseDown, 2}, {x11::InputEventType::otherMouseUp, 2},
+        {x11::InputEventType::otherMouseDown, 3}, {x11::InputEventType::otherMouseUp, 3}};
     EXPECT_EQ(seen, expected);
 
     // A disabled or removed tap hears nothing.
@@ -109,10 +109,10 @@ protected:
         X11Session::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        grabber = std::make_unique<KeyGrabber>(connection.get());
-        manager = std::make_unique<HotkeyManager>(*grabber);
+        grabber = std::make_unique<x11::KeyGrabber>(connection.get());
+        manager = std::make_unique<triggers::HotkeyManager>(*grabber);
         manager->setDelegate(&delegate);
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
     }
     void TearDown() override
     {
@@ -129,11 +129,11 @@ protected:
     }
 
     RecordingHotkeys delegate;
-    std::unique_ptr<KeyGrabber> grabber;
-    std::unique_ptr<HotkeyManager> manager;
+    std::unique_ptr<x11::KeyGrabber> grabber;
+    std::unique_ptr<triggers::HotkeyManager> manager;
 };
 
-const std::vector<std::uint32_t> once{HotkeyManager::mainHotKeyID};
+const std::vector<std::uint32_t> once{triggers::HotkeyManager::mainHotKeyID};
 
 TEST_F(HotkeysOnXvfb, OptionSpaceIsDeliveredOncePerPress)
 {
@@ -142,7 +142,7 @@ TEST_F(HotkeysOnXvfb, OptionSpaceIsDeliveredOncePerPress)
     EXPECT_EQ(type({"key", "space"}), std::vector<std::uint32_t>{});
     EXPECT_EQ(type({"key", "ctrl+alt+space"}), std::vector<std::uint32_t>{});
     EXPECT_EQ(type({"key", "alt+space", "key", "alt+space"}),
-              std::vector<std::uint32_t>({HotkeyManager::mainHotKeyID, HotkeyManager::mainHotKeyID}));
+              std::vector<std::uint32_t>({triggers::HotkeyManager::mainHotKeyID, triggers::HotkeyManager::mainHotKeyID}));
 }
 
 TEST_F(HotkeysOnXvfb, NumLockAndCapsLockDoNotHideTheChord)
@@ -165,11 +165,11 @@ TEST_F(HotkeysOnXvfb, AChordHeldDownIsDeliveredOnceWhateverItRepeats)
 {
     // Make the server repeat quickly while the keys are down, and count what a raw listener sees.
     run(QStringLiteral("xset"), {"r", "rate", "100", "50"});
-    RawInput input(connection.get());
+    x11::RawInput input(connection.get());
     const auto spaceKeys = connection->keyboardMap()->keycodesForKeysym(XKB_KEY_space);
     int spacePresses = 0;
-    auto tap = input.createKeyTap([&](const InputEvent& e) {
-        if (e.type == InputEventType::keyDown && e.keycode == spaceKeys.front())
+    auto tap = input.createKeyTap([&](const x11::InputEvent& e) {
+        if (e.type == x11::InputEventType::keyDown && e.keycode == spaceKeys.front())
             ++spacePresses;
     });
     ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
@@ -183,7 +183,7 @@ TEST_F(HotkeysOnXvfb, AChordHeldDownIsDeliveredOnceWhateverItRepeats)
 
 TEST_F(HotkeysOnXvfb, AChordAnotherClientHoldsFailsToRegister)
 {
-    auto other = XConnection::open(display);
+    auto other = x11::XConnection::open(display);
     ASSERT_TRUE(other);
     const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
     const std::uint16_t alt = other->keyboardMap()->altMask();
@@ -207,7 +207,7 @@ TEST_F(HotkeysOnXvfb, UnregisteringStopsDeliveryAndFreesTheChord)
     ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
     manager->unregisterHotkey();
     EXPECT_EQ(type({"key", "alt+space"}), std::vector<std::uint32_t>{});
-    auto other = XConnection::open(display);
+    auto other = x11::XConnection::open(display);
     ASSERT_TRUE(other);
     const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
     xcb_generic_error_t* error =
@@ -234,19 +234,19 @@ TEST_F(HotkeysOnXvfb, EveryModifierOfTheChordIsRequired)
     ASSERT_TRUE(manager->registerItemHotkey(QStringLiteral("←"), 200));
     EXPECT_EQ(type({"key", "ctrl+alt+shift+super+k"}), once);
     EXPECT_EQ(type({"key", "ctrl+alt+shift+k"}), std::vector<std::uint32_t>{});
-    EXPECT_EQ(type({"key", "F5"}), std::vector<std::uint32_t>{HotkeyManager::filterHotKeyID});
+    EXPECT_EQ(type({"key", "F5"}), std::vector<std::uint32_t>{triggers::HotkeyManager::filterHotKeyID});
     EXPECT_EQ(type({"key", "Left"}), std::vector<std::uint32_t>{200});
 }
 
 TEST_F(HotkeysOnXvfb, AKeymapChangeMovesTheGrabWithTheKey)
 {
-    const KeyboardMap* keyboard = connection->keyboardMap();
+    const x11::KeyboardMap* keyboard = connection->keyboardMap();
     const xcb_keycode_t zKey = keyboard->keycodesForKeysym(XKB_KEY_z).front();
     const xcb_keycode_t yKey = keyboard->keycodesForKeysym(XKB_KEY_y).front();
     ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌥Z")));
 
     // Swap Y and Z, as some layouts have them.
-    QSignalSpy changed(connection.get(), &XConnection::keymapChanged);
+    QSignalSpy changed(connection.get(), &x11::XConnection::keymapChanged);
     run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = y Y").arg(zKey), "-e",
                                     QStringLiteral("keycode %1 = z Z").arg(yKey)});
     ASSERT_TRUE(pumpUntil([&] {
@@ -269,31 +269,31 @@ protected:
         X11Session::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        resetAccessibilityProcessState();
-        PermissionEnvironment trust;
+        triggers::resetAccessibilityProcessState();
+        triggers::PermissionEnvironment trust;
         const QByteArray testDisplay = display;
-        trust.isInputTrusted = [testDisplay] { return InputAccess::inputLayerWorks(testDisplay); };
-        PermissionEnvironment::install(std::move(trust));
-        input = std::make_unique<RawInput>(connection.get());
-        LogStore::shared().clear();
+        trust.isInputTrusted = [testDisplay] { return x11::InputAccess::inputLayerWorks(testDisplay); };
+        triggers::PermissionEnvironment::install(std::move(trust));
+        input = std::make_unique<x11::RawInput>(connection.get());
+        log::LogStore::shared().clear();
     }
     void TearDown() override
     {
         input.reset();
-        PermissionEnvironment::restoreSystem();
+        triggers::PermissionEnvironment::restoreSystem();
     }
 
-    std::unique_ptr<RawInput> input;
+    std::unique_ptr<x11::RawInput> input;
 };
 
 TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
 {
-    struct Delegate : ModifierDoubleTapManagerDelegate {
+    struct Delegate : triggers::ModifierDoubleTapManagerDelegate {
         void modifierDoubleTapDetected() override { ++count; }
         int count = 0;
     } delegate;
-    SteadyClock clock;
-    ModifierDoubleTapManager manager(*input, clock);
+    base::SteadyClock clock;
+    triggers::ModifierDoubleTapManager manager(*input, clock);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
@@ -312,12 +312,12 @@ TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
 
 TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
 {
-    struct Delegate : ModifierDoubleTapManagerDelegate {
+    struct Delegate : triggers::ModifierDoubleTapManagerDelegate {
         void modifierDoubleTapDetected() override { ++count; }
         int count = 0;
     } delegate;
-    SteadyClock clock;
-    ModifierDoubleTapManager manager(*input, clock);
+    base::SteadyClock clock;
+    triggers::ModifierDoubleTapManager manager(*input, clock);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
@@ -384,7 +384,7 @@ private:
 
 TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
 {
-    struct Delegate : MouseShortcutManagerDelegate {
+    struct Delegate : triggers::MouseShortcutManagerDelegate {
         void mouseShortcutTriggered() override { ++count; }
         int count = 0;
     } delegate;
@@ -394,7 +394,7 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     std::vector<std::uint8_t> leftHanded = pointerMap.saved();
     std::swap(leftHanded[0], leftHanded[2]); // like "xmodmap -e 'pointer = 3 2 1'"
 
-    auto manager = std::make_unique<MouseClickManager>(*input);
+    auto manager = std::make_unique<triggers::MouseClickManager>(*input);
     manager->setDelegate(&delegate);
     ASSERT_TRUE(manager->registerPattern(QStringLiteral("RightHold+Left")));
     manager->setupEventTap();
@@ -416,9 +416,9 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     // A layer started after the swap reads the map in force.
     manager.reset();
     input.reset();
-    input = std::make_unique<RawInput>(connection.get());
+    input = std::make_unique<x11::RawInput>(connection.get());
     Delegate laterDelegate;
-    MouseClickManager fresh(*input);
+    triggers::MouseClickManager fresh(*input);
     fresh.setDelegate(&laterDelegate);
     ASSERT_TRUE(fresh.registerPattern(QStringLiteral("RightHold+Left")));
     fresh.setupEventTap();
@@ -438,11 +438,11 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
 
 TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
 {
-    struct Delegate : MouseShortcutManagerDelegate {
+    struct Delegate : triggers::MouseShortcutManagerDelegate {
         void mouseShortcutTriggered() override { ++count; }
         int count = 0;
     } delegate;
-    MouseClickManager manager(*input);
+    triggers::MouseClickManager manager(*input);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
     manager.setupEventTap();

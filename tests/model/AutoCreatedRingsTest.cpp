@@ -192,7 +192,7 @@ TEST_F(AutoCreatedRingsTest, UnreadableRingsMakeNoRings)
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 }
@@ -203,7 +203,7 @@ TEST_F(AutoCreatedRingsTest, AFailedSaveKeepsTheNewRingsPendingForTheNextSave)
     repository.ensureAutoCreatedRings(2);
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(repository.fetchRings().size(), 2u);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);

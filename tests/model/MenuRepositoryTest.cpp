@@ -144,7 +144,7 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuReturnsTheNewMenuEvenWhenItsSaveFail
     EXPECT_EQ(created->name(), QStringLiteral("Main Menu"));
     EXPECT_TRUE(created->isActive());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving menu: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving menu: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 0);
 
@@ -167,7 +167,7 @@ TEST_F(MenuRepositoryTest, SetActiveMenuMakesOnlyThatMenuActiveTouchesEveryMenuA
 
     int callbacksWhenPosted = -1;
     QObject receiver;
-    NotificationCenter::shared().observe(ProgramNotifications::activeMenuChanged, &receiver,
+    notify::NotificationCenter::shared().observe(ProgramNotifications::activeMenuChanged, &receiver,
                                          [&] { callbacksWhenPosted = callbacks; });
     repository.setActiveMenu(*play);
 
@@ -258,7 +258,7 @@ TEST_F(MenuRepositoryTest, AFailedSwitchIsLoggedNotAnnouncedAndWrittenByTheNextS
         repository.cycleActiveMenu(); // waits out the busy timeout once
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error setting active menu: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error setting active menu: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error setting active menu: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});
@@ -278,7 +278,7 @@ TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
     repository.remove(work);
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: ", "⚠️ Error deleting menu: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting menu: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting menu: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(names(repository.fetchMenus()), QStringList{"Play"}); // as the context sees it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);

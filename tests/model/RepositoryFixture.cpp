@@ -43,10 +43,10 @@ WriteLock::~WriteLock()
 RepositoryTest::RepositoryTest()
 {
     reopen();
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
     for (const QString& name : {ProgramNotifications::settingsChanged, ProgramNotifications::shortcutsChanged,
                                 ProgramNotifications::ringConfigurationChanged, ProgramNotifications::activeMenuChanged}) {
-        NotificationCenter::shared().observe(name, &m_observer, [this, name] { ++m_posted[name]; });
+        notify::NotificationCenter::shared().observe(name, &m_observer, [this, name] { ++m_posted[name]; });
     }
 }
 
@@ -93,24 +93,24 @@ void RepositoryTest::allowWrites(const QString& table)
 QStringList RepositoryTest::databaseLog() const
 {
     QStringList lines;
-    for (const auto& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
+    for (const auto& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
         if (entry.category == QStringLiteral("database"))
             lines << entry.message;
     }
     return lines;
 }
 
-testing::AssertionResult RepositoryTest::loggedAt(const QString& prefix, LogLevel level) const
+testing::AssertionResult RepositoryTest::loggedAt(const QString& prefix, log::LogLevel level) const
 {
     int found = 0;
-    for (const auto& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
+    for (const auto& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
         if (entry.category != QStringLiteral("database") || !entry.message.startsWith(prefix))
             continue;
         ++found;
         if (entry.level != level) {
             return testing::AssertionFailure() << '"' << entry.message.toStdString() << "\" was logged at "
-                                               << logLevelName(entry.level).toStdString() << ", not "
-                                               << logLevelName(level).toStdString();
+                                               << log::logLevelName(entry.level).toStdString() << ", not "
+                                               << log::logLevelName(level).toStdString();
         }
     }
     if (found == 0)

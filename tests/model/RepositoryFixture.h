@@ -71,7 +71,7 @@ protected:
     QStringList databaseLog() const;
     // Succeeds when "database" holds at least one message starting with `prefix` and every such
     // message was written at `level`: a failure logged as info would never reach the user.
-    testing::AssertionResult loggedAt(const QString& prefix, quorbi::LogLevel level) const;
+    testing::AssertionResult loggedAt(const QString& prefix, quorbi::log::LogLevel level) const;
     // How often each program notification was posted since the test began.
     int posted(const QString& name) const;
 

@@ -101,7 +101,7 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
         reopen();
         auto stored = makeRing({.index = 1});
         seed({stored});
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         if (failure.breakStore)
             failure.breakStore();
         std::unique_ptr<WriteLock> lock;
@@ -115,8 +115,8 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
         failing.remove(failing.fetchRings().front());
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: ", "⚠️ Error deleting ring: "}));
-        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), LogLevel::Error));
-        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting ring: "), LogLevel::Error));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting ring: "), log::LogLevel::Error));
         EXPECT_EQ(failingCallbacks, 0);
         lock.reset();
         if (failure.repair)
@@ -244,7 +244,7 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
     repository.deleteAutoCreatedRings();
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: ",
                                               "⚠️ Error deleting auto-created rings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
 }
 
@@ -296,7 +296,7 @@ TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
         auto lacking = makeRing({.index = 1, .spacing = std::nullopt});
         seed({lacking});
         const qint64 pk = *lacking->primaryKey();
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
 
         {
             std::unique_ptr<HiddenTable> hidden;
@@ -309,7 +309,7 @@ TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
         allowWrites(QStringLiteral("ZRING"));
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error backfilling ring spacing: "}));
-        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error backfilling ring spacing: "), LogLevel::Error));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error backfilling ring spacing: "), log::LogLevel::Error));
         EXPECT_EQ(backfillCallbacks, 0);
         EXPECT_EQ(context().hasChanges(), failure.leavesChangePending);
         EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZSPACING"), pk), QVariant());
@@ -330,7 +330,7 @@ TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
     repository.ensureDefaultRing(menuId);
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);
     const auto pending = repository.fetchRings();
@@ -404,7 +404,7 @@ TEST_F(RingRepositoryTest, ResetRingsWritesNothingWhenTheRingsOrMenusCannotBeRea
     seed({makeRing({.index = 1}), makeRing({.index = 2})});
     for (const char* table : {"ZRING", "ZMENU"}) {
         SCOPED_TRACE(table);
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         {
             HiddenTable hidden(file(), QString::fromLatin1(table));
             repository.resetRings();

@@ -75,11 +75,11 @@ TEST_F(SettingsRepositoryTest, SeveralRecordsAreReducedToTheOldest)
 
     EXPECT_EQ(kept->globalHotkey(), QStringLiteral("oldest"));
     EXPECT_EQ(databaseLog(), QStringList{"Found 3 AppSettings rows; de-duplicating to the oldest"});
-    EXPECT_TRUE(loggedAt(QStringLiteral("Found 3 AppSettings rows"), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Found 3 AppSettings rows"), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
     EXPECT_EQ(callbacks, 0);
 
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
     EXPECT_EQ(repository.getSettings(), kept);
     EXPECT_TRUE(databaseLog().isEmpty());
 }
@@ -92,7 +92,7 @@ TEST_F(SettingsRepositoryTest, AFailedRemovalOfDuplicatesStillReturnsTheOldest)
     EXPECT_EQ(repository.getSettings()->globalHotkey(), QStringLiteral("older"));
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Found 2 AppSettings rows; de-duplicating to the oldest",
                                               "Failed to remove duplicate settings rows: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to remove duplicate settings rows: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to remove duplicate settings rows: "), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 2);
     EXPECT_TRUE(context().hasChanges()); // the deletion waits for the next save
 }
@@ -101,7 +101,7 @@ TEST_F(SettingsRepositoryTest, AnUnreadableStoreYieldsAFreshUnsavedRecordEveryTi
 {
     repository.getSettings();
     HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
 
     const auto first = repository.getSettings();
     const auto second = repository.getSettings();
@@ -124,7 +124,7 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
     repository.saveSettings();
     const auto rowBefore = file().row(QStringLiteral("ZAPPSETTINGS"), 1);
     callbacks = 0;
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
 
     {
         HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
@@ -137,8 +137,8 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
                                               "Failed to save settings: "}));
     EXPECT_EQ(databaseLog().value(1), QStringLiteral("Failed to save settings: the settings could not be read, so "
                                                      "changes to the transient record were not stored"));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to fetch settings"), LogLevel::Error));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to fetch settings"), log::LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
     EXPECT_EQ(file().row(QStringLiteral("ZAPPSETTINGS"), 1), rowBefore);
 }
@@ -150,7 +150,7 @@ TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButRepor
         HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
         repository.getSettings();
     }
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
     ASSERT_TRUE(context().insert(Ring::create({.id = QUuid::createUuid(), .index = 1, .radius = 150.0,
                                                .maxCapacity = 8, .isVisible = true, .startAngle = 0.0,
                                                .isAutoCreated = false, .menuId = {}, .spacing = 1.0, .scale = 1.0})));
@@ -159,7 +159,7 @@ TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButRepor
 
     EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_FALSE(context().hasChanges());
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1); // other pending changes are still written
 }
@@ -173,7 +173,7 @@ TEST_F(SettingsRepositoryTest, AReadableStoreAgainEndsTheFailureReportsWhateverO
         fallback = repository.getSettings();
     }
     fallback->setGlobalHotkey(QStringLiteral("⌘J")); // another caller keeps an edited fallback
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
 
     auto live = repository.getSettings();
     EXPECT_EQ(live->context(), &context());
@@ -195,7 +195,7 @@ TEST_F(SettingsRepositoryTest, ARecordThatCannotBeStoredIsStillReturnedAndStaysI
     EXPECT_TRUE(hasCreationValues(*record));
     EXPECT_EQ(record->context(), &context());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save default settings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save default settings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save default settings: "), log::LogLevel::Error));
     EXPECT_EQ(readOnly.getSettings(), record); // the pending record is the one the context knows
 }
 
@@ -214,7 +214,7 @@ TEST_F(SettingsRepositoryTest, SaveSettingsCallsBackOncePerSuccessfulSaveOnly)
     }
     EXPECT_EQ(callbacks, 2);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("system"));
 
     repository.saveSettings();

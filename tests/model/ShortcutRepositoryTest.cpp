@@ -134,7 +134,7 @@ TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedKeepsTheIconAndDoesNotCallBack
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
         reopen();
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         failure.breakStore();
         IconCache cache;
         cache.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
@@ -145,7 +145,7 @@ TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedKeepsTheIconAndDoesNotCallBack
         failing.save(makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari")));
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: "}));
-        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving shortcut: "), LogLevel::Error));
+        EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving shortcut: "), log::LogLevel::Error));
         EXPECT_EQ(failingCallbacks, 0);
         EXPECT_TRUE(cache.data(QStringLiteral("bundle:com.apple.Safari")));
         EXPECT_TRUE(context().hasChanges()); // still pending
@@ -168,7 +168,7 @@ TEST_F(ShortcutRepositoryTest, DeletingOneShortcutLeavesTheIconCacheAlone)
     refuseWrites(QStringLiteral("ZSHORTCUT"));
     repository.remove(repository.fetchAllShortcuts().front());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting shortcut: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting shortcut: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting shortcut: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 }
@@ -198,7 +198,7 @@ TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsReportsAFailureWhenTheShortcuts
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
-    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting all shortcuts: "), LogLevel::Error));
+    EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting all shortcuts: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(names(repository.fetchAllShortcuts()), (QStringList{"a", "b"}));
 }

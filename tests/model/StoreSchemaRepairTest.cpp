@@ -34,11 +34,11 @@ public:
     QStringList lines() const
     {
         QStringList result;
-        for (const LogEntry& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), m_since)) {
+        for (const log::LogEntry& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), m_since)) {
             if (!entry.message.startsWith(QLatin1StringView("StoreSchemaRepair: ")))
                 continue;
             EXPECT_EQ(entry.category, QStringLiteral("database")) << entry.message.toStdString();
-            EXPECT_EQ(entry.level, LogLevel::Error) << entry.message.toStdString();
+            EXPECT_EQ(entry.level, log::LogLevel::Error) << entry.message.toStdString();
             result << entry.message;
         }
         return result;

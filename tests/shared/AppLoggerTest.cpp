@@ -15,11 +15,11 @@ using namespace quorbi;
 
 TEST(AppLogger, SharedLoggersUseOneSubsystemAndNineDistinctCategories)
 {
-    const std::vector<const Logger*> loggers = {&AppLogger::app(), &AppLogger::hotkey(), &AppLogger::window(),
+    const std::vector<const log::Logger*> loggers = {&AppLogger::app(), &AppLogger::hotkey(), &AppLogger::window(),
                                                 &AppLogger::database(), &AppLogger::launch(), &AppLogger::config(),
                                                 &AppLogger::mouse(), &AppLogger::drag(), &AppLogger::badge()};
     QStringList categories;
-    for (const Logger* logger : loggers) {
+    for (const log::Logger* logger : loggers) {
         EXPECT_EQ(logger->subsystem(), QStringLiteral("com.quorbi.app"));
         categories << logger->category();
     }
@@ -31,7 +31,7 @@ TEST(AppLogger, EntriesAreFoundByTheSubsystemQuery)
 {
     const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1);
     AppLogger::drag().error("drop failed: %s", "no payload");
-    const auto entries = LogStore::shared().entries(QStringLiteral("com.quorbi.app"), start);
+    const auto entries = log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), start);
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries.back().category, QStringLiteral("drag"));
     EXPECT_EQ(entries.back().message, QStringLiteral("drop failed: no payload"));

@@ -34,13 +34,13 @@ struct Kind {
     const char* record;
     QString type;
     QByteArray sample; // a full payload of this kind, as its own toJson writes it
-    std::function<std::optional<JsonDecodeError>(const QByteArray&, QByteArray*)> decode;
+    std::function<std::optional<json::JsonDecodeError>(const QByteArray&, QByteArray*)> decode;
 };
 
 template <typename T> Kind kind(const char* record, const T& sample)
 {
     return {record, T::typeValue, sample.toJson(),
-            [](const QByteArray& json, QByteArray* rewritten) -> std::optional<JsonDecodeError> {
+            [](const QByteArray& json, QByteArray* rewritten) -> std::optional<json::JsonDecodeError> {
                 auto decoded = T::fromJson(json);
                 if (!decoded)
                     return decoded.error();
@@ -89,9 +89,9 @@ TEST(DragPayload, EachKindRoundTripsAndRefusesEveryOtherKind)
         for (const Kind& other : all) {
             if (other.record == reader.record)
                 continue;
-            const std::optional<JsonDecodeError> error = reader.decode(other.sample, nullptr);
+            const std::optional<json::JsonDecodeError> error = reader.decode(other.sample, nullptr);
             ASSERT_TRUE(error) << "decoded a " << other.type.toStdString();
-            EXPECT_EQ(error->kind, JsonDecodeError::Kind::dataCorrupted);
+            EXPECT_EQ(error->kind, json::JsonDecodeError::Kind::dataCorrupted);
             EXPECT_EQ(error->pathText(), QStringLiteral("type"));
             EXPECT_EQ(error->debugDescription, QStringLiteral("Expected %1 type '%2' but found '%3'")
                                                    .arg(QString::fromLatin1(reader.record), reader.type, other.type));
@@ -104,16 +104,16 @@ TEST(DragPayload, TheTypeMustMatchExactly)
     const QByteArray app = kinds()[0].sample;
     struct Case {
         QJsonValue type;
-        std::optional<JsonDecodeError::Kind> kind; // no value: decodes
+        std::optional<json::JsonDecodeError::Kind> kind; // no value: decodes
         const char* description;
     };
     const Case cases[] = {
         {"app", std::nullopt, ""},
-        {"App", JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found 'App'"},
-        {"", JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found ''"},
-        {" app", JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found ' app'"},
-        {QJsonValue::Undefined, JsonDecodeError::Kind::keyNotFound, "No value associated with key \"type\"."},
-        {7, JsonDecodeError::Kind::typeMismatch, nullptr},
+        {"App", json::JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found 'App'"},
+        {"", json::JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found ''"},
+        {" app", json::JsonDecodeError::Kind::dataCorrupted, "Expected DraggableApp type 'app' but found ' app'"},
+        {QJsonValue::Undefined, json::JsonDecodeError::Kind::keyNotFound, "No value associated with key \"type\"."},
+        {7, json::JsonDecodeError::Kind::typeMismatch, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description ? c.description : "number");
@@ -156,35 +156,35 @@ TEST(DragPayload, OptionalFieldsAreLeftOutAndReadNullAsNothing)
 
 TEST(DragPayload, RequiredFieldsMustBePresentAndNotNull)
 {
-    const auto errorOf = [](auto decoded) -> std::optional<JsonDecodeError> {
+    const auto errorOf = [](auto decoded) -> std::optional<json::JsonDecodeError> {
         if (decoded)
             return std::nullopt;
         return decoded.error();
     };
     const struct {
-        std::optional<JsonDecodeError> error;
-        JsonDecodeError::Kind kind;
+        std::optional<json::JsonDecodeError> error;
+        json::JsonDecodeError::Kind kind;
         const char* where; // the missing key, or the path of the null value
     } cases[] = {
-        {errorOf(DraggableApp::fromJson(R"({"type":"app"})")), JsonDecodeError::Kind::keyNotFound, "name"},
-        {errorOf(DraggableKey::fromJson(R"({"type":"key"})")), JsonDecodeError::Kind::keyNotFound, "key"},
-        {errorOf(DraggableWebsite::fromJson(R"({"type":"website","name":"A"})")), JsonDecodeError::Kind::keyNotFound,
+        {errorOf(DraggableApp::fromJson(R"({"type":"app"})")), json::JsonDecodeError::Kind::keyNotFound, "name"},
+        {errorOf(DraggableKey::fromJson(R"({"type":"key"})")), json::JsonDecodeError::Kind::keyNotFound, "key"},
+        {errorOf(DraggableWebsite::fromJson(R"({"type":"website","name":"A"})")), json::JsonDecodeError::Kind::keyNotFound,
          "websiteURL"},
         {errorOf(DraggableShortcut::fromJson(
              R"({"type":"shortcut","shortcutId":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","currentPositionInRing":0})")),
-         JsonDecodeError::Kind::keyNotFound, "currentRingIndex"},
+         json::JsonDecodeError::Kind::keyNotFound, "currentRingIndex"},
         {errorOf(DraggableShortcut::fromJson(
              R"({"type":"shortcut","shortcutId":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","currentRingIndex":null,"currentPositionInRing":0})")),
-         JsonDecodeError::Kind::valueNotFound, "currentRingIndex"},
+         json::JsonDecodeError::Kind::valueNotFound, "currentRingIndex"},
         {errorOf(DraggableShortcut::fromJson(
              R"({"type":"shortcut","shortcutId":"nope","name":"A","currentRingIndex":1,"currentPositionInRing":0})")),
-         JsonDecodeError::Kind::dataCorrupted, "shortcutId"},
+         json::JsonDecodeError::Kind::dataCorrupted, "shortcutId"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         ASSERT_TRUE(c.error);
         EXPECT_EQ(c.error->kind, c.kind);
-        EXPECT_EQ(c.kind == JsonDecodeError::Kind::keyNotFound ? c.error->key : c.error->pathText(),
+        EXPECT_EQ(c.kind == json::JsonDecodeError::Kind::keyNotFound ? c.error->key : c.error->pathText(),
                   QString::fromUtf8(c.where));
     }
 }
@@ -213,8 +213,8 @@ TEST(DragPayload, FolderFromADiscoveredFolderCarriesItsFieldsAndLogsOnce)
     EXPECT_EQ(folder.iconData(), icon);
 
     int matching = 0;
-    for (const LogEntry& entry : LogStore::shared().entries(QStringLiteral("com.quorbi.app"), since)) {
-        if (entry.category == QStringLiteral("drag") && entry.level == LogLevel::Info
+    for (const log::LogEntry& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), since)) {
+        if (entry.category == QStringLiteral("drag") && entry.level == log::LogLevel::Info
             && entry.message == QStringLiteral("📁 DraggableFolder created from DiscoveredFolder: Projects at /home/user/Projects"))
             ++matching;
     }

@@ -87,17 +87,17 @@ TEST(DiagnosticEntry, LevelAndKeysAreChecked)
 {
     const struct {
         const char* line;
-        std::optional<JsonDecodeError::Kind> failure;
+        std::optional<json::JsonDecodeError::Kind> failure;
     } cases[] = {
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"error","category":"c","message":"m","x":1})", std::nullopt},
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"Error","category":"c","message":"m"})",
-         JsonDecodeError::Kind::dataCorrupted},
+         json::JsonDecodeError::Kind::dataCorrupted},
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"warning","category":"c","message":"m"})",
-         JsonDecodeError::Kind::dataCorrupted},
-        {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"c"})", JsonDecodeError::Kind::keyNotFound},
+         json::JsonDecodeError::Kind::dataCorrupted},
+        {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"c"})", json::JsonDecodeError::Kind::keyNotFound},
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":5,"message":"m"})",
-         JsonDecodeError::Kind::typeMismatch},
-        {R"({"timestamp":"yesterday","level":"fault","category":"c","message":"m"})", JsonDecodeError::Kind::dataCorrupted},
+         json::JsonDecodeError::Kind::typeMismatch},
+        {R"({"timestamp":"yesterday","level":"fault","category":"c","message":"m"})", json::JsonDecodeError::Kind::dataCorrupted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,11 +126,11 @@ TEST(ReleaseNote, UsesColumnKeysAndLeavesOutMissingOptionalValues)
     note.updatedAt = utc(2025, 3, 2, 9, 30, 0);
     note.isDeleted = false;
 
-    const QJsonObject written = QJsonDocument::fromJson(JsonWriter::write(note.toJson(), JsonWriter::Format::compact).value()).object();
+    const QJsonObject written = QJsonDocument::fromJson(json::JsonWriter::write(note.toJson(), json::JsonWriter::Format::compact).value()).object();
     EXPECT_EQ(written.keys(), QStringList({"comments_count", "content", "created_at", "id", "is_deleted", "likes_count",
                                            "title", "type", "updated_at", "user_id"}));
 
-    const auto read = JsonDecoder::decodeObject(written, ReleaseNote::decode);
+    const auto read = json::JsonDecoder::decodeObject(written, ReleaseNote::decode);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().id, 7);
     EXPECT_EQ(read.value().createdAt, note.createdAt);
@@ -142,7 +142,7 @@ TEST(ReleaseNote, UsesColumnKeysAndLeavesOutMissingOptionalValues)
     full["version"] = "1.2";
     full["release_date"] = "2025-03-03T00:00:00Z";
     full["deleted_at"] = QJsonValue::Null;
-    const auto withOptionals = JsonDecoder::decodeObject(full, ReleaseNote::decode);
+    const auto withOptionals = json::JsonDecoder::decodeObject(full, ReleaseNote::decode);
     ASSERT_TRUE(withOptionals.ok());
     EXPECT_EQ(withOptionals.value().version, QStringLiteral("1.2"));
     EXPECT_EQ(withOptionals.value().releaseDate, utc(2025, 3, 3, 0, 0, 0));
@@ -150,10 +150,10 @@ TEST(ReleaseNote, UsesColumnKeysAndLeavesOutMissingOptionalValues)
 
     QJsonObject noLikes = written;
     noLikes.remove("likes_count");
-    EXPECT_FALSE(JsonDecoder::decodeObject(noLikes, ReleaseNote::decode).ok());
+    EXPECT_FALSE(json::JsonDecoder::decodeObject(noLikes, ReleaseNote::decode).ok());
     QJsonObject fieldNames = written;
     fieldNames["userId"] = fieldNames.take("user_id");
-    const auto byFieldName = JsonDecoder::decodeObject(fieldNames, ReleaseNote::decode);
+    const auto byFieldName = json::JsonDecoder::decodeObject(fieldNames, ReleaseNote::decode);
     ASSERT_FALSE(byFieldName.ok());
     EXPECT_EQ(byFieldName.error().key, QStringLiteral("user_id"));
 }

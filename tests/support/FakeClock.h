@@ -5,7 +5,7 @@
 namespace quorbi {
 
 // A clock that moves only when told to, for tests of timing windows.
-class FakeClock final : public MonotonicClock {
+class FakeClock final : public base::MonotonicClock {
 public:
     double now() const override { return m_now; }
     void set(double seconds) { m_now = seconds; }

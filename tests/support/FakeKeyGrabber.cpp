@@ -4,17 +4,17 @@
 
 namespace quorbi {
 
-HotKeyRegistration FakeKeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id)
+x11::HotKeyRegistration FakeKeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, x11::HotKeyId id)
 {
     ++m_registerCalls;
     if (const auto it = m_refused.find({macKeyCode, carbonModifiers}); it != m_refused.end())
         return {it->second, std::nullopt};
-    const HotKeyRef ref = m_nextRef++;
+    const x11::HotKeyRef ref = m_nextRef++;
     m_registrations.push_back({ref, macKeyCode, carbonModifiers, id});
-    return {HotKeyStatus::noError, ref};
+    return {x11::HotKeyStatus::noError, ref};
 }
 
-void FakeKeyGrabber::unregisterHotKey(HotKeyRef ref)
+void FakeKeyGrabber::unregisterHotKey(x11::HotKeyRef ref)
 {
     ++m_unregisterCalls;
     m_registrations.erase(std::remove_if(m_registrations.begin(), m_registrations.end(),

@@ -11,17 +11,17 @@ namespace quorbi {
 // KeyGrabbing without an X server, for tests of the code above the layer: registrations are
 // kept in a list, chords can be marked as held by another client, and presses are typed by
 // hand. Like the real grabber, the newest registration of a chord gets its presses.
-class FakeKeyGrabber final : public KeyGrabbing {
+class FakeKeyGrabber final : public x11::KeyGrabbing {
 public:
     struct Registration {
-        HotKeyRef ref;
+        x11::HotKeyRef ref;
         std::uint32_t keyCode;
         std::uint32_t modifiers;
-        HotKeyId id;
+        x11::HotKeyId id;
     };
 
-    HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id) override;
-    void unregisterHotKey(HotKeyRef ref) override;
+    x11::HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, x11::HotKeyId id) override;
+    void unregisterHotKey(x11::HotKeyRef ref) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
 
     // Registrations of this chord fail with `status` from now on.
@@ -39,7 +39,7 @@ private:
     std::vector<Registration> m_registrations; // oldest first
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::int32_t> m_refused;
     PressHandler m_handler;
-    HotKeyRef m_nextRef = 1;
+    x11::HotKeyRef m_nextRef = 1;
     int m_registerCalls = 0;
     int m_unregisterCalls = 0;
 };

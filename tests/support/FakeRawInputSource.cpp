@@ -21,7 +21,7 @@ struct FakeRawInputSource::Shared {
     }
 };
 
-class FakeRawInputSource::Tap final : public InputTap {
+class FakeRawInputSource::Tap final : public x11::InputTap {
 public:
     Tap(std::weak_ptr<Shared> shared, int id) : m_shared(std::move(shared)), m_id(id) {}
     ~Tap() override
@@ -57,7 +57,7 @@ FakeRawInputSource::FakeRawInputSource() : m_shared(std::make_shared<Shared>()) 
 
 FakeRawInputSource::~FakeRawInputSource() = default;
 
-std::unique_ptr<InputTap> FakeRawInputSource::createKeyTap(KeyCallback callback)
+std::unique_ptr<x11::InputTap> FakeRawInputSource::createKeyTap(KeyCallback callback)
 {
     if (m_failsTapCreation)
         return nullptr;
@@ -67,7 +67,7 @@ std::unique_ptr<InputTap> FakeRawInputSource::createKeyTap(KeyCallback callback)
     return std::make_unique<Tap>(m_shared, id);
 }
 
-std::unique_ptr<InputTap> FakeRawInputSource::createButtonTap(ButtonCallback callback)
+std::unique_ptr<x11::InputTap> FakeRawInputSource::createButtonTap(ButtonCallback callback)
 {
     if (m_failsTapCreation)
         return nullptr;
@@ -77,7 +77,7 @@ std::unique_ptr<InputTap> FakeRawInputSource::createButtonTap(ButtonCallback cal
     return std::make_unique<Tap>(m_shared, id);
 }
 
-void FakeRawInputSource::sendKey(const InputEvent& event)
+void FakeRawInputSource::sendKey(const x11::InputEvent& event)
 {
     const auto entries = m_shared->entries; // a callback may remove taps
     for (const auto& entry : entries) {
@@ -86,7 +86,7 @@ void FakeRawInputSource::sendKey(const InputEvent& event)
     }
 }
 
-bool FakeRawInputSource::sendButton(const InputEvent& event)
+bool FakeRawInputSource::sendButton(const x11::InputEvent& event)
 {
     bool swallow = false;
     const auto entries = m_shared->entries;

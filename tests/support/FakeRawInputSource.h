@@ -9,21 +9,21 @@ namespace quorbi {
 
 // RawInputSource without an X server, for tests of the detectors above the layer: tap creation
 // can be made to fail, and events are fed by hand to every live, enabled tap.
-class FakeRawInputSource final : public RawInputSource {
+class FakeRawInputSource final : public x11::RawInputSource {
 public:
     FakeRawInputSource();
     ~FakeRawInputSource() override;
 
-    std::unique_ptr<InputTap> createKeyTap(KeyCallback callback) override;
-    std::unique_ptr<InputTap> createButtonTap(ButtonCallback callback) override;
+    std::unique_ptr<x11::InputTap> createKeyTap(KeyCallback callback) override;
+    std::unique_ptr<x11::InputTap> createButtonTap(ButtonCallback callback) override;
     bool canSwallowEvents() const override { return m_canSwallow; }
 
     void setFailsTapCreation(bool fails) { m_failsTapCreation = fails; }
     void setCanSwallowEvents(bool can) { m_canSwallow = can; }
 
-    void sendKey(const InputEvent& event);
+    void sendKey(const x11::InputEvent& event);
     // True when a button tap asked for the event to be swallowed.
-    bool sendButton(const InputEvent& event);
+    bool sendButton(const x11::InputEvent& event);
 
     int liveKeyTaps() const;
     int liveButtonTaps() const;

@@ -61,7 +61,7 @@ bool parseRange(const QString& text, int* minimum, int* maximum)
     return okMin && okMax;
 }
 
-bool parseGeometry(const QStringList& fields, TouchpadGeometry* geometry)
+bool parseGeometry(const QStringList& fields, touch::TouchpadGeometry* geometry)
 {
     for (qsizetype i = 1; i < fields.size(); ++i) {
         const QString key = fields[i].section(QLatin1Char('='), 0, 0);

@@ -22,7 +22,7 @@
 namespace quorbi::testing {
 
 struct TouchEventFixture {
-    TouchpadGeometry geometry;
+    touch::TouchpadGeometry geometry;
     std::vector<input_event> events;
 };
 

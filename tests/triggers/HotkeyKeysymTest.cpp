@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 
 TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
 {
-    const auto keyboard = KeyboardMap::fromNames("us");
+    const auto keyboard = x11::KeyboardMap::fromNames("us");
     ASSERT_TRUE(keyboard);
     QStringList names{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]", ";", "'", ",", ".", "/",
                       "\\", "⌦", "←", "→", "↓", "↑", "!", "?", "~", "\uF704", "\uF72D"};
@@ -28,7 +29,7 @@ TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
     for (const QString& name : names) {
         const auto code = keyCodeForName(name);
         ASSERT_TRUE(code) << name.toStdString();
-        const auto keysym = MacKeyCodeTable::keysymForKeyCode(*code);
+        const auto keysym = x11::MacKeyCodeTable::keysymForKeyCode(*code);
         ASSERT_TRUE(keysym) << name.toStdString() << " key code " << *code;
         EXPECT_FALSE(keyboard->keycodesForKeysym(*keysym).empty()) << name.toStdString();
     }
@@ -46,7 +47,7 @@ TEST(HotkeyKeysyms, EveryCharacterNameIsTheUSKeyThatTypesIt)
         const auto code = keyCodeForName(name);
         ASSERT_TRUE(code) << name.toStdString();
         // Latin-1 keysyms are the characters' own code points.
-        EXPECT_EQ(MacKeyCodeTable::keysymForKeyCode(*code), std::uint32_t(unshifted.at(i).unicode()))
+        EXPECT_EQ(x11::MacKeyCodeTable::keysymForKeyCode(*code), std::uint32_t(unshifted.at(i).unicode()))
             << name.toStdString() << " key code " << *code;
     }
 }

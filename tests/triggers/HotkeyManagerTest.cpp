@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(HotkeyManagerTest, UnparsableMainTextKeepsTheOldKeyAndARefusedChordLeaves
     EXPECT_FALSE(manager.registerHotkeyString(QStringLiteral("⌘")));
     EXPECT_EQ(press(spaceKey, opt), std::vector<std::uint32_t>{1});
 
-    grabber.refuse(40, cmd, HotKeyStatus::heldByAnotherClient);
+    grabber.refuse(40, cmd, x11::HotKeyStatus::heldByAnotherClient);
     EXPECT_FALSE(manager.registerHotkeyString(QStringLiteral("⌘K")));
     EXPECT_TRUE(grabber.registrations().empty());
     EXPECT_TRUE(press(spaceKey, opt).empty());
@@ -117,9 +118,9 @@ TEST_F(HotkeyManagerTest, FailuresOfEachKindAreLoggedWithTheirOwnTexts)
         {"item", [&](const QString& t) { return manager.registerItemHotkey(t, 207); },
          "hotkey|Failed to parse item hotkey string: ", "hotkey|Failed to register item hotkey ⌘K (ID 207): -9878"},
     };
-    grabber.refuse(40, cmd, HotKeyStatus::heldByAnotherClient);
+    grabber.refuse(40, cmd, x11::HotKeyStatus::heldByAnotherClient);
     for (const Case& c : cases) {
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         ASSERT_TRUE(c.registerKey(QStringLiteral("⌥J"))) << c.kind;
         // an unparsable text leaves the key in place
         EXPECT_FALSE(c.registerKey(QStringLiteral("10"))) << c.kind;
@@ -151,7 +152,7 @@ TEST_F(HotkeyManagerTest, MenuIndexesOutsideTheirRangeAreRefused)
 {
     // 100 + 100 would arrive as the first launch key.
     for (const std::int64_t index : {std::int64_t{-1}, std::int64_t{100}, std::int64_t{150}, INT64_MAX}) {
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         EXPECT_FALSE(manager.registerMenuHotkey(QStringLiteral("⌘K"), index)) << index;
         EXPECT_EQ(grabber.registerCalls(), 0) << index;
         EXPECT_EQ(log.all(), QStringList({QStringLiteral("hotkey|Failed to register menu hotkey for index %1: "

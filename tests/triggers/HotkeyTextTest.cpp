@@ -8,6 +8,7 @@
 #include <set>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace quorbi {
 void PrintTo(const ParsedHotkey& parsed, std::ostream* os)

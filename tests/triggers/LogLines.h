@@ -8,13 +8,13 @@
 
 class LogLines {
 public:
-    LogLines() { quorbi::LogStore::shared().clear(); }
+    LogLines() { quorbi::log::LogStore::shared().clear(); }
 
     // "category|message" for every entry, oldest first.
     QStringList all() const
     {
         QStringList lines;
-        for (const auto& entry : quorbi::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime()))
+        for (const auto& entry : quorbi::log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime()))
             lines << entry.category + u'|' + entry.message;
         return lines;
     }

@@ -17,30 +17,31 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 
-constexpr std::uint64_t C = InputEventFlags::control;
-constexpr std::uint64_t S = InputEventFlags::shift;
-constexpr std::uint64_t O = InputEventFlags::option;
-constexpr std::uint64_t M = InputEventFlags::command;
+constexpr std::uint64_t C = x11::InputEventFlags::control;
+constexpr std::uint64_t S = x11::InputEventFlags::shift;
+constexpr std::uint64_t O = x11::InputEventFlags::option;
+constexpr std::uint64_t M = x11::InputEventFlags::command;
 constexpr std::uint64_t capsLock = 0x10000;
 constexpr std::uint64_t function = 0x800000;
 
 struct Step {
     double at; // seconds on the fake clock
-    InputEventType type;
+    x11::InputEventType type;
     std::uint64_t flags;
 };
 
 Step mods(double at, std::uint64_t flags)
 {
-    return {at, InputEventType::flagsChanged, flags};
+    return {at, x11::InputEventType::flagsChanged, flags};
 }
 
 Step key(double at, std::uint64_t flags = 0)
 {
-    return {at, InputEventType::keyDown, flags};
+    return {at, x11::InputEventType::keyDown, flags};
 }
 
 struct TapCase {
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"other modifiers alone are not the registered one", "Control",
                 {mods(0, S), mods(0.1, 0), mods(0.2, S), mods(0.3, 0)}, {}},
         TapCase{"mouse events are not key events", "Control",
-                {mods(0, C), {0.05, InputEventType::leftMouseDown, C}, mods(0.1, 0), mods(0.2, C), mods(0.3, 0)},
+                {mods(0, C), {0.05, x11::InputEventType::leftMouseDown, C}, mods(0.1, 0), mods(0.2, C), mods(0.3, 0)},
                 {4}}));
 
 class ModifierDoubleTapManagerTest : public ::testing::Test {
@@ -129,9 +130,9 @@ protected:
     void tap(double pressAt, double releaseAt, std::uint64_t flag = C)
     {
         clock.set(pressAt);
-        input.sendKey({InputEventType::flagsChanged, flag, 0, 0});
+        input.sendKey({x11::InputEventType::flagsChanged, flag, 0, 0});
         clock.set(releaseAt);
-        input.sendKey({InputEventType::flagsChanged, 0, 0, 0});
+        input.sendKey({x11::InputEventType::flagsChanged, 0, 0, 0});
     }
 
     LogLines log;
@@ -163,15 +164,15 @@ TEST_F(ModifierDoubleTapManagerTest, OnlyTheFourNamesAreModifiers)
 TEST_F(ModifierDoubleTapManagerTest, WithNothingRegisteredEventsChangeNothing)
 {
     clock.set(0);
-    EXPECT_FALSE(manager.handleEvent({InputEventType::flagsChanged, C, 0, 0}));
+    EXPECT_FALSE(manager.handleEvent({x11::InputEventType::flagsChanged, C, 0, 0}));
     clock.set(0.1);
-    EXPECT_FALSE(manager.handleEvent({InputEventType::flagsChanged, 0, 0, 0}));
+    EXPECT_FALSE(manager.handleEvent({x11::InputEventType::flagsChanged, 0, 0, 0}));
     // The tap above was not remembered: after registering, one tap is only the first of a pair.
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     clock.set(0.2);
-    EXPECT_FALSE(manager.handleEvent({InputEventType::flagsChanged, C, 0, 0}));
+    EXPECT_FALSE(manager.handleEvent({x11::InputEventType::flagsChanged, C, 0, 0}));
     clock.set(0.25);
-    EXPECT_FALSE(manager.handleEvent({InputEventType::flagsChanged, 0, 0, 0}));
+    EXPECT_FALSE(manager.handleEvent({x11::InputEventType::flagsChanged, 0, 0, 0}));
 }
 
 TEST_F(ModifierDoubleTapManagerTest, RegisteringAgainOrUnregisteringForgetsAWaitingTap)
@@ -267,10 +268,10 @@ TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
 
-    const auto keyboard = KeyboardMap::fromNames("us");
+    const auto keyboard = x11::KeyboardMap::fromNames("us");
     ASSERT_TRUE(keyboard);
     const auto keycode = [&](std::uint32_t keysym) { return keyboard->keycodesForKeysym(keysym).front(); };
-    RawEventTranslator translator;
+    x11::RawEventTranslator translator;
     double now = 0;
     const auto raw = [&](bool press, std::uint32_t keysym) {
         clock.set(now += 0.02);

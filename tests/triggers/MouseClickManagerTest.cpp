@@ -14,23 +14,24 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 
 // Button events written as "L+" (left down), "R-" (right up), "M+" (middle, button 2), "3+"
 // (the next other button).
-InputEvent buttonEvent(const std::string& step)
+x11::InputEvent buttonEvent(const std::string& step)
 {
     const bool down = step[1] == '+';
     switch (step[0]) {
     case 'L':
-        return {down ? InputEventType::leftMouseDown : InputEventType::leftMouseUp, 0, 0, 0};
+        return {down ? x11::InputEventType::leftMouseDown : x11::InputEventType::leftMouseUp, 0, 0, 0};
     case 'R':
-        return {down ? InputEventType::rightMouseDown : InputEventType::rightMouseUp, 0, 1, 0};
+        return {down ? x11::InputEventType::rightMouseDown : x11::InputEventType::rightMouseUp, 0, 1, 0};
     case 'M':
-        return {down ? InputEventType::otherMouseDown : InputEventType::otherMouseUp, 0, 2, 0};
+        return {down ? x11::InputEventType::otherMouseDown : x11::InputEventType::otherMouseUp, 0, 2, 0};
     default:
-        return {down ? InputEventType::otherMouseDown : InputEventType::otherMouseUp, 0, step[0] - '0', 0};
+        return {down ? x11::InputEventType::otherMouseDown : x11::InputEventType::otherMouseUp, 0, step[0] - '0', 0};
     }
 }
 

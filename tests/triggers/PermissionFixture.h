@@ -13,27 +13,27 @@ class PermissionFixture {
 public:
     PermissionFixture()
     {
-        quorbi::resetAccessibilityProcessState();
+        quorbi::triggers::resetAccessibilityProcessState();
         QSettings(QStringLiteral("quorbi"), QStringLiteral("quorbi")).remove(cachedKey());
-        quorbi::PermissionEnvironment environment;
+        quorbi::triggers::PermissionEnvironment environment;
         environment.isInputTrusted = [this] {
             ++systemQuestions;
             return trusted;
         };
-        environment.runAlert = [this](const quorbi::PermissionAlert& alert) {
+        environment.runAlert = [this](const quorbi::triggers::PermissionAlert& alert) {
             alerts.push_back(alert);
             return answer;
         };
         environment.openSettings = [this](const QString& link) { openedLinks.push_back(link); };
-        quorbi::PermissionEnvironment::install(std::move(environment));
+        quorbi::triggers::PermissionEnvironment::install(std::move(environment));
     }
-    ~PermissionFixture() { quorbi::PermissionEnvironment::restoreSystem(); }
+    ~PermissionFixture() { quorbi::triggers::PermissionEnvironment::restoreSystem(); }
 
     static QString cachedKey() { return QStringLiteral("quorbi.accessibility.permissions.cached"); }
 
     bool trusted = true;
     int answer = 0;
     int systemQuestions = 0;
-    std::vector<quorbi::PermissionAlert> alerts;
+    std::vector<quorbi::triggers::PermissionAlert> alerts;
     std::vector<QString> openedLinks;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 

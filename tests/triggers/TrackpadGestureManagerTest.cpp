@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorbi;
+using namespace quorbi::triggers;
 
 namespace {
 
@@ -28,16 +29,16 @@ struct CountingDelegate final : TrackpadGestureManagerDelegate {
 };
 
 // `count` touching fingers side by side, 0.1 apart, the first at `x`.
-std::vector<TouchContact> fingers(int count, float x = 0.3f, std::int32_t firstId = 1)
+std::vector<touch::TouchContact> fingers(int count, float x = 0.3f, std::int32_t firstId = 1)
 {
-    std::vector<TouchContact> contacts;
+    std::vector<touch::TouchContact> contacts;
     for (int i = 0; i < count; ++i)
-        contacts.push_back(TouchContact{firstId + i, true, x + 0.1f * static_cast<float>(i), 0.5f});
+        contacts.push_back(touch::TouchContact{firstId + i, true, x + 0.1f * static_cast<float>(i), 0.5f});
     return contacts;
 }
 
 struct LoggedLine {
-    LogLevel level;
+    log::LogLevel level;
     QString message;
     bool operator==(const LoggedLine&) const = default;
 };
@@ -50,14 +51,14 @@ void PrintTo(const LoggedLine& line, std::ostream* os)
 std::vector<LoggedLine> hotkeyLog(bool withDebug = false)
 {
     std::vector<LoggedLine> lines;
-    for (const LogEntry& entry : LogStore::shared().entries(AppLogger::subsystem, QDateTime())) {
-        if (entry.category == QLatin1String("hotkey") && (withDebug || entry.level != LogLevel::Debug))
+    for (const log::LogEntry& entry : log::LogStore::shared().entries(AppLogger::subsystem, QDateTime())) {
+        if (entry.category == QLatin1String("hotkey") && (withDebug || entry.level != log::LogLevel::Debug))
             lines.push_back({entry.level, entry.message});
     }
     return lines;
 }
 
-std::unique_ptr<TouchpadSupport> noSupport(QString* reason)
+std::unique_ptr<touch::TouchpadSupport> noSupport(QString* reason)
 {
     *reason = QStringLiteral("not in this test");
     return nullptr;
@@ -67,11 +68,11 @@ class TrackpadRecogniser : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         manager.setDelegate(&delegate);
     }
 
-    void frame(double t, const std::vector<TouchContact>& contacts)
+    void frame(double t, const std::vector<touch::TouchContact>& contacts)
     {
         clock->set(t);
         manager.handleContactFrame(contacts, t);
@@ -117,9 +118,9 @@ TEST_F(TrackpadRecogniser, RegistrationAcceptsOnlyTheStoredTexts)
     EXPECT_FALSE(manager.registeredGesture().has_value());
 
     EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {LogLevel::Info, "TrackpadGestureManager: Registered gesture ThreeFingerDoubleTap"},
-                               {LogLevel::Error, "TrackpadGestureManager: Unknown gesture string: threefingertap"},
-                               {LogLevel::Info, "TrackpadGestureManager: Unregistered trackpad gesture"},
+                               {log::LogLevel::Info, "TrackpadGestureManager: Registered gesture ThreeFingerDoubleTap"},
+                               {log::LogLevel::Error, "TrackpadGestureManager: Unknown gesture string: threefingertap"},
+                               {log::LogLevel::Info, "TrackpadGestureManager: Unregistered trackpad gesture"},
                            }));
 
     // Without a gesture, frames are not even looked at.
@@ -130,28 +131,28 @@ TEST_F(TrackpadRecogniser, RegistrationAcceptsOnlyTheStoredTexts)
 TEST_F(TrackpadRecogniser, ThreeFingerTapReachesTheDelegateOnALaterTurn)
 {
     manager.registerGesture("ThreeFingerTap");
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
     tap(10.0, 10.1);
     EXPECT_EQ(delegate.detections, 0) << "called from inside the frame";
     EXPECT_EQ(detections(), 1);
     EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {LogLevel::Info, "TrackpadGestureManager: ThreeFingerTap detected — opening menu"}}));
+                               {log::LogLevel::Info, "TrackpadGestureManager: ThreeFingerTap detected — opening menu"}}));
 }
 
 TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<double, std::vector<TouchContact>>> frames; // times relative to the start
+        std::vector<std::pair<double, std::vector<touch::TouchContact>>> frames; // times relative to the start
         bool isTap;
     };
-    std::vector<TouchContact> moved = fingers(3);
+    std::vector<touch::TouchContact> moved = fingers(3);
     moved[1].x += 0.06f;
-    std::vector<TouchContact> movedToLimit = {{1, true, 0.0f, 0.5f}, {2, true, 0.4f, 0.5f}, {3, true, 0.5f, 0.5f}};
-    std::vector<TouchContact> atLimit = movedToLimit;
+    std::vector<touch::TouchContact> movedToLimit = {{1, true, 0.0f, 0.5f}, {2, true, 0.4f, 0.5f}, {3, true, 0.5f, 0.5f}};
+    std::vector<touch::TouchContact> atLimit = movedToLimit;
     atLimit[0].x = 0.05f;
-    std::vector<TouchContact> hovering = fingers(3);
-    for (TouchContact& contact : hovering)
+    std::vector<touch::TouchContact> hovering = fingers(3);
+    for (touch::TouchContact& contact : hovering)
         contact.touching = false;
     const std::vector<Case> cases = {
         {"three fingers, short and still", {{0.0, fingers(3)}, {0.2, {}}}, true},
@@ -289,7 +290,7 @@ TEST_F(TrackpadRecogniser, RecordedStreamsThroughTheAssembler)
         ASSERT_TRUE(recorded.has_value()) << error.toStdString();
         manager.registerGesture(QString::fromLatin1(c.gesture));
         delegate.detections = 0;
-        TouchFrameAssembler assembler(recorded->geometry);
+        touch::TouchFrameAssembler assembler(recorded->geometry);
         for (const input_event& event : recorded->events) {
             if (const auto assembled = assembler.feed(event))
                 frame(assembled->timestamp, assembled->contacts);
@@ -305,7 +306,7 @@ TEST_F(TrackpadRecogniser, TapCompletedAcrossADroppedReport)
     const auto recorded = quorbi::testing::loadTouchEventFixture("dropped-report.events", &error);
     ASSERT_TRUE(recorded.has_value()) << error.toStdString();
     manager.registerGesture("ThreeFingerTap");
-    TouchFrameAssembler assembler(recorded->geometry);
+    touch::TouchFrameAssembler assembler(recorded->geometry);
     for (const input_event& event : recorded->events) {
         if (const auto assembled = assembler.feed(event))
             frame(assembled->timestamp, assembled->contacts);
@@ -313,9 +314,9 @@ TEST_F(TrackpadRecogniser, TapCompletedAcrossADroppedReport)
     ASSERT_TRUE(assembler.needsResync());
     EXPECT_EQ(detections(), 0);
 
-    TouchpadState empty;
+    touch::TouchpadState empty;
     empty.touchSlots.resize(5);
-    const ContactFrame resynced = assembler.resync(empty, 200.05);
+    const touch::ContactFrame resynced = assembler.resync(empty, 200.05);
     frame(resynced.timestamp, resynced.contacts);
     EXPECT_EQ(detections(), 1);
 }
@@ -323,7 +324,7 @@ TEST_F(TrackpadRecogniser, TapCompletedAcrossADroppedReport)
 namespace {
 
 // A touchpad that records what is done to it and delivers frames on demand.
-class FakeTouchpad final : public TouchpadDevice {
+class FakeTouchpad final : public touch::TouchpadDevice {
 public:
     FakeTouchpad(QString path, QStringList* journal)
         : m_path(std::move(path))
@@ -345,7 +346,7 @@ public:
     }
 
     // What the pad would read next, if it is started.
-    void deliver(const ContactFrame& frame) const
+    void deliver(const touch::ContactFrame& frame) const
     {
         if (m_handler)
             m_handler(frame);
@@ -369,19 +370,19 @@ struct FakeFacility {
     QStringList journal;
     std::vector<std::weak_ptr<FakeTouchpad>> made;
 
-    class Support final : public TouchpadSupport {
+    class Support final : public touch::TouchpadSupport {
     public:
         explicit Support(FakeFacility* facility)
             : m_facility(facility)
         {
         }
-        std::optional<std::vector<std::shared_ptr<TouchpadDevice>>> createList(QStringList* problems) override
+        std::optional<std::vector<std::shared_ptr<touch::TouchpadDevice>>> createList(QStringList* problems) override
         {
             ++m_facility->lists;
             *problems = m_facility->problems;
             if (m_facility->answer == Answer::noList)
                 return std::nullopt;
-            std::vector<std::shared_ptr<TouchpadDevice>> devices;
+            std::vector<std::shared_ptr<touch::TouchpadDevice>> devices;
             for (const QString& path : m_facility->paths) {
                 auto device = std::make_shared<FakeTouchpad>(path, &m_facility->journal);
                 m_facility->made.push_back(device);
@@ -396,7 +397,7 @@ struct FakeFacility {
 
     TrackpadGestureManager::SupportLoader loader()
     {
-        return [this](QString* reason) -> std::unique_ptr<TouchpadSupport> {
+        return [this](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
             ++loads;
             if (answer == Answer::unavailable) {
                 *reason = QStringLiteral("/dev/input does not exist");
@@ -424,14 +425,14 @@ int countLogged(const QString& message)
     return count;
 }
 
-ContactFrame frameOf(double t, std::vector<TouchContact> contacts)
+touch::ContactFrame frameOf(double t, std::vector<touch::TouchContact> contacts)
 {
-    return ContactFrame{t, std::move(contacts)};
+    return touch::ContactFrame{t, std::move(contacts)};
 }
 
 class TrackpadListening : public ::testing::Test {
 protected:
-    void SetUp() override { LogStore::shared().clear(); }
+    void SetUp() override { log::LogStore::shared().clear(); }
 
     std::unique_ptr<TrackpadGestureManager> makeManager(const char* gesture = "ThreeFingerTap")
     {
@@ -458,14 +459,14 @@ TEST_F(TrackpadListening, StartsEveryTouchpadInOrderAndFeedsTheRecogniser)
 {
     facility.paths = {"/dev/input/event3", "/dev/input/event7"};
     auto manager = makeManager();
-    LogStore::shared().clear();
+    log::LogStore::shared().clear();
     manager->startListening();
 
     EXPECT_TRUE(manager->isListening());
     EXPECT_EQ(manager->deviceCount(), 2u);
     EXPECT_EQ(facility.journal, QStringList({"start /dev/input/event3", "start /dev/input/event7"}));
     EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {LogLevel::Info,
+                               {log::LogLevel::Info,
                                 "TrackpadGestureManager: Listening for ThreeFingerTap on 2 trackpad device(s)"}}));
 
     // Frames of either pad reach the recogniser.
@@ -485,7 +486,7 @@ TEST_F(TrackpadListening, StopStopsAndReleasesEveryTouchpadAndDetachesTheRecogni
     auto manager = makeManager();
     manager->startListening();
     const auto pad = facility.device(0);
-    const TouchpadDevice::FrameHandler kept = pad->handler();
+    const touch::TouchpadDevice::FrameHandler kept = pad->handler();
     facility.journal.clear();
 
     manager->stopListening();
@@ -533,7 +534,7 @@ TEST_F(TrackpadListening, EachStartFailureIsLoggedOnceUntilAStartSucceeds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         facility.answer = c.answer;
         facility.paths = c.paths;
         auto manager = makeManager();
@@ -541,9 +542,9 @@ TEST_F(TrackpadListening, EachStartFailureIsLoggedOnceUntilAStartSucceeds)
         manager->startListening();
         EXPECT_FALSE(manager->isListening());
         EXPECT_EQ(countLogged(c.message), 1);
-        for (const LogEntry& entry : LogStore::shared().entries(AppLogger::subsystem, QDateTime())) {
+        for (const log::LogEntry& entry : log::LogStore::shared().entries(AppLogger::subsystem, QDateTime())) {
             if (entry.message == c.message) {
-                EXPECT_EQ(entry.level, LogLevel::Error);
+                EXPECT_EQ(entry.level, log::LogLevel::Error);
                 EXPECT_EQ(entry.category, QStringLiteral("hotkey"));
             }
         }
@@ -590,7 +591,7 @@ TEST_F(TrackpadListening, UnreadableTouchpadsAreExplainedAtDebugLevel)
     EXPECT_EQ(countLogged(noDeviceText), 1);
     const auto lines = hotkeyLog(true);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        LoggedLine{LogLevel::Debug,
+                        LoggedLine{log::LogLevel::Debug,
                                    "TrackpadGestureManager: cannot read touchpad: /dev/input/event5: Permission denied"}),
               lines.end());
 }
@@ -650,13 +651,13 @@ TEST(TrackpadDeviceFailures, LogTheirTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         const QString directory = root.filePath(QString::fromLatin1(c.directory));
         TrackpadGestureManager manager(std::make_shared<FakeClock>(), [directory](QString* reason) {
-            return TouchpadReader::load(std::make_unique<SystemTouchpadDiscovery>(directory, false), reason);
+            return touch::TouchpadReader::load(std::make_unique<touch::SystemTouchpadDiscovery>(directory, false), reason);
         });
         manager.registerGesture("ThreeFingerTap");
-        LogStore::shared().clear();
+        log::LogStore::shared().clear();
         manager.startListening();
         EXPECT_FALSE(manager.isListening());
         std::vector<QString> messages;

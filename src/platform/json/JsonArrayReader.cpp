@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonArrayReader::JsonArrayReader(JsonDecodeContext& context, QJsonArray array, JsonPath codingPath)
     : m_context(&context), m_array(std::move(array)), m_path(std::move(codingPath))
@@ -66,4 +66,4 @@ void JsonArrayReader::dataCorrupted(qsizetype position, const QString& descripti
     m_context->fail(JsonDecodeError::makeDataCorrupted(childPath(position), description));
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

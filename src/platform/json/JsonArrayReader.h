@@ -11,7 +11,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace quorbi {
+namespace quorbi::json {
 
 class JsonObjectReader;
 
@@ -95,7 +95,7 @@ private:
     JsonPath m_path;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json
 
 // The element templates need the object reader; keep them usable with only this header included.
 #include "platform/json/JsonObjectReader.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // The state one decoding shares between its readers: the first error met. Once it holds an
 // error every reader of the same decoding stops reading and answers default values, so a
@@ -25,4 +25,4 @@ private:
     std::optional<JsonDecodeError> m_error;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonDecodeError JsonDecodeError::makeKeyNotFound(JsonPath objectPath, const QString& key)
 {
@@ -65,4 +65,4 @@ QString JsonDecodeError::description() const
     return QStringLiteral("%1 at \"%2\": %3").arg(kindText, pathText(), debugDescription);
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

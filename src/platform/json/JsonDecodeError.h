@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Why a JSON text could not be read into a value.
 //
@@ -44,4 +44,4 @@ struct JsonDecodeError {
     friend bool operator==(const JsonDecodeError&, const JsonDecodeError&) = default;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

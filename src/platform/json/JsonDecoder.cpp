@@ -2,7 +2,7 @@
 
 #include <QJsonParseError>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonResult<QJsonDocument, JsonDecodeError> JsonDecoder::parse(const QByteArray& json)
 {
@@ -21,4 +21,4 @@ JsonDecodeError JsonDecoder::rootMismatch(const QString& expectedType, const QJs
     return JsonDecodeError::makeTypeMismatch({}, expectedType, found);
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Entry points of typed decoding. Parsing accepts any JSON layout; text that is not JSON is a
 // dataCorrupted error with an empty path. The decode function reads through the reader it is
@@ -83,4 +83,4 @@ private:
     static JsonDecodeError rootMismatch(const QString& expectedType, const QJsonDocument& document);
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonObjectReader::JsonObjectReader(JsonDecodeContext& context, QJsonObject object, JsonPath codingPath)
     : m_context(&context), m_object(std::move(object)), m_path(std::move(codingPath))
@@ -94,4 +94,4 @@ void JsonObjectReader::dataCorrupted(const QString& key, const QString& descript
     m_context->fail(JsonDecodeError::makeDataCorrupted(childPath(key), description));
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

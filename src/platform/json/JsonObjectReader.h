@@ -13,7 +13,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Reads the members of one JSON object by key, extending the coding path with each key. A
 // record's decoder reads every field unconditionally; the first failure is kept in the shared
@@ -126,4 +126,4 @@ template <typename F> auto JsonArrayReader::objects(F&& decodeElement)
     return result;
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

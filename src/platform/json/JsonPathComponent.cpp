@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonPathComponent JsonPathComponent::key(QString name)
 {
@@ -32,4 +32,4 @@ QString jsonPathText(const JsonPath& path)
     return parts.join(QStringLiteral(" → "));
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // One step of a coding path: the key of an object member or the position of an array element.
 // Positions read as "Index 2", so a path reads like "shortcuts → Index 2 → ringIndex".
@@ -32,4 +32,4 @@ using JsonPath = QList<JsonPathComponent>;
 // The texts of a path's components joined by " → "; empty for the root.
 QString jsonPathText(const JsonPath& path);
 
-} // namespace quorbi
+} // namespace quorbi::json

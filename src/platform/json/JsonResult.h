@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // A value or the error that explains why there is none; the JSON layer reports every failure
 // this way instead of throwing.
@@ -29,4 +29,4 @@ private:
     std::variant<T, E> m_state;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace quorbi {
+namespace quorbi::json {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::optional<JsonDecodeError> JsonScalar::readDate(const QJsonValue& value, QDa
     return std::nullopt;
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -13,7 +13,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Reads one non-null JSON value as a C++ value. The readers use it for required<T> and
 // optional<T>; the errors it returns have an empty coding path, which the reader fills in.
@@ -89,4 +89,4 @@ public:
     static std::optional<JsonDecodeError> readDate(const QJsonValue& value, QDateTime& out);
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

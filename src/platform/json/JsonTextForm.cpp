@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace quorbi {
+namespace quorbi::json {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<QDateTime> JsonTextForm::parseDate(QStringView text)
     return QDateTime(date, QTime(hour, minute, second), Qt::UTC);
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // The text forms the JSON layer gives to values that JSON has no type for, both ways. Readers
 // accept exactly what the writer produces (plus lower-case UUIDs), so that a written document
@@ -36,4 +36,4 @@ public:
     static std::optional<QDateTime> parseDate(QStringView text);
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

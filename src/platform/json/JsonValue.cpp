@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::json {
 
 JsonValue::JsonValue(const QUuid& uuid) : m_type(Type::string), m_data(JsonTextForm::uuidText(uuid)) {}
 
@@ -194,4 +194,4 @@ const QString& JsonValue::keyAt(qsizetype position) const
     return members->keys.at(static_cast<std::size_t>(position));
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

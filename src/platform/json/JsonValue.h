@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // A JSON tree built in code and handed to JsonWriter. A record's encoder is a few lines:
 //
@@ -105,4 +105,4 @@ private:
     std::variant<std::monostate, bool, qint64, double, QString, QDateTime, Container> m_data;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

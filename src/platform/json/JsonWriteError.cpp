@@ -1,6 +1,6 @@
 #include "platform/json/JsonWriteError.h"
 
-namespace quorbi {
+namespace quorbi::json {
 
 QString JsonWriteError::description() const
 {
@@ -9,4 +9,4 @@ QString JsonWriteError::description() const
     return QStringLiteral("Invalid value at \"%1\": %2").arg(pathText(), debugDescription);
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Why a value could not be written as JSON text: a double that is not finite, or a date that
 // has no whole-second UTC text (invalid, or outside the years 1 to 9999). `codingPath` leads to
@@ -22,4 +22,4 @@ struct JsonWriteError {
     friend bool operator==(const JsonWriteError&, const JsonWriteError&) = default;
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::json {
 
 namespace {
 
@@ -184,4 +184,4 @@ JsonResult<QByteArray, JsonWriteError> JsonWriter::write(const JsonValue& value,
     return builder.take();
 }
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace quorbi {
+namespace quorbi::json {
 
 // Writes a JsonValue as UTF-8 JSON text.
 //
@@ -27,4 +27,4 @@ public:
     static JsonResult<QByteArray, JsonWriteError> write(const JsonValue& value, Format format);
 };
 
-} // namespace quorbi
+} // namespace quorbi::json

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace quorbi {
+namespace quorbi::log {
 
 // One argument of a log format. Texts, integers, doubles and booleans are kept as they are so
 // the format's conversion ("%s", "%ld", "%.1f", "%{bool}d", ...) decides how they read.
@@ -46,4 +46,4 @@ private:
     Value m_value;
 };
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::log {
 
 // One composed log line as the log store keeps it.
 struct LogEntry {
@@ -16,4 +16,4 @@ struct LogEntry {
     QString message;
 };
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace quorbi {
+namespace quorbi::log {
 namespace {
 
 struct Spec {
@@ -193,4 +193,4 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
     return QString::fromStdString(out);
 }
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace quorbi {
+namespace quorbi::log {
 
 // Composes a printf-like log format with its arguments, the way the unified log shows it:
 // "%s" and "%@" take any argument as text, "%d", "%ld", "%lld", "%u", "%x", "%X" integers
@@ -15,4 +15,4 @@ namespace quorbi {
 // A conversion without an argument left writes "<missing>"; surplus arguments are ignored.
 QString composeLogMessage(const char* format, std::span<const LogArgument> arguments);
 
-} // namespace quorbi
+} // namespace quorbi::log

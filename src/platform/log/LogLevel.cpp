@@ -1,6 +1,6 @@
 #include "platform/log/LogLevel.h"
 
-namespace quorbi {
+namespace quorbi::log {
 
 QString logLevelName(LogLevel level)
 {
@@ -14,4 +14,4 @@ QString logLevelName(LogLevel level)
     return QStringLiteral("info");
 }
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorbi {
+namespace quorbi::log {
 
 namespace {
 bool isFailure(LogLevel level)
@@ -66,4 +66,4 @@ void LogStore::clear()
     m_failures.clear();
 }
 
-} // namespace quorbi
+} // namespace quorbi::log

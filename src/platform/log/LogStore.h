@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::log {
 
 // The in-process store of this process's log entries, read back by the diagnostics log.
 // Bounded: the oldest entries go first. Error and fault entries live in a bound of their own,
@@ -48,4 +48,4 @@ private:
     std::deque<Stored> m_failures;
 };
 
-} // namespace quorbi
+} // namespace quorbi::log

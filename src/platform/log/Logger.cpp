@@ -8,7 +8,7 @@
 
 #include <span>
 
-namespace quorbi {
+namespace quorbi::log {
 
 Logger::Logger(QString subsystem, QString category, LogStore* store)
     : m_subsystem(std::move(subsystem))
@@ -40,4 +40,4 @@ void Logger::setStderrEnabled(bool enabled)
     StderrWriter::shared().setEnabled(enabled);
 }
 
-} // namespace quorbi
+} // namespace quorbi::log

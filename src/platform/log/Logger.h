@@ -7,7 +7,7 @@
 
 #include <initializer_list>
 
-namespace quorbi {
+namespace quorbi::log {
 
 class LogStore;
 
@@ -54,4 +54,4 @@ private:
     LogStore* m_store;
 };
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <chrono>
 
-namespace quorbi {
+namespace quorbi::log {
 
 StderrWriter& StderrWriter::shared()
 {
@@ -89,4 +89,4 @@ void StderrWriter::run()
     }
 }
 
-} // namespace quorbi
+} // namespace quorbi::log

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-namespace quorbi {
+namespace quorbi::log {
 
 // Writes log lines to stderr from a thread of its own, so that a slow or blocked terminal never
 // stalls the GUI thread. The queue is bounded; when it is full the oldest lines are dropped.
@@ -38,4 +38,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace quorbi
+} // namespace quorbi::log

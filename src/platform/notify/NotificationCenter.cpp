@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace quorbi {
+namespace quorbi::notify {
 
 NotificationCenter::NotificationCenter(QObject* parent)
     : QObject(parent)
@@ -77,4 +77,4 @@ void NotificationCenter::prune()
     std::erase_if(m_observers, [](const Observer& o) { return o.context.isNull(); });
 }
 
-} // namespace quorbi
+} // namespace quorbi::notify

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::notify {
 
 // String-named, payload-free notifications inside the process. Posting on the GUI thread runs
 // every observer of that name before post() returns, in the order they were added; posting from
@@ -44,4 +44,4 @@ private:
     ObserverId m_nextId = 1;
 };
 
-} // namespace quorbi
+} // namespace quorbi::notify

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // One finger as the touchpad reported it in one frame.
 struct TouchContact {
@@ -29,4 +29,4 @@ struct ContactFrame {
     friend bool operator==(const ContactFrame&, const ContactFrame&) = default;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

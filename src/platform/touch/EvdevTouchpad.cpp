@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 namespace {
 
@@ -184,4 +184,4 @@ void EvdevTouchpad::readAvailable()
     }
 }
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -9,7 +9,7 @@
 class QSocketNotifier;
 struct libevdev;
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // A touchpad event node read with libevdev: opened read-only and non-blocking, never grabbed
 // (the desktop keeps using the pad), read on the owning thread through a QSocketNotifier.
@@ -51,4 +51,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -12,7 +12,7 @@
 #include <dirent.h>
 #include <memory>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::optional<std::vector<TouchpadCandidate>> SystemTouchpadDiscovery::candidate
     return sortedCandidates(false);
 }
 
-} // namespace quorbi
+} // namespace quorbi::touch

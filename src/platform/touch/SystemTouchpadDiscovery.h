@@ -2,7 +2,7 @@
 
 #include "platform/touch/TouchpadDiscovery.h"
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // Finds touchpad nodes in a device directory (normally /dev/input): those the udev database
 // classifies as touchpads (ID_INPUT_TOUCHPAD=1), or, when it names none (no database, as in a
@@ -25,4 +25,4 @@ private:
     bool m_useUdev;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 namespace {
 
@@ -191,4 +191,4 @@ ContactFrame TouchFrameAssembler::makeFrame(double timestamp)
     return frame;
 }
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // Turns a touchpad's kernel event stream (multitouch protocol B) into contact frames, one per
 // SYN_REPORT. Pure: it never touches a device, so recorded streams can be replayed through it.
@@ -67,4 +67,4 @@ private:
     std::int32_t m_nextUntrackedId = -1;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // One touchpad that can be listened to. Frames are delivered on the thread that started it
 // (the GUI thread), from its event loop, never from inside start().
@@ -24,4 +24,4 @@ public:
     virtual void stop() = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

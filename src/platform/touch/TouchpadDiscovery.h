@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // An input device node that may be a touchpad.
 struct TouchpadCandidate {
@@ -30,4 +30,4 @@ public:
     virtual std::optional<std::vector<TouchpadCandidate>> candidates(QString* reason) const = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

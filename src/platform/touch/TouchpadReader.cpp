@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 TouchpadReader::TouchpadReader(std::unique_ptr<TouchpadDiscovery> discovery)
     : m_discovery(std::move(discovery))
@@ -44,4 +44,4 @@ std::optional<std::vector<std::shared_ptr<TouchpadDevice>>> TouchpadReader::crea
     return devices;
 }
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // The machine's touchpads, read through the kernel's event interface (see EvdevTouchpad).
 // Reading needs access to the event nodes, which desktops give to members of the "input" group.
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<TouchpadDiscovery> m_discovery;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // The ranges and capabilities of one touchpad that frame assembly needs.
 struct TouchpadGeometry {
@@ -42,4 +42,4 @@ struct TouchpadState {
     friend bool operator==(const TouchpadState&, const TouchpadState&) = default;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::touch {
 
 // The touchpad facility as the gesture recogniser sees it.
 class TouchpadSupport {
@@ -21,4 +21,4 @@ public:
     virtual std::optional<std::vector<std::shared_ptr<TouchpadDevice>>> createList(QStringList* problems) = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::touch

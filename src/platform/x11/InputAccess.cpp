@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 bool InputAccess::inputLayerWorks(const QByteArray& displayName)
 {
@@ -33,4 +33,4 @@ bool InputAccess::negotiateRawEvents(xcb_connection_t* connection)
     return works;
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

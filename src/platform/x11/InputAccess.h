@@ -4,7 +4,7 @@
 
 #include <xcb/xcb.h>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // What stands in for the Accessibility trust of the platform the program was written for:
 // global triggers work when the X11 input layer works, that is when an X server answers on
@@ -21,4 +21,4 @@ public:
     static bool negotiateRawEvents(xcb_connection_t* connection);
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // Event kinds as the trigger detectors know them; the numbers are the macOS event types the
 // program's detectors are written against.
@@ -37,4 +37,4 @@ struct InputEvent {
     std::uint32_t keycode = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 namespace {
 
@@ -17,9 +17,9 @@ constexpr std::uint32_t carbonOption = 0x800;
 constexpr std::uint32_t carbonControl = 0x1000;
 constexpr std::uint8_t badAccess = 10;
 
-const Logger& grabLog()
+const log::Logger& grabLog()
 {
-    static const Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("hotkey"));
+    static const log::Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("hotkey"));
     return logger;
 }
 
@@ -270,4 +270,4 @@ void KeyGrabber::regrabAll()
     m_connection->flush();
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

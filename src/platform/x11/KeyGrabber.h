@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // Hot keys as passive key grabs on the root window of our own X connection. Each chord is
 // grabbed once per Caps Lock / NumLock combination so it works whatever those locks say; a
@@ -78,4 +78,4 @@ private:
     HotKeyRef m_nextRef = 1;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

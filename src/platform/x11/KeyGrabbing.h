@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // What a hot key is registered under and what each press hands back: a four-character
 // signature and a number, as the program's hot-key scheme has them.
@@ -51,4 +51,4 @@ public:
     virtual void setPressHandler(PressHandler handler) = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::uint16_t KeyboardMap::realModifiersOfKeys(std::initializer_list<std::uint32
     return 0;
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

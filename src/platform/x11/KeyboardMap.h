@@ -10,7 +10,7 @@
 struct xkb_context;
 struct xkb_keymap;
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // One snapshot of the keyboard's XKB keymap: which X keycodes produce a keysym, which keysym a
 // keycode produces without modifiers, and which real modifiers carry Alt, Super and NumLock
@@ -49,4 +49,4 @@ private:
     std::uint16_t m_numLockMask = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

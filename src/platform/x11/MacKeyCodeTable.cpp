@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::optional<std::uint32_t> MacKeyCodeTable::keyCodeForKeysym(std::uint32_t key
     return std::nullopt;
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // The macOS virtual key codes the program stores and passes around, and the X keysym each one
 // stands for on a US layout. The layer reaches X keycodes through the keysym, so a chord keeps
@@ -15,4 +15,4 @@ public:
     static std::optional<std::uint32_t> keyCodeForKeysym(std::uint32_t keysym);
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -4,7 +4,7 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 RawEventTranslator::KeyKind RawEventTranslator::kindOfKeysym(std::uint32_t keysym, std::uint64_t* flag)
 {
@@ -131,4 +131,4 @@ std::optional<InputEvent> RawEventTranslator::button(bool press, std::uint32_t p
     return event;
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

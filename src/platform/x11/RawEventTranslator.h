@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 class KeyboardMap;
 
@@ -49,4 +49,4 @@ private:
     std::vector<std::uint8_t> m_pointerMap;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 namespace {
 
@@ -16,9 +16,9 @@ constexpr std::uint32_t keyEvents = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_
 constexpr std::uint32_t buttonEvents =
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 
-const Logger& mouseLog()
+const log::Logger& mouseLog()
 {
-    static const Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("mouse"));
+    static const log::Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("mouse"));
     return logger;
 }
 
@@ -238,4 +238,4 @@ void RawInput::handleButton(bool press, std::uint32_t button)
     }
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

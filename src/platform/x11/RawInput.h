@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // Global key and button events from XInput 2 raw events on the root window of our own X
 // connection. Raw events arrive whatever window has focus and whoever grabbed the device, but
@@ -67,4 +67,4 @@ private:
     std::uint64_t m_unhonouredSwallows = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

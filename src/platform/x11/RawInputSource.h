@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 // One subscription to global input, alive as long as the object is; destroying it removes it.
 class InputTap {
@@ -33,4 +33,4 @@ public:
     virtual bool canSwallowEvents() const = 0;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -10,13 +10,13 @@
 
 #include <cstdlib>
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 namespace {
 
-const Logger& layerLog()
+const log::Logger& layerLog()
 {
-    static const Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("hotkey"));
+    static const log::Logger logger(QStringLiteral("com.quorbi.app"), QStringLiteral("hotkey"));
     return logger;
 }
 
@@ -215,4 +215,4 @@ void XConnection::reloadKeymap()
     emit keymapChanged();
 }
 
-} // namespace quorbi
+} // namespace quorbi::x11

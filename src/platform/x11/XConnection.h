@@ -12,7 +12,7 @@
 
 class QSocketNotifier;
 
-namespace quorbi {
+namespace quorbi::x11 {
 
 class KeyboardMap;
 
@@ -85,4 +85,4 @@ private:
     ListenerId m_nextListenerId = 1;
 };
 
-} // namespace quorbi
+} // namespace quorbi::x11

@@ -8,27 +8,27 @@ namespace quorbi {
 
 namespace {
 
-template <typename T> void setList(JsonValue& object, const QString& key, const std::optional<QList<T>>& list)
+template <typename T> void setList(json::JsonValue& object, const QString& key, const std::optional<QList<T>>& list)
 {
     if (!list)
         return;
-    JsonValue array = JsonValue::array();
+    json::JsonValue array = json::JsonValue::array();
     for (const T& element : *list)
         array.append(element.toJson());
     object.set(key, std::move(array));
 }
 
-template <typename T> void setEntries(JsonValue& object, const QString& key, const std::optional<QList<T>>& list)
+template <typename T> void setEntries(json::JsonValue& object, const QString& key, const std::optional<QList<T>>& list)
 {
     if (!list)
         return;
-    JsonValue array = JsonValue::array();
+    json::JsonValue array = json::JsonValue::array();
     for (const T& entry : *list)
-        array.append(CustomEntryJson::toJson({entry.path(), entry.iconData()}, JsonValue::KeyOrder::sorted));
+        array.append(CustomEntryJson::toJson({entry.path(), entry.iconData()}, json::JsonValue::KeyOrder::sorted));
     object.set(key, std::move(array));
 }
 
-template <typename T> T readEntry(JsonObjectReader& reader)
+template <typename T> T readEntry(json::JsonObjectReader& reader)
 {
     CustomEntryJson::Entry entry = CustomEntryJson::read(reader);
     return T(std::move(entry.path), std::move(entry.iconData));
@@ -36,9 +36,9 @@ template <typename T> T readEntry(JsonObjectReader& reader)
 
 } // namespace
 
-JsonValue ConfigData::toJson() const
+json::JsonValue ConfigData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("globalHotkey", globalHotkey);
     object.set("globalMouseShortcut", globalMouseShortcut);
     object.set("launchAtLogin", launchAtLogin);
@@ -106,12 +106,12 @@ JsonValue ConfigData::toJson() const
     return object;
 }
 
-JsonResult<QByteArray, JsonWriteError> ConfigData::encode() const
+json::JsonResult<QByteArray, json::JsonWriteError> ConfigData::encode() const
 {
-    return JsonWriter::write(toJson(), JsonWriter::Format::pretty);
+    return json::JsonWriter::write(toJson(), json::JsonWriter::Format::pretty);
 }
 
-ConfigData ConfigData::decode(JsonObjectReader& reader)
+ConfigData ConfigData::decode(json::JsonObjectReader& reader)
 {
     ConfigData data;
     data.globalHotkey = reader.required<QString>("globalHotkey");
@@ -175,7 +175,7 @@ ConfigData ConfigData::decode(JsonObjectReader& reader)
     data.savedWebsites = reader.optionalObjects("savedWebsites", SavedWebsiteData::decode);
     data.menus = reader.optionalObjects("menus", MenuData::decode);
     data.savedFiles = reader.optionalObjects("savedFiles", SavedFileData::decode);
-    if (std::optional<JsonObjectReader> metadata = reader.optionalObject("exportMetadata")) {
+    if (std::optional<json::JsonObjectReader> metadata = reader.optionalObject("exportMetadata")) {
         ExportMetadata decoded = ExportMetadata::decode(*metadata);
         if (!reader.failed())
             data.exportMetadata = std::move(decoded);
@@ -184,9 +184,9 @@ ConfigData ConfigData::decode(JsonObjectReader& reader)
     return data;
 }
 
-JsonResult<ConfigData, JsonDecodeError> ConfigData::fromJson(const QByteArray& json)
+json::JsonResult<ConfigData, json::JsonDecodeError> ConfigData::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, static_cast<ConfigData (*)(JsonObjectReader&)>(&ConfigData::decode));
+    return json::JsonDecoder::decodeObject(json, static_cast<ConfigData (*)(json::JsonObjectReader&)>(&ConfigData::decode));
 }
 
 } // namespace quorbi

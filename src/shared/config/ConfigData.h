@@ -107,14 +107,14 @@ struct ConfigData {
     std::optional<QString> version;
 
     // The document as a JSON object; JsonWriter sorts its keys.
-    JsonValue toJson() const;
+    json::JsonValue toJson() const;
     // The bytes of the file: pretty-printed UTF-8 with the keys of every object sorted. Fails
     // only for a number that is not finite or a date without a whole-second text.
-    JsonResult<QByteArray, JsonWriteError> encode() const;
+    json::JsonResult<QByteArray, json::JsonWriteError> encode() const;
 
-    static ConfigData decode(JsonObjectReader& reader);
+    static ConfigData decode(json::JsonObjectReader& reader);
     // Any JSON layout is accepted; the first failure rejects the whole document.
-    static JsonResult<ConfigData, JsonDecodeError> fromJson(const QByteArray& json);
+    static json::JsonResult<ConfigData, json::JsonDecodeError> fromJson(const QByteArray& json);
 };
 
 } // namespace quorbi

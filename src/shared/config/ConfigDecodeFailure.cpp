@@ -4,7 +4,7 @@ namespace quorbi {
 
 namespace {
 
-QString pathOrUnknown(const JsonDecodeError& error)
+QString pathOrUnknown(const json::JsonDecodeError& error)
 {
     const QString path = error.pathText();
     return path.isEmpty() ? QStringLiteral("unknown") : path;
@@ -12,18 +12,18 @@ QString pathOrUnknown(const JsonDecodeError& error)
 
 } // namespace
 
-ConfigDecodeFailure ConfigDecodeFailure::fromError(const JsonDecodeError& error)
+ConfigDecodeFailure ConfigDecodeFailure::fromError(const json::JsonDecodeError& error)
 {
     switch (error.kind) {
-    case JsonDecodeError::Kind::keyNotFound:
+    case json::JsonDecodeError::Kind::keyNotFound:
         return {error.key, QStringLiteral("Required field missing: ") + error.debugDescription};
-    case JsonDecodeError::Kind::valueNotFound:
+    case json::JsonDecodeError::Kind::valueNotFound:
         return {pathOrUnknown(error),
                 QStringLiteral("Value not found - expected %1: %2").arg(error.expectedType, error.debugDescription)};
-    case JsonDecodeError::Kind::typeMismatch:
+    case json::JsonDecodeError::Kind::typeMismatch:
         return {pathOrUnknown(error),
                 QStringLiteral("Type mismatch - expected %1: %2").arg(error.expectedType, error.debugDescription)};
-    case JsonDecodeError::Kind::dataCorrupted:
+    case json::JsonDecodeError::Kind::dataCorrupted:
         break;
     }
     return {QStringLiteral("data"), QStringLiteral("Data corrupted: ") + error.debugDescription};

@@ -19,7 +19,7 @@ struct ConfigDecodeFailure {
     QString field;
     QString detail;
 
-    static ConfigDecodeFailure fromError(const JsonDecodeError& error);
+    static ConfigDecodeFailure fromError(const json::JsonDecodeError& error);
 
     // "Failed to decode '<field>': <detail>. The config file may be corrupted or from an
     // incompatible version."

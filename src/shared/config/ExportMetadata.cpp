@@ -19,9 +19,9 @@ ExportMetadata ExportMetadata::make(const QDateTime& now, const std::optional<QS
     return ExportMetadata{now, knownOrUnknown(appVersion), knownOrUnknown(buildNumber), exportSource};
 }
 
-JsonValue ExportMetadata::toJson() const
+json::JsonValue ExportMetadata::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("exportedAt", exportedAt);
     object.set("appVersion", appVersion);
     object.set("buildNumber", buildNumber);
@@ -29,7 +29,7 @@ JsonValue ExportMetadata::toJson() const
     return object;
 }
 
-ExportMetadata ExportMetadata::decode(JsonObjectReader& reader)
+ExportMetadata ExportMetadata::decode(json::JsonObjectReader& reader)
 {
     ExportMetadata metadata;
     metadata.exportedAt = reader.required<QDateTime>("exportedAt");

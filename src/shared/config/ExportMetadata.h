@@ -23,8 +23,8 @@ struct ExportMetadata {
     static ExportMetadata make(const QDateTime& now, const std::optional<QString>& appVersion,
                                const std::optional<QString>& buildNumber, const QString& exportSource);
 
-    JsonValue toJson() const;
-    static ExportMetadata decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static ExportMetadata decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue MenuData::toJson() const
+json::JsonValue MenuData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("name", name);
     object.set("index", index);
@@ -13,7 +13,7 @@ JsonValue MenuData::toJson() const
     return object;
 }
 
-MenuData MenuData::decode(JsonObjectReader& reader)
+MenuData MenuData::decode(json::JsonObjectReader& reader)
 {
     MenuData data;
     data.id = reader.required<QUuid>("id");

@@ -19,8 +19,8 @@ struct MenuData {
     bool isActive = false;
     std::optional<QString> hotkey;
 
-    JsonValue toJson() const;
-    static MenuData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static MenuData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue RingData::toJson() const
+json::JsonValue RingData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("index", index);
     object.set("radius", radius);
@@ -18,7 +18,7 @@ JsonValue RingData::toJson() const
     return object;
 }
 
-RingData RingData::decode(JsonObjectReader& reader)
+RingData RingData::decode(json::JsonObjectReader& reader)
 {
     RingData data;
     data.id = reader.required<QUuid>("id");

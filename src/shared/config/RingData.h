@@ -24,8 +24,8 @@ struct RingData {
     std::optional<bool> isAutoCreated;
 
     // An object keyed by the field names; optional fields without a value are left out.
-    JsonValue toJson() const;
-    static RingData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static RingData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

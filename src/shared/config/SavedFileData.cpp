@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue SavedFileData::toJson() const
+json::JsonValue SavedFileData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("name", name);
     object.set("path", path);
@@ -12,7 +12,7 @@ JsonValue SavedFileData::toJson() const
     return object;
 }
 
-SavedFileData SavedFileData::decode(JsonObjectReader& reader)
+SavedFileData SavedFileData::decode(json::JsonObjectReader& reader)
 {
     SavedFileData data;
     data.id = reader.required<QUuid>("id");

@@ -20,8 +20,8 @@ struct SavedFileData {
     QString path;
     std::optional<QByteArray> iconData;
 
-    JsonValue toJson() const;
-    static SavedFileData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static SavedFileData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

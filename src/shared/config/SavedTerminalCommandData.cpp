@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue SavedTerminalCommandData::toJson() const
+json::JsonValue SavedTerminalCommandData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("name", name);
     object.set("command", command);
@@ -13,7 +13,7 @@ JsonValue SavedTerminalCommandData::toJson() const
     return object;
 }
 
-SavedTerminalCommandData SavedTerminalCommandData::decode(JsonObjectReader& reader)
+SavedTerminalCommandData SavedTerminalCommandData::decode(json::JsonObjectReader& reader)
 {
     SavedTerminalCommandData data;
     data.id = reader.required<QUuid>("id");

@@ -19,8 +19,8 @@ struct SavedTerminalCommandData {
     std::optional<QString> terminalApp;
     std::optional<QByteArray> iconData;
 
-    JsonValue toJson() const;
-    static SavedTerminalCommandData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static SavedTerminalCommandData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue SavedWebsiteData::toJson() const
+json::JsonValue SavedWebsiteData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("name", name);
     object.set("url", url);
@@ -15,7 +15,7 @@ JsonValue SavedWebsiteData::toJson() const
     return object;
 }
 
-SavedWebsiteData SavedWebsiteData::decode(JsonObjectReader& reader)
+SavedWebsiteData SavedWebsiteData::decode(json::JsonObjectReader& reader)
 {
     SavedWebsiteData data;
     data.id = reader.required<QUuid>("id");

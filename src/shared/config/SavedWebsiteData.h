@@ -21,8 +21,8 @@ struct SavedWebsiteData {
     std::optional<QString> iconType;
     std::optional<QString> emojiText;
 
-    JsonValue toJson() const;
-    static SavedWebsiteData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static SavedWebsiteData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

@@ -2,9 +2,9 @@
 
 namespace quorbi {
 
-JsonValue ShortcutData::toJson() const
+json::JsonValue ShortcutData::toJson() const
 {
-    JsonValue object = JsonValue::object();
+    json::JsonValue object = json::JsonValue::object();
     object.set("id", id);
     object.set("name", name);
     object.setIfPresent("bundleIdentifier", bundleIdentifier);
@@ -25,7 +25,7 @@ JsonValue ShortcutData::toJson() const
     return object;
 }
 
-ShortcutData ShortcutData::decode(JsonObjectReader& reader)
+ShortcutData ShortcutData::decode(json::JsonObjectReader& reader)
 {
     ShortcutData data;
     data.id = reader.required<QUuid>("id");

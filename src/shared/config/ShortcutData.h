@@ -34,8 +34,8 @@ struct ShortcutData {
     std::optional<QString> actionType;
     std::optional<QUuid> menuId;
 
-    JsonValue toJson() const;
-    static ShortcutData decode(JsonObjectReader& reader);
+    json::JsonValue toJson() const;
+    static ShortcutData decode(json::JsonObjectReader& reader);
 };
 
 } // namespace quorbi

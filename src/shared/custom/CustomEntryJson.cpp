@@ -9,19 +9,19 @@ namespace quorbi::CustomEntryJson {
 
 namespace {
 
-QByteArray compact(const JsonValue& value)
+QByteArray compact(const json::JsonValue& value)
 {
     // Texts and bytes always have a JSON form; only a non-finite number or an invalid date can
     // fail a write, and an entry holds neither.
-    auto written = JsonWriter::write(value, JsonWriter::Format::compact);
+    auto written = json::JsonWriter::write(value, json::JsonWriter::Format::compact);
     return written ? std::move(written).value() : QByteArray();
 }
 
 } // namespace
 
-JsonValue toJson(const Entry& entry, JsonValue::KeyOrder order)
+json::JsonValue toJson(const Entry& entry, json::JsonValue::KeyOrder order)
 {
-    JsonValue object = JsonValue::object(order);
+    json::JsonValue object = json::JsonValue::object(order);
     object.set("path", entry.path);
     object.setIfPresent("iconData", entry.iconData);
     return object;
@@ -29,18 +29,18 @@ JsonValue toJson(const Entry& entry, JsonValue::KeyOrder order)
 
 QByteArray encode(const Entry& entry)
 {
-    return compact(toJson(entry, JsonValue::KeyOrder::asWritten));
+    return compact(toJson(entry, json::JsonValue::KeyOrder::asWritten));
 }
 
 QByteArray encodeEntries(const std::vector<Entry>& entries)
 {
-    JsonValue list = JsonValue::array();
+    json::JsonValue list = json::JsonValue::array();
     for (const Entry& entry : entries)
-        list.append(toJson(entry, JsonValue::KeyOrder::asWritten));
+        list.append(toJson(entry, json::JsonValue::KeyOrder::asWritten));
     return compact(list);
 }
 
-Entry read(JsonObjectReader& reader)
+Entry read(json::JsonObjectReader& reader)
 {
     Entry entry;
     entry.path = reader.required<QString>("path");
@@ -52,7 +52,7 @@ std::optional<Entry> decode(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
-    JsonResult<Entry, JsonDecodeError> entry = JsonDecoder::decodeObject(value.toObject(), read);
+    json::JsonResult<Entry, json::JsonDecodeError> entry = json::JsonDecoder::decodeObject(value.toObject(), read);
     if (!entry)
         return std::nullopt;
     return std::move(entry).value();
@@ -60,7 +60,7 @@ std::optional<Entry> decode(const QJsonValue& value)
 
 std::optional<std::vector<Entry>> decodeArray(const QByteArray& json)
 {
-    auto entries = JsonDecoder::decodeArray(json, [](JsonArrayReader& array) { return array.objects(read); });
+    auto entries = json::JsonDecoder::decodeArray(json, [](json::JsonArrayReader& array) { return array.objects(read); });
     if (!entries)
         return std::nullopt;
     const QList<Entry>& list = entries.value();

@@ -28,11 +28,11 @@ struct Entry {
 QByteArray encode(const Entry& entry);
 
 // The entry as a JSON object with its keys in the given order.
-JsonValue toJson(const Entry& entry, JsonValue::KeyOrder order);
+json::JsonValue toJson(const Entry& entry, json::JsonValue::KeyOrder order);
 
 // Reads "path" (required text) and "iconData" (optional Base64 text; null is no icon) through
 // the typed decoder, so a failure names its key path. Keys other than the two are ignored.
-Entry read(JsonObjectReader& reader);
+Entry read(json::JsonObjectReader& reader);
 
 // No value when `value` is not an object, "path" is missing or not a text, or "iconData" is
 // present but neither null nor valid Base64 text. Keys other than the two are ignored.

@@ -53,17 +53,17 @@ bool operator==(const DiagnosticEntry& a, const DiagnosticEntry& b)
            && a.m_message == b.m_message;
 }
 
-JsonResult<QByteArray, JsonWriteError> DiagnosticEntry::toJsonLine() const
+json::JsonResult<QByteArray, json::JsonWriteError> DiagnosticEntry::toJsonLine() const
 {
-    JsonValue object = JsonValue::object(JsonValue::KeyOrder::asWritten);
+    json::JsonValue object = json::JsonValue::object(json::JsonValue::KeyOrder::asWritten);
     object.set("timestamp", m_timestamp);
     object.set("level", diagnosticLevelText(m_level));
     object.set("category", m_category);
     object.set("message", m_message);
-    return JsonWriter::write(object, JsonWriter::Format::compact);
+    return json::JsonWriter::write(object, json::JsonWriter::Format::compact);
 }
 
-DiagnosticEntry DiagnosticEntry::decode(JsonObjectReader& reader)
+DiagnosticEntry DiagnosticEntry::decode(json::JsonObjectReader& reader)
 {
     DiagnosticEntry entry;
     entry.m_timestamp = reader.required<QDateTime>("timestamp");
@@ -80,9 +80,9 @@ DiagnosticEntry DiagnosticEntry::decode(JsonObjectReader& reader)
     return entry;
 }
 
-JsonResult<DiagnosticEntry, JsonDecodeError> DiagnosticEntry::fromJsonLine(const QByteArray& line)
+json::JsonResult<DiagnosticEntry, json::JsonDecodeError> DiagnosticEntry::fromJsonLine(const QByteArray& line)
 {
-    return JsonDecoder::decodeObject(line, &DiagnosticEntry::decode);
+    return json::JsonDecoder::decodeObject(line, &DiagnosticEntry::decode);
 }
 
 } // namespace quorbi

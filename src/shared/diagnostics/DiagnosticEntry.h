@@ -34,11 +34,11 @@ public:
     friend bool operator==(const DiagnosticEntry& a, const DiagnosticEntry& b);
 
     // One compact line without the line break. Fails only for an invalid timestamp.
-    JsonResult<QByteArray, JsonWriteError> toJsonLine() const;
+    json::JsonResult<QByteArray, json::JsonWriteError> toJsonLine() const;
     // Fails on a missing key, a value of the wrong JSON type, or a level other than "error"
     // and "fault". Other keys are ignored.
-    static DiagnosticEntry decode(JsonObjectReader& reader);
-    static JsonResult<DiagnosticEntry, JsonDecodeError> fromJsonLine(const QByteArray& line);
+    static DiagnosticEntry decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DiagnosticEntry, json::JsonDecodeError> fromJsonLine(const QByteArray& line);
 
 private:
     DiagnosticEntry() = default;

@@ -18,21 +18,21 @@ std::optional<QByteArray> DragPayload::json(const QMimeData* mimeData)
     return mimeData->data(mimeType);
 }
 
-JsonValue DragPayload::object(const QString& type)
+json::JsonValue DragPayload::object(const QString& type)
 {
-    JsonValue object = JsonValue::object(JsonValue::KeyOrder::asWritten);
+    json::JsonValue object = json::JsonValue::object(json::JsonValue::KeyOrder::asWritten);
     object.set("type", type);
     return object;
 }
 
-QByteArray DragPayload::write(const JsonValue& object)
+QByteArray DragPayload::write(const json::JsonValue& object)
 {
     // A payload holds texts, integers, a UUID and bytes, which always have a JSON form.
-    auto written = JsonWriter::write(object, JsonWriter::Format::compact);
+    auto written = json::JsonWriter::write(object, json::JsonWriter::Format::compact);
     return written ? std::move(written).value() : QByteArray();
 }
 
-void DragPayload::checkType(JsonObjectReader& reader, const QString& recordName, const QString& expected)
+void DragPayload::checkType(json::JsonObjectReader& reader, const QString& recordName, const QString& expected)
 {
     const QString found = reader.required<QString>("type");
     if (reader.failed() || found == expected)

@@ -29,13 +29,13 @@ public:
 
     // An object whose first member is "type" with the kind's value; the payload's own fields
     // follow in the order they are set.
-    static JsonValue object(const QString& type);
-    static QByteArray write(const JsonValue& object);
+    static json::JsonValue object(const QString& type);
+    static QByteArray write(const json::JsonValue& object);
 
     // Reads "type" and refuses any text but `expected` (exactly, case included) with a
     // data-corrupted error at "type": "Expected <recordName> type '<expected>' but found '<found>'".
     // A missing or non-text "type" fails with the decoder's own error.
-    static void checkType(JsonObjectReader& reader, const QString& recordName, const QString& expected);
+    static void checkType(json::JsonObjectReader& reader, const QString& recordName, const QString& expected);
 };
 
 } // namespace quorbi

@@ -13,7 +13,7 @@ DraggableApp::DraggableApp(const QString& name, const std::optional<QString>& bu
 
 QByteArray DraggableApp::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("name", m_name);
     object.setIfPresent("bundleIdentifier", m_bundleIdentifier);
     object.setIfPresent("appPath", m_appPath);
@@ -21,7 +21,7 @@ QByteArray DraggableApp::toJson() const
     return DragPayload::write(object);
 }
 
-DraggableApp DraggableApp::decode(JsonObjectReader& reader)
+DraggableApp DraggableApp::decode(json::JsonObjectReader& reader)
 {
     DraggableApp record;
     DragPayload::checkType(reader, QStringLiteral("DraggableApp"), typeValue);
@@ -32,9 +32,9 @@ DraggableApp DraggableApp::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableApp, JsonDecodeError> DraggableApp::fromJson(const QByteArray& json)
+json::JsonResult<DraggableApp, json::JsonDecodeError> DraggableApp::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableApp::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableApp::decode);
 }
 
 } // namespace quorbi

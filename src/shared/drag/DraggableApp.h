@@ -31,8 +31,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "app" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableApp decode(JsonObjectReader& reader);
-    static JsonResult<DraggableApp, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableApp decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableApp, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableApp() = default;

@@ -12,14 +12,14 @@ DraggableFile::DraggableFile(const QString& name, const QString& path, const std
 
 QByteArray DraggableFile::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("name", m_name);
     object.set("path", m_path);
     object.setIfPresent("iconData", m_iconData);
     return DragPayload::write(object);
 }
 
-DraggableFile DraggableFile::decode(JsonObjectReader& reader)
+DraggableFile DraggableFile::decode(json::JsonObjectReader& reader)
 {
     DraggableFile record;
     DragPayload::checkType(reader, QStringLiteral("DraggableFile"), typeValue);
@@ -29,9 +29,9 @@ DraggableFile DraggableFile::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableFile, JsonDecodeError> DraggableFile::fromJson(const QByteArray& json)
+json::JsonResult<DraggableFile, json::JsonDecodeError> DraggableFile::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableFile::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableFile::decode);
 }
 
 } // namespace quorbi

@@ -29,8 +29,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "file" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableFile decode(JsonObjectReader& reader);
-    static JsonResult<DraggableFile, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableFile decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableFile, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableFile() = default;

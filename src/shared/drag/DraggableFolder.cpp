@@ -20,14 +20,14 @@ DraggableFolder DraggableFolder::fromDiscoveredFolder(const DiscoveredFolder& fo
 
 QByteArray DraggableFolder::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("name", m_name);
     object.set("path", m_path);
     object.setIfPresent("iconData", m_iconData);
     return DragPayload::write(object);
 }
 
-DraggableFolder DraggableFolder::decode(JsonObjectReader& reader)
+DraggableFolder DraggableFolder::decode(json::JsonObjectReader& reader)
 {
     DraggableFolder record;
     DragPayload::checkType(reader, QStringLiteral("DraggableFolder"), typeValue);
@@ -37,9 +37,9 @@ DraggableFolder DraggableFolder::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableFolder, JsonDecodeError> DraggableFolder::fromJson(const QByteArray& json)
+json::JsonResult<DraggableFolder, json::JsonDecodeError> DraggableFolder::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableFolder::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableFolder::decode);
 }
 
 } // namespace quorbi

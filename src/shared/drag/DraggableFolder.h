@@ -34,8 +34,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "folder" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableFolder decode(JsonObjectReader& reader);
-    static JsonResult<DraggableFolder, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableFolder decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableFolder, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableFolder() = default;

@@ -12,12 +12,12 @@ DraggableKey::DraggableKey(const QString& key)
 
 QByteArray DraggableKey::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("key", m_key);
     return DragPayload::write(object);
 }
 
-DraggableKey DraggableKey::decode(JsonObjectReader& reader)
+DraggableKey DraggableKey::decode(json::JsonObjectReader& reader)
 {
     DraggableKey record;
     DragPayload::checkType(reader, QStringLiteral("DraggableKey"), typeValue);
@@ -25,9 +25,9 @@ DraggableKey DraggableKey::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableKey, JsonDecodeError> DraggableKey::fromJson(const QByteArray& json)
+json::JsonResult<DraggableKey, json::JsonDecodeError> DraggableKey::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableKey::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableKey::decode);
 }
 
 } // namespace quorbi

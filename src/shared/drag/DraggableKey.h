@@ -27,8 +27,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "key" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableKey decode(JsonObjectReader& reader);
-    static JsonResult<DraggableKey, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableKey decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableKey, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableKey() = default;

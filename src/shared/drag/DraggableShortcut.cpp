@@ -19,7 +19,7 @@ DraggableShortcut::DraggableShortcut(const QUuid& shortcutId, const QString& nam
 
 QByteArray DraggableShortcut::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("shortcutId", m_shortcutId);
     object.set("name", m_name);
     object.setIfPresent("bundleIdentifier", m_bundleIdentifier);
@@ -29,7 +29,7 @@ QByteArray DraggableShortcut::toJson() const
     return DragPayload::write(object);
 }
 
-DraggableShortcut DraggableShortcut::decode(JsonObjectReader& reader)
+DraggableShortcut DraggableShortcut::decode(json::JsonObjectReader& reader)
 {
     DraggableShortcut record;
     DragPayload::checkType(reader, QStringLiteral("DraggableShortcut"), typeValue);
@@ -42,9 +42,9 @@ DraggableShortcut DraggableShortcut::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableShortcut, JsonDecodeError> DraggableShortcut::fromJson(const QByteArray& json)
+json::JsonResult<DraggableShortcut, json::JsonDecodeError> DraggableShortcut::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableShortcut::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableShortcut::decode);
 }
 
 } // namespace quorbi

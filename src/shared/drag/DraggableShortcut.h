@@ -38,8 +38,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "shortcut" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableShortcut decode(JsonObjectReader& reader);
-    static JsonResult<DraggableShortcut, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableShortcut decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableShortcut, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableShortcut() = default;

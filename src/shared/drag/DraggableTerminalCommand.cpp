@@ -14,7 +14,7 @@ DraggableTerminalCommand::DraggableTerminalCommand(const QString& name, const QS
 
 QByteArray DraggableTerminalCommand::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("name", m_name);
     object.set("command", m_command);
     object.setIfPresent("terminalApp", m_terminalApp);
@@ -22,7 +22,7 @@ QByteArray DraggableTerminalCommand::toJson() const
     return DragPayload::write(object);
 }
 
-DraggableTerminalCommand DraggableTerminalCommand::decode(JsonObjectReader& reader)
+DraggableTerminalCommand DraggableTerminalCommand::decode(json::JsonObjectReader& reader)
 {
     DraggableTerminalCommand record;
     DragPayload::checkType(reader, QStringLiteral("DraggableTerminalCommand"), typeValue);
@@ -33,9 +33,9 @@ DraggableTerminalCommand DraggableTerminalCommand::decode(JsonObjectReader& read
     return record;
 }
 
-JsonResult<DraggableTerminalCommand, JsonDecodeError> DraggableTerminalCommand::fromJson(const QByteArray& json)
+json::JsonResult<DraggableTerminalCommand, json::JsonDecodeError> DraggableTerminalCommand::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableTerminalCommand::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableTerminalCommand::decode);
 }
 
 } // namespace quorbi

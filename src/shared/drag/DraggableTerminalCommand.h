@@ -31,8 +31,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "terminalCommand" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableTerminalCommand decode(JsonObjectReader& reader);
-    static JsonResult<DraggableTerminalCommand, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableTerminalCommand decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableTerminalCommand, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableTerminalCommand() = default;

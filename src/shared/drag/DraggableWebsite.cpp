@@ -14,7 +14,7 @@ DraggableWebsite::DraggableWebsite(const QString& name, const QString& websiteUR
 
 QByteArray DraggableWebsite::toJson() const
 {
-    JsonValue object = DragPayload::object(typeValue);
+    json::JsonValue object = DragPayload::object(typeValue);
     object.set("name", m_name);
     object.set("websiteURL", m_websiteURL);
     object.setIfPresent("preferredBrowser", m_preferredBrowser);
@@ -22,7 +22,7 @@ QByteArray DraggableWebsite::toJson() const
     return DragPayload::write(object);
 }
 
-DraggableWebsite DraggableWebsite::decode(JsonObjectReader& reader)
+DraggableWebsite DraggableWebsite::decode(json::JsonObjectReader& reader)
 {
     DraggableWebsite record;
     DragPayload::checkType(reader, QStringLiteral("DraggableWebsite"), typeValue);
@@ -33,9 +33,9 @@ DraggableWebsite DraggableWebsite::decode(JsonObjectReader& reader)
     return record;
 }
 
-JsonResult<DraggableWebsite, JsonDecodeError> DraggableWebsite::fromJson(const QByteArray& json)
+json::JsonResult<DraggableWebsite, json::JsonDecodeError> DraggableWebsite::fromJson(const QByteArray& json)
 {
-    return JsonDecoder::decodeObject(json, &DraggableWebsite::decode);
+    return json::JsonDecoder::decodeObject(json, &DraggableWebsite::decode);
 }
 
 } // namespace quorbi

@@ -31,8 +31,8 @@ public:
     QByteArray toJson() const;
     // Refuses an object whose "type" is not "website" (see DragPayload::checkType); a missing or
     // null optional field reads as nothing, unknown keys are ignored.
-    static DraggableWebsite decode(JsonObjectReader& reader);
-    static JsonResult<DraggableWebsite, JsonDecodeError> fromJson(const QByteArray& json);
+    static DraggableWebsite decode(json::JsonObjectReader& reader);
+    static json::JsonResult<DraggableWebsite, json::JsonDecodeError> fromJson(const QByteArray& json);
 
 private:
     DraggableWebsite() = default;

@@ -7,6 +7,7 @@
 #include <optional>
 
 using namespace quorbi;
+using namespace quorbi::json;
 
 namespace {
 

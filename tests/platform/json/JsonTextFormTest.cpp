@@ -7,6 +7,7 @@
 #include <limits>
 
 using namespace quorbi;
+using namespace quorbi::json;
 
 TEST(JsonTextForm, UuidTexts)
 {

@@ -14,6 +14,7 @@
 #include <limits>
 
 using namespace quorbi;
+using namespace quorbi::json;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::log;
 
 namespace {
 struct FormatCase {

@@ -10,6 +10,7 @@
 #include <thread>
 
 using namespace quorbi;
+using namespace quorbi::log;
 
 namespace {
 LogEntry makeEntry(const QDateTime& date, LogLevel level, const QString& message,

@@ -10,6 +10,7 @@
 #include <memory>
 
 using namespace quorbi;
+using namespace quorbi::notify;
 
 TEST(NotificationCenter, DeliversSynchronouslyInRegistrationOrderToMatchingNames)
 {

@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::touch;
 using quorbi::testing::touchEvent;
 
 namespace {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace quorbi;
+using namespace quorbi::touch;
 
 namespace {
 

@@ -8,15 +8,16 @@
 
 #include <ostream>
 
-namespace quorbi {
+namespace quorbi::touch {
 void PrintTo(const TouchContact& contact, std::ostream* os)
 {
     *os << "{id " << contact.identifier << (contact.touching ? " touching" : " hovering") << " at " << contact.x
         << ", " << contact.y << '}';
 }
-} // namespace quorbi
+} // namespace quorbi::touch
 
 using namespace quorbi;
+using namespace quorbi::touch;
 using quorbi::testing::loadTouchEventFixture;
 using quorbi::testing::TouchEventFixture;
 using quorbi::testing::touchEvent;

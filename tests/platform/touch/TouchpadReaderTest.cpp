@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace quorbi;
+using namespace quorbi::touch;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <set>
 
 using namespace quorbi;
+using namespace quorbi::x11;
 
 namespace {
 

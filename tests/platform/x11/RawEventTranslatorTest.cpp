@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace quorbi;
+using namespace quorbi::x11;
 
 namespace {
 
