@@ -30,7 +30,8 @@ Records makeRecords()
     const QUuid menuId = QUuid::createUuid();
     records.menus.push_back(Menu::create({menuId, "Main Menu", 0, true, std::nullopt}));
     for (int ring = 1; ring <= 5; ++ring)
-        records.rings.push_back(Ring::create({QUuid::createUuid(), ring, 150.0 + 80 * ring, 200, true, 0, false, menuId, 1.0, 1.0}));
+        records.rings.push_back(
+            Ring::create({QUuid::createUuid(), ring, 150.0 + 80 * ring, 200, true, 0, false, menuId, 1.0, 1.0}));
     const QByteArray icon(4096, '\x7f');
     for (int i = 0; i < shortcutCount; ++i) {
         Shortcut::Values values;

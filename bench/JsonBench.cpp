@@ -107,7 +107,8 @@ BENCHMARK(BM_WritePretty1000Shortcuts)->Unit(benchmark::kMillisecond);
 
 void BM_ParseAndDecode1000Shortcuts(benchmark::State& state)
 {
-    const QByteArray bytes = json::JsonWriter::write(makeDocument(makeShortcuts()), json::JsonWriter::Format::pretty).value();
+    const QByteArray bytes =
+        json::JsonWriter::write(makeDocument(makeShortcuts()), json::JsonWriter::Format::pretty).value();
     state.SetBytesProcessed(0);
     for (auto _ : state) {
         auto decoded = json::JsonDecoder::decodeObject(bytes, [](json::JsonObjectReader& reader) {

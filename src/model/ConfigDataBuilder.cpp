@@ -43,22 +43,23 @@ std::vector<Entry> withWorkspaceIcons(const std::optional<QList<Entry>>& entries
     return result;
 }
 
-template <typename T> void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(const std::optional<T>&),
-                                           const std::optional<T>& value)
+template <typename T>
+void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(const std::optional<T>&),
+                     const std::optional<T>& value)
 {
     if (value)
         (settings.*setter)(value);
 }
 
-template <typename T> void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(T),
-                                           const std::optional<T>& value)
+template <typename T>
+void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(T), const std::optional<T>& value)
 {
     if (value)
         (settings.*setter)(*value);
 }
 
-template <typename T> void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(const T&),
-                                           const std::optional<T>& value)
+template <typename T>
+void assignIfPresent(AppSettings& settings, void (AppSettings::*setter)(const T&), const std::optional<T>& value)
 {
     if (value)
         (settings.*setter)(*value);
@@ -139,7 +140,8 @@ ConfigData ConfigDataBuilder::build(const AppSettings& settings, const std::vect
         collection<SavedTerminalCommandData>(savedTerminalCommands, ExportRecordConversion::fromSavedTerminalCommand);
     config.savedFiles = collection<SavedFileData>(savedFiles, ExportRecordConversion::fromSavedFile);
 
-    config.exportMetadata = ExportMetadata::make(now, BundleInfo::shortVersion(), BundleInfo::buildNumber(), exportSource);
+    config.exportMetadata =
+        ExportMetadata::make(now, BundleInfo::shortVersion(), BundleInfo::buildNumber(), exportSource);
     const bool hasMenuContent = !rings.empty() || !shortcuts.empty() || !savedWebsites.empty() || !menus.empty();
     config.version = hasMenuContent ? QStringLiteral("2.0") : QStringLiteral("1.0");
     return config;

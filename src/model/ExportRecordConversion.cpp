@@ -200,8 +200,8 @@ std::shared_ptr<Shortcut> ExportRecordConversion::makeShortcut(const ShortcutDat
     return Shortcut::create(values);
 }
 
-std::shared_ptr<SavedTerminalCommand> ExportRecordConversion::makeSavedTerminalCommand(
-    const SavedTerminalCommandData& data)
+std::shared_ptr<SavedTerminalCommand>
+ExportRecordConversion::makeSavedTerminalCommand(const SavedTerminalCommandData& data)
 {
     return SavedTerminalCommand::create({data.id, data.name, data.command, data.terminalApp, data.iconData});
 }

@@ -146,8 +146,8 @@ std::shared_ptr<Menu> MenuRepository::cycleActiveMenu()
         next = menus.front();
     } else {
         const QUuid activeId = (*active)->id();
-        const auto position = std::find_if(menus.begin(), menus.end(),
-                                           [&activeId](const auto& menu) { return menu->id() == activeId; });
+        const auto position =
+            std::find_if(menus.begin(), menus.end(), [&activeId](const auto& menu) { return menu->id() == activeId; });
         const auto offset = static_cast<std::size_t>(position - menus.begin());
         next = menus[(offset + 1) % menus.size()];
     }

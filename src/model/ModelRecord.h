@@ -35,7 +35,10 @@ protected:
     double doubleValue(const QString& attribute) const { return optionalDouble(attribute).value_or(0.0); }
     bool boolValue(const QString& attribute) const { return optionalBool(attribute).value_or(false); }
     QUuid uuid(const QString& attribute) const { return optionalUuid(attribute).value_or(QUuid()); }
-    store::StoreDate date(const QString& attribute) const { return optionalDate(attribute).value_or(store::StoreDate{}); }
+    store::StoreDate date(const QString& attribute) const
+    {
+        return optionalDate(attribute).value_or(store::StoreDate{});
+    }
 
     // No value (std::nullopt) stores SQL NULL; an empty text or empty data is a value.
     template <typename T> void setOptional(const QString& attribute, const std::optional<T>& value)

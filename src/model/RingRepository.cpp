@@ -79,8 +79,8 @@ double keptBetweenNeighbours(double radius, std::int64_t index, const std::map<s
     const auto next = neighbours.upper_bound(index);
     if (next != neighbours.end() && next->second.smallest > inner) {
         const double outer = next->second.smallest;
-        return inner + (outer - inner) * static_cast<double>(index - innerIndex)
-                           / static_cast<double>(next->first - innerIndex);
+        return inner
+            + (outer - inner) * static_cast<double>(index - innerIndex) / static_cast<double>(next->first - innerIndex);
     }
     return inner + step;
 }
@@ -234,7 +234,8 @@ void RingRepository::ensureAutoCreatedRings(std::int64_t count)
                             .scale = createdRingScale};
         if (index >= 2) {
             if (templateRing) {
-                const double baseRadius = templateRing->radius() - step * static_cast<double>(templateRing->index() - 1);
+                const double baseRadius =
+                    templateRing->radius() - step * static_cast<double>(templateRing->index() - 1);
                 values.radius = baseRadius + step * static_cast<double>(index - 1);
                 values.maxCapacity = templateRing->maxCapacity();
                 values.startAngle = templateRing->startAngle();

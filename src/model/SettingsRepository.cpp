@@ -41,7 +41,8 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     for (std::size_t i = 1; i < records.size(); ++i)
         m_context.remove(records[i]);
     if (const auto saved = m_context.save(); !saved)
-        AppLogger::database().error("Failed to remove duplicate settings rows: %s", saved.error().localizedDescription());
+        AppLogger::database().error("Failed to remove duplicate settings rows: %s",
+                                    saved.error().localizedDescription());
     return records.front();
 }
 

@@ -19,11 +19,11 @@ class SqliteDatabase;
 class StoreSchemaRepair {
 public:
     struct Column {
-        QString name;    // "ZFILEPATH"
+        QString name; // "ZFILEPATH"
         QString sqlType; // "VARCHAR"
     };
     struct Table {
-        QString name;    // "ZSHORTCUT"
+        QString name; // "ZSHORTCUT"
         std::vector<Column> columns; // in the order they are added
     };
 

@@ -127,43 +127,31 @@ constexpr LineageAttribute shortcut[] = {
 };
 
 constexpr LineageAttribute savedWebsite[] = {
-    {"id", AttributeType::UUID, Required, 1},
-    {"name", AttributeType::String, Required, 1},
-    {"url", AttributeType::String, Required, 1},
-    {"preferredBrowser", AttributeType::String, Optional, 1},
-    {"iconData", AttributeType::Data, Optional, 1},
-    {"iconType", AttributeType::String, Optional, 6},
-    {"emojiText", AttributeType::String, Optional, 6},
-    {"createdAt", AttributeType::Date, Required, 1},
+    {"id", AttributeType::UUID, Required, 1},          {"name", AttributeType::String, Required, 1},
+    {"url", AttributeType::String, Required, 1},       {"preferredBrowser", AttributeType::String, Optional, 1},
+    {"iconData", AttributeType::Data, Optional, 1},    {"iconType", AttributeType::String, Optional, 6},
+    {"emojiText", AttributeType::String, Optional, 6}, {"createdAt", AttributeType::Date, Required, 1},
 };
 
 // A record type that arrived later carries all of its first attributes from that version on:
 // they are required even though the record type is new.
 constexpr LineageAttribute menu[] = {
-    {"id", AttributeType::UUID, Required, 4},
-    {"name", AttributeType::String, Required, 4},
-    {"index", AttributeType::Int, Required, 4},
-    {"isActive", AttributeType::Bool, Required, 4},
-    {"hotkey", AttributeType::String, Optional, 5},
-    {"createdAt", AttributeType::Date, Required, 4},
+    {"id", AttributeType::UUID, Required, 4},        {"name", AttributeType::String, Required, 4},
+    {"index", AttributeType::Int, Required, 4},      {"isActive", AttributeType::Bool, Required, 4},
+    {"hotkey", AttributeType::String, Optional, 5},  {"createdAt", AttributeType::Date, Required, 4},
     {"updatedAt", AttributeType::Date, Required, 4},
 };
 
 constexpr LineageAttribute savedFile[] = {
-    {"id", AttributeType::UUID, Required, 8},
-    {"name", AttributeType::String, Required, 8},
-    {"path", AttributeType::String, Required, 8},
-    {"iconData", AttributeType::Data, Optional, 8},
+    {"id", AttributeType::UUID, Required, 8},        {"name", AttributeType::String, Required, 8},
+    {"path", AttributeType::String, Required, 8},    {"iconData", AttributeType::Data, Optional, 8},
     {"createdAt", AttributeType::Date, Required, 8},
 };
 
 constexpr LineageAttribute savedTerminalCommand[] = {
-    {"id", AttributeType::UUID, Required, 9},
-    {"name", AttributeType::String, Required, 9},
-    {"command", AttributeType::String, Required, 9},
-    {"terminalApp", AttributeType::String, Optional, 9},
-    {"iconData", AttributeType::Data, Optional, 9},
-    {"createdAt", AttributeType::Date, Required, 9},
+    {"id", AttributeType::UUID, Required, 9},        {"name", AttributeType::String, Required, 9},
+    {"command", AttributeType::String, Required, 9}, {"terminalApp", AttributeType::String, Optional, 9},
+    {"iconData", AttributeType::Data, Optional, 9},  {"createdAt", AttributeType::Date, Required, 9},
 };
 
 // Model-list order: the settings record first, then the record types in order of arrival.

@@ -24,34 +24,38 @@ enum class AppCategory { all, external, system };
 template <typename E> struct OptionCases;
 
 template <> struct OptionCases<AnimationType> {
-    static constexpr std::array<std::pair<AnimationType, std::string_view>, 3> cases{{
-        {AnimationType::fanOut, "fanOut"}, {AnimationType::popIn, "popIn"}, {AnimationType::instant, "instant"}}};
+    static constexpr std::array<std::pair<AnimationType, std::string_view>, 3> cases{
+        {{AnimationType::fanOut, "fanOut"}, {AnimationType::popIn, "popIn"}, {AnimationType::instant, "instant"}}};
 };
 template <> struct OptionCases<FocusStyle> {
-    static constexpr std::array<std::pair<FocusStyle, std::string_view>, 3> cases{{
-        {FocusStyle::iconGrow, "iconGrow"}, {FocusStyle::iconShrink, "iconShrink"}, {FocusStyle::none, "none"}}};
+    static constexpr std::array<std::pair<FocusStyle, std::string_view>, 3> cases{
+        {{FocusStyle::iconGrow, "iconGrow"}, {FocusStyle::iconShrink, "iconShrink"}, {FocusStyle::none, "none"}}};
 };
 template <> struct OptionCases<LabelDisplayMode> {
-    static constexpr std::array<std::pair<LabelDisplayMode, std::string_view>, 2> cases{{
-        {LabelDisplayMode::onHover, "onHover"}, {LabelDisplayMode::never, "never"}}};
+    static constexpr std::array<std::pair<LabelDisplayMode, std::string_view>, 2> cases{
+        {{LabelDisplayMode::onHover, "onHover"}, {LabelDisplayMode::never, "never"}}};
 };
 template <> struct OptionCases<LaunchKeyBadgePosition> {
-    static constexpr std::array<std::pair<LaunchKeyBadgePosition, std::string_view>, 6> cases{{
-        {LaunchKeyBadgePosition::bottomLeading, "bottomLeading"},
-        {LaunchKeyBadgePosition::bottomCenter, "bottomCenter"},
-        {LaunchKeyBadgePosition::bottomTrailing, "bottomTrailing"},
-        {LaunchKeyBadgePosition::topLeading, "topLeading"},
-        {LaunchKeyBadgePosition::topCenter, "topCenter"},
-        {LaunchKeyBadgePosition::topTrailing, "topTrailing"}}};
+    static constexpr std::array<std::pair<LaunchKeyBadgePosition, std::string_view>, 6> cases{
+        {{LaunchKeyBadgePosition::bottomLeading, "bottomLeading"},
+         {LaunchKeyBadgePosition::bottomCenter, "bottomCenter"},
+         {LaunchKeyBadgePosition::bottomTrailing, "bottomTrailing"},
+         {LaunchKeyBadgePosition::topLeading, "topLeading"},
+         {LaunchKeyBadgePosition::topCenter, "topCenter"},
+         {LaunchKeyBadgePosition::topTrailing, "topTrailing"}}};
 };
 template <> struct OptionCases<LaunchPosition> {
-    static constexpr std::array<std::pair<LaunchPosition, std::string_view>, 6> cases{{
-        {LaunchPosition::atMouse, "atMouse"}, {LaunchPosition::middle, "middle"}, {LaunchPosition::top, "top"},
-        {LaunchPosition::left, "left"}, {LaunchPosition::right, "right"}, {LaunchPosition::bottom, "bottom"}}};
+    static constexpr std::array<std::pair<LaunchPosition, std::string_view>, 6> cases{
+        {{LaunchPosition::atMouse, "atMouse"},
+         {LaunchPosition::middle, "middle"},
+         {LaunchPosition::top, "top"},
+         {LaunchPosition::left, "left"},
+         {LaunchPosition::right, "right"},
+         {LaunchPosition::bottom, "bottom"}}};
 };
 template <> struct OptionCases<AppCategory> {
-    static constexpr std::array<std::pair<AppCategory, std::string_view>, 3> cases{{
-        {AppCategory::all, "all"}, {AppCategory::external, "external"}, {AppCategory::system, "system"}}};
+    static constexpr std::array<std::pair<AppCategory, std::string_view>, 3> cases{
+        {{AppCategory::all, "all"}, {AppCategory::external, "external"}, {AppCategory::system, "system"}}};
 };
 
 // The case's raw text.

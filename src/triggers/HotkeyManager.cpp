@@ -1,18 +1,21 @@
 #include "triggers/HotkeyManager.h"
 
+#include "shared/AppLogger.h"
 #include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/HotkeyText.h"
-#include "shared/AppLogger.h"
 
 namespace quorbi::triggers {
 
-HotkeyManager::HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent) : QObject(parent), m_grabber(grabber)
+HotkeyManager::HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent)
+    : QObject(parent)
+    , m_grabber(grabber)
 {
     // The grabber calls from inside its event handling; the delegate sees the press on a later
     // turn of the event loop, after that handling has returned.
     m_grabber.setPressHandler([this](x11::HotKeyId pressed) {
         const std::uint32_t identifier = pressed.id;
-        QMetaObject::invokeMethod(this, [this, identifier] { dispatchHotkey(identifier); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, identifier] { dispatchHotkey(identifier); }, Qt::QueuedConnection);
     });
 }
 
@@ -27,7 +30,7 @@ HotkeyManager::~HotkeyManager()
 }
 
 x11::HotKeyRegistration HotkeyManager::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
-                                                std::uint32_t identifier)
+                                                     std::uint32_t identifier)
 {
     return m_grabber.registerHotKey(keyCode, modifiers, x11::HotKeyId{hotKeySignature, identifier});
 }
@@ -76,14 +79,16 @@ bool HotkeyManager::registerHotkeyString(const QString& text)
 bool HotkeyManager::registerFilterHotkey(const QString& text)
 {
     const auto parsed = parseChord(text, "filter hotkey");
-    return parsed && replaceChord(m_filterHotKeyRef, parsed->keyCode, parsed->modifiers, filterHotKeyID, "filter hotkey");
+    return parsed
+        && replaceChord(m_filterHotKeyRef, parsed->keyCode, parsed->modifiers, filterHotKeyID, "filter hotkey");
 }
 
 bool HotkeyManager::registerMenuCycleHotkey(const QString& text)
 {
     const auto parsed = parseChord(text, "menu cycle hotkey");
-    return parsed &&
-           replaceChord(m_menuCycleHotKeyRef, parsed->keyCode, parsed->modifiers, menuCycleHotKeyID, "menu cycle hotkey");
+    return parsed
+        && replaceChord(m_menuCycleHotKeyRef, parsed->keyCode, parsed->modifiers, menuCycleHotKeyID,
+                        "menu cycle hotkey");
 }
 
 bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuIndex)

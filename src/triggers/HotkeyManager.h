@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/x11/KeyGrabbing.h"
 #include "triggers/HotkeyManaging.h"
 #include "triggers/HotkeyText.h"
-#include "platform/x11/KeyGrabbing.h"
 
 #include <QObject>
 

@@ -22,13 +22,13 @@ struct Glyph {
 // The order in which the glyphs are taken out of the text.
 constexpr std::array<Glyph, 4> glyphs{{
     {u'\u2318', CarbonModifier::command, x11::InputEventFlags::command}, // ⌘
-    {u'\u2325', CarbonModifier::option, x11::InputEventFlags::option},   // ⌥
+    {u'\u2325', CarbonModifier::option, x11::InputEventFlags::option}, // ⌥
     {u'\u2303', CarbonModifier::control, x11::InputEventFlags::control}, // ⌃
-    {u'\u21E7', CarbonModifier::shift, x11::InputEventFlags::shift},     // ⇧
+    {u'\u21E7', CarbonModifier::shift, x11::InputEventFlags::shift}, // ⇧
 }};
 
-constexpr std::uint64_t comparedEventFlags =
-    x11::InputEventFlags::command | x11::InputEventFlags::option | x11::InputEventFlags::control | x11::InputEventFlags::shift;
+constexpr std::uint64_t comparedEventFlags = x11::InputEventFlags::command | x11::InputEventFlags::option
+    | x11::InputEventFlags::control | x11::InputEventFlags::shift;
 
 // Every name stands for a key of a US keyboard, given by the keysym it types there; the input
 // layer's table turns that into the key code.
@@ -40,28 +40,35 @@ struct Named {
 // Keys named by a word for what they do, compared with the lower-cased name. Key events are
 // matched against them by key.
 constexpr Named keyWords[] = {
-    {u"space", XKB_KEY_space},       {u"return", XKB_KEY_Return},        {u"enter", XKB_KEY_Return},
-    {u"escape", XKB_KEY_Escape},     {u"esc", XKB_KEY_Escape},           {u"delete", XKB_KEY_BackSpace},
+    {u"space", XKB_KEY_space},         {u"return", XKB_KEY_Return}, {u"enter", XKB_KEY_Return},
+    {u"escape", XKB_KEY_Escape},       {u"esc", XKB_KEY_Escape},    {u"delete", XKB_KEY_BackSpace},
     {u"backspace", XKB_KEY_BackSpace}, {u"tab", XKB_KEY_Tab},
 };
 
 // Words for the characters of punctuation keys, compared with the lower-cased name. (Latin-1
 // keysyms are the characters' own code points.)
 constexpr Named characterWords[] = {
-    {u"grave", '`'},        {u"backtick", '`'},   {u"minus", '-'},  {u"equal", '='},  {u"leftbracket", '['},
-    {u"rightbracket", ']'}, {u"semicolon", ';'},  {u"quote", '\''}, {u"comma", ','}, {u"period", '.'},
-    {u"slash", '/'},        {u"backslash", '\\'},
+    {u"grave", '`'},       {u"backtick", '`'},     {u"minus", '-'},     {u"equal", '='},
+    {u"leftbracket", '['}, {u"rightbracket", ']'}, {u"semicolon", ';'}, {u"quote", '\''},
+    {u"comma", ','},       {u"period", '.'},       {u"slash", '/'},     {u"backslash", '\\'},
 };
 
 // Keys the recorder names by something that is not a character they type: the glyphs of
 // forward delete and the arrow keys, and the characters the platform reports for navigation
 // keys (the function keys' are U+F704 to U+F717). Matched against key events by key.
 constexpr Named keysWithoutCharacters[] = {
-    {u"\u2326", XKB_KEY_Delete}, {u"\u2190", XKB_KEY_Left}, {u"\u2192", XKB_KEY_Right},
-    {u"\u2193", XKB_KEY_Down},   {u"\u2191", XKB_KEY_Up},
+    {u"\u2326", XKB_KEY_Delete},
+    {u"\u2190", XKB_KEY_Left},
+    {u"\u2192", XKB_KEY_Right},
+    {u"\u2193", XKB_KEY_Down},
+    {u"\u2191", XKB_KEY_Up},
     // insert / help, home, end, page up, page down as the characters they type
-    {u"\uF727", XKB_KEY_Insert}, {u"\uF746", XKB_KEY_Insert}, {u"\uF729", XKB_KEY_Home},
-    {u"\uF72B", XKB_KEY_End},    {u"\uF72C", XKB_KEY_Prior},  {u"\uF72D", XKB_KEY_Next},
+    {u"\uF727", XKB_KEY_Insert},
+    {u"\uF746", XKB_KEY_Insert},
+    {u"\uF729", XKB_KEY_Home},
+    {u"\uF72B", XKB_KEY_End},
+    {u"\uF72C", XKB_KEY_Prior},
+    {u"\uF72D", XKB_KEY_Next},
 };
 constexpr char16_t firstFunctionKeyCharacter = u'\uF704';
 constexpr int functionKeyCount = 20;

@@ -35,7 +35,7 @@ inline constexpr std::uint32_t control = 0x1000;
 } // namespace CarbonModifier
 
 struct ParsedHotkey {
-    std::uint32_t keyCode = 0;   // macOS virtual key code
+    std::uint32_t keyCode = 0; // macOS virtual key code
     std::uint32_t modifiers = 0; // Carbon modifier mask
     friend bool operator==(const ParsedHotkey&, const ParsedHotkey&) = default;
 };
@@ -43,7 +43,7 @@ struct ParsedHotkey {
 // A key event as the in-application key monitor sees it.
 struct HotkeyKeyEvent {
     std::uint64_t modifierFlags = 0; // event flags (Shift 0x20000, Control 0x40000, Option 0x80000, Command 0x100000)
-    std::uint16_t keyCode = 0;       // macOS virtual key code
+    std::uint16_t keyCode = 0; // macOS virtual key code
     // What the key types with Shift applied and no other modifier ("?" for Shift-slash on a US
     // keyboard); empty when the key types nothing.
     QString charactersIgnoringModifiers;

@@ -1,16 +1,18 @@
 #include "triggers/ModifierDoubleTapManager.h"
 
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
 #include "base/MonotonicClock.h"
-#include "triggers/PermissionsCoordinator.h"
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
+#include "triggers/ModifierDoubleTapManagerDelegate.h"
+#include "triggers/PermissionsCoordinator.h"
 
 namespace quorbi::triggers {
 
 ModifierDoubleTapManager::ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock,
                                                    QObject* parent)
-    : QObject(parent), m_input(input), m_clock(clock)
+    : QObject(parent)
+    , m_input(input)
+    , m_clock(clock)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "triggers/ModifierDoubleTapManaging.h"
 #include "platform/x11/InputEvent.h"
+#include "triggers/ModifierDoubleTapManaging.h"
 
 #include <QObject>
 
@@ -21,7 +21,6 @@ class RawInputSource;
 
 namespace quorbi::triggers {
 
-
 // Recognises a clean double tap of one modifier key, anywhere on the desktop: two presses of
 // that modifier alone, each held at most 0.3 s, the second released at most 0.35 s after the
 // first. Another modifier or a key typed during a press spoils it.
@@ -30,8 +29,8 @@ class ModifierDoubleTapManager : public QObject, public ModifierDoubleTapManagin
 public:
     static constexpr double doubleTapWindow = 0.35;
     static constexpr double maxTapHoldDuration = 0.3;
-    static constexpr std::uint64_t allModifierFlags =
-        x11::InputEventFlags::shift | x11::InputEventFlags::control | x11::InputEventFlags::option | x11::InputEventFlags::command;
+    static constexpr std::uint64_t allModifierFlags = x11::InputEventFlags::shift | x11::InputEventFlags::control
+        | x11::InputEventFlags::option | x11::InputEventFlags::command;
 
     // `input` and `clock` must outlive the manager.
     ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock, QObject* parent = nullptr);

@@ -1,13 +1,17 @@
 #include "triggers/MouseClickManager.h"
 
-#include "triggers/MouseShortcutManagerDelegate.h"
-#include "triggers/PermissionsCoordinator.h"
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
+#include "triggers/MouseShortcutManagerDelegate.h"
+#include "triggers/PermissionsCoordinator.h"
 
 namespace quorbi::triggers {
 
-MouseClickManager::MouseClickManager(x11::RawInputSource& input, QObject* parent) : QObject(parent), m_input(input) {}
+MouseClickManager::MouseClickManager(x11::RawInputSource& input, QObject* parent)
+    : QObject(parent)
+    , m_input(input)
+{
+}
 
 MouseClickManager::~MouseClickManager() = default;
 

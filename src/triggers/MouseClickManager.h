@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/x11/InputEvent.h"
 #include "triggers/MouseClickPattern.h"
 #include "triggers/MouseShortcutManaging.h"
-#include "platform/x11/InputEvent.h"
 
 #include <QObject>
 
@@ -17,7 +17,6 @@ class RawInputSource;
 }
 
 namespace quorbi::triggers {
-
 
 // Recognises the configured mouse-button chord anywhere on the desktop: the press of the
 // completing button while the held button is down fires once, and fires again only after a

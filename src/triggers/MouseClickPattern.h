@@ -28,13 +28,13 @@ namespace quorbi {
 
 template <> struct OptionCases<triggers::MouseClickPattern> {
     using MouseClickPattern = triggers::MouseClickPattern;
-    static constexpr std::array<std::pair<MouseClickPattern, std::string_view>, 6> cases{{
-        {MouseClickPattern::rightHoldLeft, "RightHold+Left"},
-        {MouseClickPattern::leftHoldRight, "LeftHold+Right"},
-        {MouseClickPattern::rightHoldMiddle, "RightHold+Middle"},
-        {MouseClickPattern::leftHoldMiddle, "LeftHold+Middle"},
-        {MouseClickPattern::middleHoldLeft, "MiddleHold+Left"},
-        {MouseClickPattern::middleHoldRight, "MiddleHold+Right"}}};
+    static constexpr std::array<std::pair<MouseClickPattern, std::string_view>, 6> cases{
+        {{MouseClickPattern::rightHoldLeft, "RightHold+Left"},
+         {MouseClickPattern::leftHoldRight, "LeftHold+Right"},
+         {MouseClickPattern::rightHoldMiddle, "RightHold+Middle"},
+         {MouseClickPattern::leftHoldMiddle, "LeftHold+Middle"},
+         {MouseClickPattern::middleHoldLeft, "MiddleHold+Left"},
+         {MouseClickPattern::middleHoldRight, "MiddleHold+Right"}}};
 };
 
 } // namespace quorbi

@@ -24,7 +24,8 @@ int runMessageBox(const PermissionAlert& alert)
         box.setIconPixmap(QPixmap::fromImage(alert.icon));
     std::vector<QPushButton*> buttons;
     for (qsizetype i = 0; i < alert.buttons.size(); ++i)
-        buttons.push_back(box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+        buttons.push_back(
+            box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     if (!buttons.empty())
         box.setDefaultButton(buttons.front());
     box.exec();
@@ -39,8 +40,8 @@ int runMessageBox(const PermissionAlert& alert)
 // place, when one is installed. It is started without arguments, never through a shell.
 void openDesktopSettings(const QString& link)
 {
-    static const char* const programs[] = {"gnome-control-center", "systemsettings", "xfce4-settings-manager",
-                                           "mate-control-center", "cinnamon-settings", "lxqt-config"};
+    static const char* const programs[] = {"gnome-control-center", "systemsettings",    "xfce4-settings-manager",
+                                           "mate-control-center",  "cinnamon-settings", "lxqt-config"};
     for (const char* program : programs) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
         if (!path.isEmpty()) {

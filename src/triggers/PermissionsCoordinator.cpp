@@ -1,7 +1,7 @@
 #include "triggers/PermissionsCoordinator.h"
 
-#include "triggers/PermissionEnvironment.h"
 #include "shared/AppLogger.h"
+#include "triggers/PermissionEnvironment.h"
 
 #include <QColor>
 #include <QPainter>
@@ -103,13 +103,13 @@ void showAutomationPermissionAlert(const QString& terminalName, const QImage& ic
 {
     PermissionAlert alert;
     alert.messageText = QStringLiteral("Automation Permission Needed for ") + terminalName;
-    alert.informativeText = QStringLiteral("Quorbi isn't allowed to control ") + terminalName +
-                            QStringLiteral(" yet, so commands will open in a new ") + terminalName +
-                            QStringLiteral(" window via a script file instead.\n\nTo let Quorbi open commands "
-                                           "directly in ") +
-                            terminalName +
-                            QStringLiteral(", grant Automation access in System Settings > Privacy & Security > "
-                                           "Automation.");
+    alert.informativeText = QStringLiteral("Quorbi isn't allowed to control ") + terminalName
+        + QStringLiteral(" yet, so commands will open in a new ") + terminalName
+        + QStringLiteral(" window via a script file instead.\n\nTo let Quorbi open commands "
+                         "directly in ")
+        + terminalName
+        + QStringLiteral(", grant Automation access in System Settings > Privacy & Security > "
+                         "Automation.");
     alert.buttons = {QStringLiteral("Open Settings"), QStringLiteral("Not Now")};
     alert.icon = icon;
     if (runAlert(alert) == 0)
@@ -133,7 +133,10 @@ void resetAccessibilityProcessState()
     modalAlertRunning = false;
 }
 
-PermissionsCoordinator::PermissionsCoordinator(QObject* parent) : QObject(parent) {}
+PermissionsCoordinator::PermissionsCoordinator(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void PermissionsCoordinator::setHasPermissions(bool value)
 {

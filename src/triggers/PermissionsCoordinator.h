@@ -17,9 +17,9 @@ namespace quorbi::triggers {
 // answer under the user-defaults key "quorbi.accessibility.permissions.cached".
 
 enum class AccessibilityAlertResult {
-    proceed,      // trusted already, or the user chose to open the settings
+    proceed, // trusted already, or the user chose to open the settings
     alreadyShown, // the alert was shown before in this process and is not shown again
-    declined,     // the user chose "Quit"
+    declined, // the user chose "Quit"
 };
 
 // None when the cached key is absent, else its value.

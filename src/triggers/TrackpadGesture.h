@@ -18,9 +18,9 @@ namespace quorbi {
 
 template <> struct OptionCases<triggers::TrackpadGesture> {
     using TrackpadGesture = triggers::TrackpadGesture;
-    static constexpr std::array<std::pair<TrackpadGesture, std::string_view>, 2> cases{{
-        {TrackpadGesture::threeFingerTap, "ThreeFingerTap"},
-        {TrackpadGesture::threeFingerDoubleTap, "ThreeFingerDoubleTap"}}};
+    static constexpr std::array<std::pair<TrackpadGesture, std::string_view>, 2> cases{
+        {{TrackpadGesture::threeFingerTap, "ThreeFingerTap"},
+         {TrackpadGesture::threeFingerDoubleTap, "ThreeFingerDoubleTap"}}};
 };
 
 } // namespace quorbi

@@ -1,8 +1,8 @@
 #include "triggers/TrackpadGestureManager.h"
 
-#include "triggers/TrackpadGestureManagerDelegate.h"
 #include "platform/touch/TouchpadReader.h"
 #include "shared/AppLogger.h"
+#include "triggers/TrackpadGestureManagerDelegate.h"
 
 #include <QThread>
 
@@ -44,9 +44,10 @@ TrackpadGestureManager::TrackpadGestureManager(std::shared_ptr<const base::Monot
                                                QObject* parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : std::make_shared<base::SteadyClock>())
-    , m_loader(loader ? std::move(loader) : SupportLoader([](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
-          return touch::TouchpadReader::load(reason);
-      }))
+    , m_loader(loader ? std::move(loader)
+                      : SupportLoader([](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
+                            return touch::TouchpadReader::load(reason);
+                        }))
 {
 }
 
@@ -210,8 +211,8 @@ void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchCont
     m_fingerStartPositions.clear();
     m_maxMovementSqThisContact = 0.0f;
 
-    const bool isTap = duration && *duration <= maxTapMicros && fingers == 3
-        && movementSq <= maxTapMovement * maxTapMovement;
+    const bool isTap =
+        duration && *duration <= maxTapMicros && fingers == 3 && movementSq <= maxTapMovement * maxTapMovement;
     if (!isTap) {
         m_accumulatedTaps = 0;
         return;

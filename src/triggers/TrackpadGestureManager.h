@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/SteadyClock.h"
-#include "triggers/TrackpadGesture.h"
-#include "triggers/TrackpadGestureManaging.h"
 #include "platform/touch/ContactFrame.h"
 #include "platform/touch/TouchpadSupport.h"
+#include "triggers/TrackpadGesture.h"
+#include "triggers/TrackpadGestureManaging.h"
 
 #include <QObject>
 
@@ -39,8 +39,9 @@ public:
 
     // `clock` times the debounce between triggers; tap durations come from the frames.
     // Without a loader the machine's touchpads are used.
-    explicit TrackpadGestureManager(std::shared_ptr<const base::MonotonicClock> clock = std::make_shared<base::SteadyClock>(),
-                                    SupportLoader loader = {}, QObject* parent = nullptr);
+    explicit TrackpadGestureManager(
+        std::shared_ptr<const base::MonotonicClock> clock = std::make_shared<base::SteadyClock>(),
+        SupportLoader loader = {}, QObject* parent = nullptr);
     ~TrackpadGestureManager() override;
 
     TrackpadGestureManagerDelegate* delegate() const override { return m_delegate; }

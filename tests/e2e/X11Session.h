@@ -12,8 +12,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
 #include <QStringList>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ protected:
         process.start(program, arguments);
         ASSERT_TRUE(process.waitForFinished(20000)) << program.toStdString() << " did not finish";
         ASSERT_EQ(process.exitStatus(), QProcess::NormalExit);
-        ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+        ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                         << process.readAllStandardError().toStdString();
     }
 
     void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }

@@ -1,21 +1,21 @@
 // Global triggers against a real X server: hot keys through key grabs, the modifier double tap
 // and mouse chords through XInput 2 raw events, driven by xdotool as a user would type and
 // click. Key grabs are global, so these tests hold the Xvfb lock and run one at a time.
-#include "triggers/HotkeyManager.h"
-#include "triggers/HotkeyManagerDelegate.h"
-#include "triggers/ModifierDoubleTapManager.h"
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
 #include "base/SteadyClock.h"
-#include "triggers/MouseClickManager.h"
-#include "triggers/MouseShortcutManagerDelegate.h"
-#include "triggers/PermissionEnvironment.h"
-#include "triggers/PermissionsCoordinator.h"
 #include "platform/log/LogStore.h"
 #include "platform/x11/InputAccess.h"
 #include "platform/x11/KeyGrabber.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XcbXkb.h"
+#include "triggers/HotkeyManager.h"
+#include "triggers/HotkeyManagerDelegate.h"
+#include "triggers/ModifierDoubleTapManager.h"
+#include "triggers/ModifierDoubleTapManagerDelegate.h"
+#include "triggers/MouseClickManager.h"
+#include "triggers/MouseShortcutManagerDelegate.h"
+#include "triggers/PermissionEnvironment.h"
+#include "triggers/PermissionsCoordinator.h"
 
 #include "QtPrinters.h"
 #include "X11Session.h"
@@ -48,7 +48,7 @@ QStringList loggedMessages()
     return lines;
 }
 
-class RawInputOnXvfb : public X11Session {};
+class RawInputOnXvfb : public X11Session { };
 
 TEST_F(RawInputOnXvfb, KeysButtonsAndHeldModifiersArriveAsRawEvents)
 {
@@ -75,8 +75,11 @@ TEST_F(RawInputOnXvfb, KeysButtonsAndHeldModifiersArriveAsRawEvents)
         typed.emplace_back(e.type, e.flags);
     // one event per change of the modifiers held, and the key with the modifiers it was typed with
     const std::vector<std::pair<x11::InputEventType, std::uint64_t>> expectedKeys{
-        {x11::InputEventType::flagsChanged, C}, {x11::InputEventType::flagsChanged, C | S}, {x11::InputEventType::keyDown, C | S},
-        {x11::InputEventType::flagsChanged, C}, {x11::InputEventType::flagsChanged, 0}};
+        {x11::InputEventType::flagsChanged, C},
+        {x11::InputEventType::flagsChanged, C | S},
+        {x11::InputEventType::keyDown, C | S},
+        {x11::InputEventType::flagsChanged, C},
+        {x11::InputEventType::flagsChanged, 0}};
     EXPECT_EQ(typed, expectedKeys);
 
     xdotool({"click", "1", "click", "3", "click", "2", "click", "4", "click", "8"});
@@ -141,8 +144,9 @@ TEST_F(HotkeysOnXvfb, OptionSpaceIsDeliveredOncePerPress)
     EXPECT_EQ(type({"key", "alt+space"}), once);
     EXPECT_EQ(type({"key", "space"}), std::vector<std::uint32_t>{});
     EXPECT_EQ(type({"key", "ctrl+alt+space"}), std::vector<std::uint32_t>{});
-    EXPECT_EQ(type({"key", "alt+space", "key", "alt+space"}),
-              std::vector<std::uint32_t>({triggers::HotkeyManager::mainHotKeyID, triggers::HotkeyManager::mainHotKeyID}));
+    EXPECT_EQ(
+        type({"key", "alt+space", "key", "alt+space"}),
+        std::vector<std::uint32_t>({triggers::HotkeyManager::mainHotKeyID, triggers::HotkeyManager::mainHotKeyID}));
 }
 
 TEST_F(HotkeysOnXvfb, NumLockAndCapsLockDoNotHideTheChord)
@@ -187,9 +191,10 @@ TEST_F(HotkeysOnXvfb, AChordAnotherClientHoldsFailsToRegister)
     ASSERT_TRUE(other);
     const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
     const std::uint16_t alt = other->keyboardMap()->altMask();
-    xcb_generic_error_t* error = xcb_request_check(
-        other->connection(), xcb_grab_key_checked(other->connection(), 1, other->root(), alt, space,
-                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t* error =
+        xcb_request_check(other->connection(),
+                          xcb_grab_key_checked(other->connection(), 1, other->root(), alt, space, XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(error, nullptr);
 
     EXPECT_FALSE(manager->registerHotkeyString(QStringLiteral("⌥Space")));
@@ -211,9 +216,9 @@ TEST_F(HotkeysOnXvfb, UnregisteringStopsDeliveryAndFreesTheChord)
     ASSERT_TRUE(other);
     const xcb_keycode_t space = other->keyboardMap()->keycodesForKeysym(XKB_KEY_space).front();
     xcb_generic_error_t* error =
-        xcb_request_check(other->connection(), xcb_grab_key_checked(other->connection(), 1, other->root(),
-                                                                    other->keyboardMap()->altMask(), space,
-                                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        xcb_request_check(other->connection(),
+                          xcb_grab_key_checked(other->connection(), 1, other->root(), other->keyboardMap()->altMask(),
+                                               space, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     EXPECT_EQ(error, nullptr);
     std::free(error);
 }
@@ -247,17 +252,17 @@ TEST_F(HotkeysOnXvfb, AKeymapChangeMovesTheGrabWithTheKey)
 
     // Swap Y and Z, as some layouts have them.
     QSignalSpy changed(connection.get(), &x11::XConnection::keymapChanged);
-    run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = y Y").arg(zKey), "-e",
-                                    QStringLiteral("keycode %1 = z Z").arg(yKey)});
+    run(QStringLiteral("xmodmap"),
+        {"-e", QStringLiteral("keycode %1 = y Y").arg(zKey), "-e", QStringLiteral("keycode %1 = z Z").arg(yKey)});
     ASSERT_TRUE(pumpUntil([&] {
-        return !connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).empty() &&
-               connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == yKey && changed.count() > 0;
+        return !connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).empty()
+            && connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == yKey && changed.count() > 0;
     }));
     EXPECT_EQ(type({"key", "alt+z"}), once);
     EXPECT_EQ(type({"key", "alt+y"}), std::vector<std::uint32_t>{});
 
-    run(QStringLiteral("xmodmap"), {"-e", QStringLiteral("keycode %1 = z Z").arg(zKey), "-e",
-                                    QStringLiteral("keycode %1 = y Y").arg(yKey)});
+    run(QStringLiteral("xmodmap"),
+        {"-e", QStringLiteral("keycode %1 = z Z").arg(zKey), "-e", QStringLiteral("keycode %1 = y Y").arg(yKey)});
     ASSERT_TRUE(pumpUntil([&] { return connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == zKey; }));
     EXPECT_EQ(type({"key", "alt+z"}), once);
 }
@@ -351,7 +356,8 @@ TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
 // Sets the core pointer map for one test and puts the one in force back afterwards.
 class PointerMapOverride {
 public:
-    explicit PointerMapOverride(xcb_connection_t* connection) : m_connection(connection)
+    explicit PointerMapOverride(xcb_connection_t* connection)
+        : m_connection(connection)
     {
         xcb_get_pointer_mapping_reply_t* reply =
             xcb_get_pointer_mapping_reply(connection, xcb_get_pointer_mapping(connection), nullptr);
@@ -370,8 +376,8 @@ public:
     bool set(const std::vector<std::uint8_t>& map)
     {
         xcb_set_pointer_mapping_reply_t* reply = xcb_set_pointer_mapping_reply(
-            m_connection,
-            xcb_set_pointer_mapping(m_connection, static_cast<std::uint8_t>(map.size()), map.data()), nullptr);
+            m_connection, xcb_set_pointer_mapping(m_connection, static_cast<std::uint8_t>(map.size()), map.data()),
+            nullptr);
         const bool done = reply && reply->status == XCB_MAPPING_STATUS_SUCCESS;
         std::free(reply);
         return done;

@@ -60,7 +60,10 @@ Shape shapeOf(const Ring& ring)
 
 class AutoCreatedRingsTest : public RepositoryTest {
 protected:
-    AutoCreatedRingsTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+    AutoCreatedRingsTest()
+    {
+        repository.onDataChanged = [this] { ++callbacks; };
+    }
 
     // The rings the last call created, read back from the file, by index.
     std::vector<std::shared_ptr<Ring>> createdRings()
@@ -91,49 +94,75 @@ TEST_F(AutoCreatedRingsTest, NewRingsContinueTheUsersRingsOutwards)
         std::int64_t wanted;
         std::vector<Shape> expected;
     } cases[] = {
-        {"no rings at all", {}, 3,
-         {{1, 150.0, 8, 0.0, 1.0}, {2, 220.0, 12, 0.0, 1.0}, {3, 290.0, 12, 0.0, 1.0}}},
-        {"only ring 1, no spacing", {{{1, 150.0, 8, 0.0, std::nullopt}}}, 3,
+        {"no rings at all", {}, 3, {{1, 150.0, 8, 0.0, 1.0}, {2, 220.0, 12, 0.0, 1.0}, {3, 290.0, 12, 0.0, 1.0}}},
+        {"only ring 1, no spacing",
+         {{{1, 150.0, 8, 0.0, std::nullopt}}},
+         3,
          {{2, 220.0, 8, 0.0, 1.0}, {3, 290.0, 8, 0.0, 1.0}}},
-        {"only ring 1 with spacing 0.5", {{{1, 150.0, 8, 0.0, 0.5}}}, 3,
+        {"only ring 1 with spacing 0.5",
+         {{{1, 150.0, 8, 0.0, 0.5}}},
+         3,
          {{2, 185.0, 8, 0.0, 0.5}, {3, 220.0, 8, 0.0, 0.5}}},
         {"rings 1 to 3: the step of the last two, ring 3 as template",
-         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 230.0, 9, 5.0, 1.1}}, {{3, 300.0, 10, 15.0, 0.9}}}, 5,
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 230.0, 9, 5.0, 1.1}}, {{3, 300.0, 10, 15.0, 0.9}}},
+         5,
          {{4, 370.0, 10, 15.0, 0.9}, {5, 440.0, 10, 15.0, 0.9}}},
-        {"a shrinking last step falls back to 70", {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 140.0, 6, 10.0, 1.0}}}, 3,
+        {"a shrinking last step falls back to 70",
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 140.0, 6, 10.0, 1.0}}},
+         3,
          {{3, 210.0, 6, 10.0, 1.0}}},
-        {"only ring 3: ring 1 made fresh, ring 3 the template", {{{3, 300.0, 6, 30.0, 1.2}}}, 4,
+        {"only ring 3: ring 1 made fresh, ring 3 the template",
+         {{{3, 300.0, 6, 30.0, 1.2}}},
+         4,
          {{1, 150.0, 8, 0.0, 1.0}, {2, 230.0, 6, 30.0, 1.2}, {4, 370.0, 6, 30.0, 1.2}}},
-        {"rings 1 and 2 of equal radius step by 70", {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 150.0, 8, 0.0, 1.0}}}, 3,
+        {"rings 1 and 2 of equal radius step by 70",
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 150.0, 8, 0.0, 1.0}}},
+         3,
          {{3, 220.0, 8, 0.0, 1.0}}},
         {"the user rings of every menu together",
-         {{{1, 150.0, 8, 0.0, 1.0}, false, menuA}, {{2, 250.0, 7, 0.0, 1.0}, std::nullopt, otherMenu}}, 3,
+         {{{1, 150.0, 8, 0.0, 1.0}, false, menuA}, {{2, 250.0, 7, 0.0, 1.0}, std::nullopt, otherMenu}},
+         3,
          {{3, 350.0, 7, 0.0, 1.0}}},
-        {"a ring of no kind counts as the user's", {{{1, 150.0, 8, 0.0, 0.5}, std::nullopt}}, 2,
+        {"a ring of no kind counts as the user's",
+         {{{1, 150.0, 8, 0.0, 0.5}, std::nullopt}},
+         2,
          {{2, 185.0, 8, 0.0, 0.5}}},
         {"an earlier auto-created ring occupies its index and is not a template",
-         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 200.0, 40, 90.0, 3.0}, true}}, 3, {{3, 290.0, 8, 0.0, 1.0}}},
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 200.0, 40, 90.0, 3.0}, true}},
+         3,
+         {{3, 290.0, 8, 0.0, 1.0}}},
         {"a hidden ring of another menu occupies its index",
-         {{{2, 260.0, 8, 0.0, 1.0}, false, otherMenu, false}}, 2, {{1, 150.0, 8, 0.0, 1.0}}},
+         {{{2, 260.0, 8, 0.0, 1.0}, false, otherMenu, false}},
+         2,
+         {{1, 150.0, 8, 0.0, 1.0}}},
         // A step that is not positive would put the new ring on or inside the one before it.
-        {"ring 1 with spacing 0 still steps outwards", {{{1, 150.0, 8, 0.0, 0.0}}}, 3,
+        {"ring 1 with spacing 0 still steps outwards",
+         {{{1, 150.0, 8, 0.0, 0.0}}},
+         3,
          {{2, 220.0, 8, 0.0, 0.0}, {3, 290.0, 8, 0.0, 0.0}}},
-        {"ring 1 with a negative spacing still steps outwards", {{{1, 150.0, 8, 0.0, -1.0}}}, 3,
+        {"ring 1 with a negative spacing still steps outwards",
+         {{{1, 150.0, 8, 0.0, -1.0}}},
+         3,
          {{2, 220.0, 8, 0.0, -1.0}, {3, 290.0, 8, 0.0, -1.0}}},
         // Counting back from a template further out can land on or inside the ring before; the
         // gap is then shared evenly between the rings on either side.
         {"gaps below the template share the room between rings 2 and 5",
-         {{{2, 220.0, 8, 0.0, 1.0}}, {{5, 430.0, 9, 0.0, 1.0}}}, 5,
+         {{{2, 220.0, 8, 0.0, 1.0}}, {{5, 430.0, 9, 0.0, 1.0}}},
+         5,
          {{1, 150.0, 8, 0.0, 1.0}, {3, 290.0, 9, 0.0, 1.0}, {4, 360.0, 9, 0.0, 1.0}}},
         {"gaps below the template stay inside the next user ring",
-         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 220.0, 8, 0.0, 1.0}}, {{5, 300.0, 9, 0.0, 1.0}}}, 5,
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 220.0, 8, 0.0, 1.0}}, {{5, 300.0, 9, 0.0, 1.0}}},
+         5,
          {{3, 220.0 + 80.0 / 3.0, 9, 0.0, 1.0}, {4, 220.0 + 160.0 / 3.0, 9, 0.0, 1.0}}},
-        {"a template close to ring 1", {{{3, 160.0, 6, 0.0, 1.0}}}, 3,
+        {"a template close to ring 1",
+         {{{3, 160.0, 6, 0.0, 1.0}}},
+         3,
          {{1, 150.0, 8, 0.0, 1.0}, {2, 155.0, 6, 0.0, 1.0}}},
         // The next user ring is no further out than the one before: nothing to share, so the
         // new ring steps outwards from the ring before.
         {"a next user ring inside the one before",
-         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 300.0, 8, 0.0, 1.0}}, {{4, 250.0, 7, 0.0, 1.0}}}, 5,
+         {{{1, 150.0, 8, 0.0, 1.0}}, {{2, 300.0, 8, 0.0, 1.0}}, {{4, 250.0, 7, 0.0, 1.0}}},
+         5,
          {{3, 370.0, 7, 0.0, 1.0}, {5, 320.0, 7, 0.0, 1.0}}},
     };
     for (const auto& c : cases) {

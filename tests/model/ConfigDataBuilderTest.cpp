@@ -53,7 +53,8 @@ TEST(ConfigDataBuilder, VersionCountsMenusRingsShortcutsAndWebsitesOnly)
 {
     const auto settings = newSettings();
     Records commandsOnly;
-    commandsOnly.commands = {SavedTerminalCommand::create({QUuid::createUuid(), "Top", "top", std::nullopt, std::nullopt})};
+    commandsOnly.commands = {
+        SavedTerminalCommand::create({QUuid::createUuid(), "Top", "top", std::nullopt, std::nullopt})};
     commandsOnly.files = {SavedFile::create({QUuid::createUuid(), "Notes", "/home/user/notes", std::nullopt})};
     const QJsonObject document = written(build(*settings, commandsOnly));
     EXPECT_EQ(document["version"], "1.0");
@@ -92,8 +93,8 @@ TEST(ConfigDataBuilder, CarriesSettingsAsStoredAndLeavesOutWhatHasNoValue)
     EXPECT_FALSE(config.customFolders->at(0).iconData()); // icons stay on the machine
 
     const QJsonObject document = written(config);
-    for (const char* key :
-         {"showDockIcon", "ringSpacing", "focusRingColorMode", "focusRingCustomColor", "focusStyle", "openAtLastSelection"})
+    for (const char* key : {"showDockIcon", "ringSpacing", "focusRingColorMode", "focusRingCustomColor", "focusStyle",
+                            "openAtLastSelection"})
         EXPECT_TRUE(document.contains(key)) << key;
     EXPECT_FALSE(document.contains("menuCycleHotkey"));
     EXPECT_EQ(document["customFolders"].toArray().at(0).toObject().keys(), QStringList{"path"});

@@ -165,8 +165,8 @@ void fillStore(ModelContext& context)
     for (const Shortcut::Values& values : {app, byPath, folder, file, site, command, action})
         context.insert(Shortcut::create(values));
 
-    context.insert(SavedWebsite::create({QUuid::createUuid(), "Example", "https://example.org", "firefox-esr", siteIcon,
-                                         "favicon", std::nullopt}));
+    context.insert(SavedWebsite::create(
+        {QUuid::createUuid(), "Example", "https://example.org", "firefox-esr", siteIcon, "favicon", std::nullopt}));
     context.insert(SavedWebsite::create(
         {QUuid::createUuid(), "Globe", "https://example.net/", std::nullopt, std::nullopt, "emoji", "🌐"}));
     context.insert(SavedTerminalCommand::create(
@@ -231,14 +231,16 @@ void applyDocument(ModelContext& context, const ConfigData& config, const Worksp
     ConfigDataBuilder::apply(config, *settings.front(), icons);
 
     using C = ExportRecordConversion;
-    replace<Ring>(context, config.rings, [](const RingData& d, Ring& r) { C::apply(d, r); }, C::makeRing);
+    replace<Ring>(
+        context, config.rings, [](const RingData& d, Ring& r) { C::apply(d, r); }, C::makeRing);
     replace<Shortcut>(
         context, config.shortcuts, [&icons](const ShortcutData& d, Shortcut& s) { C::apply(d, s, icons); },
         [&icons](const ShortcutData& d) { return C::makeShortcut(d, icons); });
     replace<SavedWebsite>(
         context, config.savedWebsites, [](const SavedWebsiteData& d, SavedWebsite& w) { C::apply(d, w); },
         C::makeSavedWebsite);
-    replace<Menu>(context, config.menus, [](const MenuData& d, Menu& m) { C::apply(d, m); }, C::makeMenu);
+    replace<Menu>(
+        context, config.menus, [](const MenuData& d, Menu& m) { C::apply(d, m); }, C::makeMenu);
     replace<SavedTerminalCommand>(
         context, config.savedTerminalCommands,
         [](const SavedTerminalCommandData& d, SavedTerminalCommand& c) {

@@ -1,7 +1,7 @@
 // The current schema, its record classes and the migration plan, without a store.
+#include "model/CurrentSchema.h"
 #include "model/AppMigrationPlan.h"
 #include "model/AppSettings.h"
-#include "model/CurrentSchema.h"
 #include "model/Menu.h"
 #include "model/Ring.h"
 #include "model/SavedFile.h"
@@ -39,8 +39,9 @@ TEST(CurrentSchema, IsVersionFifteenWithTheSevenRecordTypesAsDeclared)
 {
     const store::VersionedSchema& schema = CurrentSchema::schema();
     EXPECT_EQ(schema.versionIdentifier.text(), QStringLiteral("15.0.0"));
-    EXPECT_EQ(modelNames(schema),
-              QStringList({"AppSettings", "Ring", "Shortcut", "SavedWebsite", "Menu", "SavedFile", "SavedTerminalCommand"}));
+    EXPECT_EQ(
+        modelNames(schema),
+        QStringList({"AppSettings", "Ring", "Shortcut", "SavedWebsite", "Menu", "SavedFile", "SavedTerminalCommand"}));
     const std::vector<store::EntityDescription> expected = SchemaOracle::replayedVersions().at(15);
     ASSERT_EQ(schema.models.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -61,9 +62,12 @@ TEST(CurrentSchema, IsVersionFifteenWithTheSevenRecordTypesAsDeclared)
 TEST(CurrentSchema, EachRecordClassDescribesItsOwnRecordType)
 {
     const std::pair<const store::EntityDescription*, const char*> classes[] = {
-        {&AppSettings::entityDescription(), "AppSettings"}, {&Ring::entityDescription(), "Ring"},
-        {&Shortcut::entityDescription(), "Shortcut"},       {&SavedWebsite::entityDescription(), "SavedWebsite"},
-        {&Menu::entityDescription(), "Menu"},               {&SavedFile::entityDescription(), "SavedFile"},
+        {&AppSettings::entityDescription(), "AppSettings"},
+        {&Ring::entityDescription(), "Ring"},
+        {&Shortcut::entityDescription(), "Shortcut"},
+        {&SavedWebsite::entityDescription(), "SavedWebsite"},
+        {&Menu::entityDescription(), "Menu"},
+        {&SavedFile::entityDescription(), "SavedFile"},
         {&SavedTerminalCommand::entityDescription(), "SavedTerminalCommand"},
     };
     for (const auto& [description, name] : classes) {
@@ -163,7 +167,8 @@ TEST(AppSettings, CreationValuesAreTheFixedDefaults)
     EXPECT_FALSE(settings->id().isNull());
     EXPECT_NE(AppSettings::creationValues().id, AppSettings::creationValues().id);
     EXPECT_TRUE(settings->createdAt() == settings->updatedAt());
-    EXPECT_LT(std::abs(settings->createdAt().secondsSinceReference - store::StoreDate::now().secondsSinceReference), 60.0);
+    EXPECT_LT(std::abs(settings->createdAt().secondsSinceReference - store::StoreDate::now().secondsSinceReference),
+              60.0);
 }
 
 TEST(Records, CreateAssignsEveryValueToItsOwnAttribute)
@@ -207,9 +212,16 @@ TEST(Records, CreateAssignsEveryValueToItsOwnAttribute)
     EXPECT_EQ(shortcut->terminalApp(), QStringLiteral("ta"));
     EXPECT_TRUE(shortcut->createdAt() == shortcut->updatedAt());
 
-    const auto ring = Ring::create({.id = id, .index = 3, .radius = 150.0, .maxCapacity = 8, .isVisible = true,
-                                    .startAngle = -15.0, .isAutoCreated = false, .menuId = std::nullopt,
-                                    .spacing = 1.25, .scale = std::nullopt});
+    const auto ring = Ring::create({.id = id,
+                                    .index = 3,
+                                    .radius = 150.0,
+                                    .maxCapacity = 8,
+                                    .isVisible = true,
+                                    .startAngle = -15.0,
+                                    .isAutoCreated = false,
+                                    .menuId = std::nullopt,
+                                    .spacing = 1.25,
+                                    .scale = std::nullopt});
     EXPECT_EQ(ring->index(), 3);
     EXPECT_EQ(ring->radius(), 150.0);
     EXPECT_EQ(ring->maxCapacity(), 8);
@@ -220,8 +232,13 @@ TEST(Records, CreateAssignsEveryValueToItsOwnAttribute)
     EXPECT_EQ(ring->scale(), std::nullopt);
     EXPECT_TRUE(store::isNull(ring->value("scale")));
 
-    const auto website = SavedWebsite::create({.id = id, .name = "n", .url = "u", .preferredBrowser = std::nullopt,
-                                               .iconData = std::nullopt, .iconType = "emoji", .emojiText = "🚀"});
+    const auto website = SavedWebsite::create({.id = id,
+                                               .name = "n",
+                                               .url = "u",
+                                               .preferredBrowser = std::nullopt,
+                                               .iconData = std::nullopt,
+                                               .iconType = "emoji",
+                                               .emojiText = "🚀"});
     EXPECT_EQ(website->url(), QStringLiteral("u"));
     EXPECT_EQ(website->iconType(), QStringLiteral("emoji"));
     EXPECT_EQ(website->emojiText(), QStringLiteral("🚀"));
@@ -231,8 +248,8 @@ TEST(Records, CreateAssignsEveryValueToItsOwnAttribute)
 
 TEST(Records, EveryWriteAnnouncesItsAttributeEvenForAnEqualValue)
 {
-    const auto menu = Menu::create({.id = QUuid::createUuid(), .name = "Main Menu", .index = 0, .isActive = true,
-                                    .hotkey = std::nullopt});
+    const auto menu = Menu::create(
+        {.id = QUuid::createUuid(), .name = "Main Menu", .index = 0, .isActive = true, .hotkey = std::nullopt});
     QSignalSpy spy(menu.get(), &store::ModelObject::changed);
     menu->setName("Main Menu");
     menu->setHotkey(std::nullopt);
@@ -275,8 +292,9 @@ TEST(AppSettings, CustomListsReadEmptyWithoutDataAndKeepWhatTheyAreGiven)
     EXPECT_EQ(read[0].path(), QStringLiteral("/b"));
     EXPECT_EQ(read[1].iconData(), QByteArray("icon"));
     EXPECT_EQ(read[2].iconData(), QByteArray("again"));
-    EXPECT_EQ(settings->customFoldersData(), QByteArray(R"([{"path":"\/b"},{"path":"\/a","iconData":"aWNvbg=="},)"
-                                                        R"({"path":"\/b","iconData":"YWdhaW4="}])"));
+    EXPECT_EQ(settings->customFoldersData(),
+              QByteArray(R"([{"path":"\/b"},{"path":"\/a","iconData":"aWNvbg=="},)"
+                         R"({"path":"\/b","iconData":"YWdhaW4="}])"));
     // The two lists live in two attributes.
     EXPECT_TRUE(settings->customFiles().empty());
     settings->setCustomFiles({CustomFileData("/f.txt")});

@@ -72,7 +72,8 @@ TEST(CustomEntryData, EqualityAndHashFollowThePathAlone)
     EXPECT_NE(CustomFolderData("/home/user/dir"), CustomFolderData("/home/user/dir/"));
     EXPECT_NE(CustomFolderData("/home/user/Dir"), CustomFolderData("/home/user/dir"));
     EXPECT_NE(CustomFileData("/a", QByteArray("x")), CustomFileData("/b", QByteArray("x")));
-    const QSet<CustomFolderData> set{CustomFolderData("/a"), CustomFolderData("/a", QByteArray("i")), CustomFolderData("/b")};
+    const QSet<CustomFolderData> set{CustomFolderData("/a"), CustomFolderData("/a", QByteArray("i")),
+                                     CustomFolderData("/b")};
     EXPECT_EQ(set.size(), 2);
     const std::unordered_set<CustomFileData> stdSet{CustomFileData("/a"), CustomFileData("/a", QByteArray("i"))};
     EXPECT_EQ(stdSet.size(), 1u);

@@ -1,6 +1,6 @@
 // Stored records turned into the document's export records and back.
-#include "model/DragPayloadConversion.h"
 #include "model/ExportRecordConversion.h"
+#include "model/DragPayloadConversion.h"
 #include "support/FakeWorkspaceIconProvider.h"
 
 #include "QtPrinters.h"
@@ -87,17 +87,33 @@ TEST(ExportRecordConversion, ImportedShortcutIconComesFromItsFirstTarget)
          QByteArray("PNG:app")},
         {"unknown application", [](ShortcutData& d) { d.bundleIdentifier = "com.example.Missing"; }, std::nullopt},
         {"application by path",
-         [](ShortcutData& d) { d.appPath = "/usr/share/applications/kitty.desktop"; d.folderPath = "/home/user/Projects"; },
+         [](ShortcutData& d) {
+             d.appPath = "/usr/share/applications/kitty.desktop";
+             d.folderPath = "/home/user/Projects";
+         },
          QByteArray("PNG:appPath")},
         {"folder", [](ShortcutData& d) { d.folderPath = "/home/user/Projects"; }, QByteArray("PNG:folder")},
-        {"file, document icon ignored", [](ShortcutData& d) { d.filePath = "/home/user/a.txt"; }, QByteArray("PNG:file")},
+        {"file, document icon ignored", [](ShortcutData& d) { d.filePath = "/home/user/a.txt"; },
+         QByteArray("PNG:file")},
         {"missing file", [](ShortcutData& d) { d.filePath = "/home/user/gone.txt"; }, std::nullopt},
         {"web site", [](ShortcutData& d) { d.websiteURL = "https://example.org"; }, documentIcon},
         {"web site with an empty identifier",
-         [](ShortcutData& d) { d.bundleIdentifier = QString(""); d.websiteURL = "https://example.org"; }, documentIcon},
+         [](ShortcutData& d) {
+             d.bundleIdentifier = QString("");
+             d.websiteURL = "https://example.org";
+         },
+         documentIcon},
         {"file with an empty identifier",
-         [](ShortcutData& d) { d.bundleIdentifier = QString(""); d.filePath = "/home/user/a.txt"; }, QByteArray("PNG:file")},
-        {"web site without an icon", [](ShortcutData& d) { d.websiteURL = "https://example.org"; d.iconData.reset(); },
+         [](ShortcutData& d) {
+             d.bundleIdentifier = QString("");
+             d.filePath = "/home/user/a.txt";
+         },
+         QByteArray("PNG:file")},
+        {"web site without an icon",
+         [](ShortcutData& d) {
+             d.websiteURL = "https://example.org";
+             d.iconData.reset();
+         },
          std::nullopt},
         {"terminal command", [](ShortcutData& d) { d.terminalCommand = "top"; }, std::nullopt},
     };
@@ -150,7 +166,8 @@ TEST(ExportRecordConversion, ApplyWritesEveryFieldAndMakeKeepsTheDocumentsId)
 
 TEST(ExportRecordConversion, RingsMadeFromTheDocumentGetDefaultsThatApplyingDoesNotFillIn)
 {
-    const RingData bare{QUuid::createUuid(), 2, 220, 10, true, 15, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    const RingData bare{QUuid::createUuid(), 2,           220, 10, true, 15, std::nullopt, std::nullopt,
+                        std::nullopt,        std::nullopt};
     const auto made = C::makeRing(bare);
     EXPECT_EQ(made->id(), bare.id);
     EXPECT_EQ(made->spacing(), 1.0);
@@ -180,10 +197,11 @@ TEST(ExportRecordConversion, RingsMadeFromTheDocumentGetDefaultsThatApplyingDoes
 
 TEST(ExportRecordConversion, CataloguesAndMenusConvertBothWays)
 {
-    auto website = SavedWebsite::create({QUuid::createUuid(), "Site", "https://a.example", "firefox-esr",
-                                         QByteArray("icon"), "favicon", std::nullopt});
+    auto website = SavedWebsite::create(
+        {QUuid::createUuid(), "Site", "https://a.example", "firefox-esr", QByteArray("icon"), "favicon", std::nullopt});
     website->setCreatedAt(store::StoreDate{20});
-    const SavedWebsiteData siteData{website->id(), "Renamed", "https://b.example", std::nullopt, std::nullopt, "emoji", "🌐"};
+    const SavedWebsiteData siteData{website->id(), "Renamed", "https://b.example", std::nullopt, std::nullopt,
+                                    "emoji",       "🌐"};
     C::apply(siteData, *website);
     EXPECT_EQ(website->name(), QStringLiteral("Renamed"));
     EXPECT_FALSE(website->preferredBrowser());
@@ -203,7 +221,8 @@ TEST(ExportRecordConversion, CataloguesAndMenusConvertBothWays)
     const MenuData menuBack = C::fromMenu(*C::makeMenu({QUuid::createUuid(), "M", 1, true, QStringLiteral("⌥M")}));
     EXPECT_EQ(menuBack.hotkey, QStringLiteral("⌥M"));
 
-    const SavedTerminalCommandData commandData{QUuid::createUuid(), "Top", "top", QStringLiteral("kitty"), QByteArray("i")};
+    const SavedTerminalCommandData commandData{QUuid::createUuid(), "Top", "top", QStringLiteral("kitty"),
+                                               QByteArray("i")};
     const auto command = C::makeSavedTerminalCommand(commandData);
     EXPECT_EQ(command->id(), commandData.id);
     EXPECT_EQ(C::fromSavedTerminalCommand(*command).iconData, QByteArray("i"));

@@ -6,7 +6,6 @@
 #include "QtPrinters.h"
 #include "RepositoryFixture.h"
 
-
 using namespace quorbi;
 
 namespace {
@@ -38,7 +37,10 @@ QStringList activeInFile(StoreFile& file)
 
 class MenuRepositoryTest : public RepositoryTest {
 protected:
-    MenuRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+    MenuRepositoryTest()
+    {
+        repository.onDataChanged = [this] { ++callbacks; };
+    }
 
     MenuRepository repository{context()};
     int callbacks = 0;
@@ -72,7 +74,7 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuCreatesTheMainMenuOnlyOnAStoreWithou
     const struct {
         const char* name;
         std::vector<std::pair<const char*, bool>> stored; // name, active; index by position
-        const char* expected;                             // the returned menu's name, or nullptr
+        const char* expected; // the returned menu's name, or nullptr
         int expectedCallbacks;
         QStringList expectedNames;
     } cases[] = {
@@ -168,7 +170,7 @@ TEST_F(MenuRepositoryTest, SetActiveMenuMakesOnlyThatMenuActiveTouchesEveryMenuA
     int callbacksWhenPosted = -1;
     QObject receiver;
     notify::NotificationCenter::shared().observe(ProgramNotifications::activeMenuChanged, &receiver,
-                                         [&] { callbacksWhenPosted = callbacks; });
+                                                 [&] { callbacksWhenPosted = callbacks; });
     repository.setActiveMenu(*play);
 
     EXPECT_EQ(activeInFile(file()), QStringList{"Play"});
@@ -244,7 +246,8 @@ TEST_F(MenuRepositoryTest, SwitchingWithUnreadableMenusChangesAndAnnouncesNothin
         repository.setActiveMenu(*work);
         EXPECT_EQ(repository.cycleActiveMenu(), nullptr);
     }
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error setting active menu: ", "⚠️ Error setting active menu: "}));
+    EXPECT_TRUE(
+        logStartsWith(databaseLog(), {"⚠️ Error setting active menu: ", "⚠️ Error setting active menu: "}));
     EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});

@@ -76,7 +76,8 @@ QVariant sampleValue(const store::AttributeDescription& attribute, int position,
     case AttributeType::Date:
         return QVariant(700000000.0 + position + 0.125 * int(row));
     case AttributeType::Data:
-        return empty ? QVariant(QByteArray("")) : QVariant(QCryptographicHash::hash(seed, QCryptographicHash::Md5) + '\0');
+        return empty ? QVariant(QByteArray(""))
+                     : QVariant(QCryptographicHash::hash(seed, QCryptographicHash::Md5) + '\0');
     case AttributeType::UUID:
         return QVariant(QCryptographicHash::hash(seed, QCryptographicHash::Md5)); // 16 bytes
     }
@@ -101,7 +102,7 @@ void fillGeneratedStore(StoreFile& file, const store::VersionedSchema& schema)
 
 } // namespace
 
-class GeneratedStoreMigration : public ::testing::TestWithParam<int> {};
+class GeneratedStoreMigration : public ::testing::TestWithParam<int> { };
 
 TEST_P(GeneratedStoreMigration, ReachesTheCurrentSchemaWithEveryValueKept)
 {
@@ -221,7 +222,9 @@ TEST_P(GeneratedStoreMigration, MigratedRecordsReadThroughTheCurrentRecordClasse
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEarlierVersion, GeneratedStoreMigration, ::testing::Range(1, 15),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Version" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Version" + std::to_string(info.param);
+                         });
 
 TEST(FixtureStoreMigration, VersionOneStoreKeepsItsValuesAndGainsEmptyAttributes)
 {
@@ -259,7 +262,8 @@ TEST(FixtureStoreMigration, VersionOneStoreKeepsItsValuesAndGainsEmptyAttributes
     EXPECT_EQ(s.navigationEnabled(), std::nullopt);
     EXPECT_EQ(s.ring1Radius(), std::nullopt);
 
-    auto shortcuts = context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
+    auto shortcuts =
+        context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(shortcuts.size(), 3u);
     const Shortcut& files = *shortcuts[0];
     EXPECT_EQ(files.name(), QStringLiteral("Files"));
@@ -295,7 +299,8 @@ TEST(FixtureStoreMigration, VersionOneStoreKeepsItsValuesAndGainsEmptyAttributes
     EXPECT_EQ(rings[1]->spacing(), std::nullopt);
     EXPECT_EQ(rings[1]->scale(), std::nullopt);
 
-    const auto websites = context.fetch<SavedWebsite>({.predicate = {}, .sortBy = {{"createdAt"}}, .fetchLimit = {}}).value();
+    const auto websites =
+        context.fetch<SavedWebsite>({.predicate = {}, .sortBy = {{"createdAt"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(websites.size(), 2u);
     EXPECT_EQ(websites[0]->preferredBrowser(), QStringLiteral("chromium"));
     EXPECT_EQ(websites[0]->iconType(), std::nullopt);
@@ -345,7 +350,8 @@ TEST(FixtureStoreMigration, VersionSevenStoreKeepsThreeStateFlagsAndItsFolderLis
     EXPECT_EQ(folders[0].iconData(), std::nullopt);
     EXPECT_TRUE(s.customFiles().empty());
 
-    const auto shortcuts = context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
+    const auto shortcuts =
+        context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(shortcuts.size(), 2u);
     EXPECT_EQ(shortcuts[0]->filePath(), QStringLiteral("/home/user/report.pdf"));
     EXPECT_EQ(shortcuts[0]->terminalCommand(), std::nullopt);
@@ -358,7 +364,8 @@ TEST(FixtureStoreMigration, VersionSevenStoreKeepsThreeStateFlagsAndItsFolderLis
     EXPECT_EQ(menus[0]->hotkey(), std::nullopt);
     EXPECT_EQ(menus[1]->hotkey(), QStringLiteral("⌃⌥2"));
 
-    const auto websites = context.fetch<SavedWebsite>({.predicate = {}, .sortBy = {{"createdAt"}}, .fetchLimit = {}}).value();
+    const auto websites =
+        context.fetch<SavedWebsite>({.predicate = {}, .sortBy = {{"createdAt"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(websites.size(), 2u);
     EXPECT_EQ(websites[0]->emojiText(), QStringLiteral("🚀"));
     EXPECT_EQ(websites[1]->iconType(), std::nullopt);
@@ -385,7 +392,8 @@ TEST(FixtureStoreMigration, VersionTenStoreKeepsTerminalCommandsAndItsFileList)
     EXPECT_EQ(files[0].iconData(), QByteArray("\x89PNG", 4));
     EXPECT_EQ(s.customFoldersData(), std::nullopt);
 
-    const auto shortcuts = context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
+    const auto shortcuts =
+        context.fetch<Shortcut>({.predicate = {}, .sortBy = {{"positionInRing"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(shortcuts.size(), 2u);
     EXPECT_EQ(shortcuts[0]->terminalCommand(), QStringLiteral("make -C ~/src && echo \"done\""));
     EXPECT_EQ(shortcuts[0]->terminalApp(), QStringLiteral("org.gnome.Terminal"));

@@ -39,11 +39,23 @@ template <typename T> std::shared_ptr<T> saveOne(const StoreFile& file, std::sha
 
 Shortcut::Values shortcutValues()
 {
-    return {.id = QUuid::createUuid(), .name = "Slot", .bundleIdentifier = std::nullopt, .appPath = std::nullopt,
-            .folderPath = std::nullopt, .filePath = std::nullopt, .websiteURL = std::nullopt,
-            .preferredBrowser = std::nullopt, .iconData = std::nullopt, .hotkey = std::nullopt, .ringIndex = 1,
-            .positionInRing = 0, .isSystemAction = false, .actionType = std::nullopt, .menuId = std::nullopt,
-            .terminalCommand = std::nullopt, .terminalApp = std::nullopt};
+    return {.id = QUuid::createUuid(),
+            .name = "Slot",
+            .bundleIdentifier = std::nullopt,
+            .appPath = std::nullopt,
+            .folderPath = std::nullopt,
+            .filePath = std::nullopt,
+            .websiteURL = std::nullopt,
+            .preferredBrowser = std::nullopt,
+            .iconData = std::nullopt,
+            .hotkey = std::nullopt,
+            .ringIndex = 1,
+            .positionInRing = 0,
+            .isSystemAction = false,
+            .actionType = std::nullopt,
+            .menuId = std::nullopt,
+            .terminalCommand = std::nullopt,
+            .terminalApp = std::nullopt};
 }
 
 } // namespace
@@ -52,11 +64,11 @@ TEST(RecordPersistence, EmptyTextAndEmptyDataStayApartFromNoValue)
 {
     StoreFile file;
     Shortcut::Values values = shortcutValues();
-    values.name = QString();                 // a required text that is empty (and null in Qt terms)
-    values.bundleIdentifier = QString("");   // empty text
-    values.appPath = QString();              // null QString, still a value
-    values.folderPath = std::nullopt;        // no value
-    values.iconData = QByteArray("");        // empty data
+    values.name = QString(); // a required text that is empty (and null in Qt terms)
+    values.bundleIdentifier = QString(""); // empty text
+    values.appPath = QString(); // null QString, still a value
+    values.folderPath = std::nullopt; // no value
+    values.iconData = QByteArray(""); // empty data
     values.hotkey = std::nullopt;
     values.terminalCommand = QString("");
     const auto written = saveOne(file, Shortcut::create(values));
@@ -109,9 +121,15 @@ TEST(RecordPersistence, OptionalBoolKeepsThreeStates)
     {
         const auto container = openWithPlan(file);
         for (std::size_t i = 0; i < 3; ++i) {
-            auto ring = Ring::create({.id = QUuid::createUuid(), .index = static_cast<std::int64_t>(i + 1),
-                                      .radius = 150.0, .maxCapacity = 8, .isVisible = true, .startAngle = 0.0,
-                                      .isAutoCreated = states[i], .menuId = std::nullopt, .spacing = std::nullopt,
+            auto ring = Ring::create({.id = QUuid::createUuid(),
+                                      .index = static_cast<std::int64_t>(i + 1),
+                                      .radius = 150.0,
+                                      .maxCapacity = 8,
+                                      .isVisible = true,
+                                      .startAngle = 0.0,
+                                      .isAutoCreated = states[i],
+                                      .menuId = std::nullopt,
+                                      .spacing = std::nullopt,
                                       .scale = std::nullopt});
             container->mainContext().insert(ring);
             auto settings = AppSettings::create(AppSettings::creationValues());
@@ -122,7 +140,8 @@ TEST(RecordPersistence, OptionalBoolKeepsThreeStates)
     }
 
     const auto container = openWithPlan(file);
-    const auto rings = container->mainContext().fetch<Ring>({.predicate = {}, .sortBy = {{"index"}}, .fetchLimit = {}}).value();
+    const auto rings =
+        container->mainContext().fetch<Ring>({.predicate = {}, .sortBy = {{"index"}}, .fetchLimit = {}}).value();
     ASSERT_EQ(rings.size(), 3u);
     const auto settings = container->mainContext().fetch<AppSettings>().value();
     ASSERT_EQ(settings.size(), 3u);
@@ -146,7 +165,8 @@ TEST(RecordPersistence, AWriteTouchesOnlyItsOwnColumn)
 
     // Someone else changes the name behind this context's back; writing the hot key must not
     // put the old name back.
-    file.execute(QStringLiteral("UPDATE ZSHORTCUT SET ZNAME = 'renamed elsewhere', ZRINGINDEX = 4 WHERE Z_PK = %1").arg(pk));
+    file.execute(
+        QStringLiteral("UPDATE ZSHORTCUT SET ZNAME = 'renamed elsewhere', ZRINGINDEX = 4 WHERE Z_PK = %1").arg(pk));
     shortcut->setHotkey(QStringLiteral("K"));
     ASSERT_TRUE(container->mainContext().save());
 

@@ -44,8 +44,9 @@ RepositoryTest::RepositoryTest()
 {
     reopen();
     log::LogStore::shared().clear();
-    for (const QString& name : {ProgramNotifications::settingsChanged, ProgramNotifications::shortcutsChanged,
-                                ProgramNotifications::ringConfigurationChanged, ProgramNotifications::activeMenuChanged}) {
+    for (const QString& name :
+         {ProgramNotifications::settingsChanged, ProgramNotifications::shortcutsChanged,
+          ProgramNotifications::ringConfigurationChanged, ProgramNotifications::activeMenuChanged}) {
         notify::NotificationCenter::shared().observe(name, &m_observer, [this, name] { ++m_posted[name]; });
     }
 }
@@ -79,8 +80,9 @@ void RepositoryTest::seed(std::initializer_list<std::shared_ptr<store::ModelObje
 void RepositoryTest::refuseWrites(const QString& table)
 {
     for (const char* operation : {"INSERT", "UPDATE", "DELETE"}) {
-        m_file.execute(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                           .arg(QLatin1String(operation), table));
+        m_file.execute(
+            QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QLatin1String(operation), table));
     }
 }
 
@@ -108,9 +110,9 @@ testing::AssertionResult RepositoryTest::loggedAt(const QString& prefix, log::Lo
             continue;
         ++found;
         if (entry.level != level) {
-            return testing::AssertionFailure() << '"' << entry.message.toStdString() << "\" was logged at "
-                                               << log::logLevelName(entry.level).toStdString() << ", not "
-                                               << log::logLevelName(level).toStdString();
+            return testing::AssertionFailure()
+                << '"' << entry.message.toStdString() << "\" was logged at "
+                << log::logLevelName(entry.level).toStdString() << ", not " << log::logLevelName(level).toStdString();
         }
     }
     if (found == 0)

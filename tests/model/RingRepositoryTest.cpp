@@ -1,6 +1,6 @@
 // The ring repository over a real store file.
-#include "model/Menu.h"
 #include "model/RingRepository.h"
+#include "model/Menu.h"
 #include "model/SettingsRepository.h"
 #include "platform/log/LogStore.h"
 
@@ -52,7 +52,10 @@ std::vector<std::int64_t> indices(const std::vector<std::shared_ptr<Ring>>& ring
 
 class RingRepositoryTest : public RepositoryTest {
 protected:
-    RingRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+    RingRepositoryTest()
+    {
+        repository.onDataChanged = [this] { ++callbacks; };
+    }
 
     SettingsRepository settings{context()};
     RingRepository repository{context(), &settings};
@@ -160,8 +163,8 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingBuildsRingOneFromTheRingOneSettings)
         for (const auto& ring : repository.fetchRings())
             context().remove(ring);
         auto record = settings.getSettings();
-        for (const auto* attribute : {"ring1Radius", "ring1MaxCapacity", "ring1IsVisible", "ring1StartAngle",
-                                      "ring1Spacing", "ring1Scale"})
+        for (const auto* attribute :
+             {"ring1Radius", "ring1MaxCapacity", "ring1IsVisible", "ring1StartAngle", "ring1Spacing", "ring1Scale"})
             record->setValue(QString::fromLatin1(attribute), store::StoreValue());
         c.setUp(*record);
         settings.saveSettings();
@@ -217,7 +220,8 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingWritesNothingWhenAnyRingExistsOrTheR
 TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsKeepsTheUsersRings)
 {
     seed({makeRing({.index = 1, .isAutoCreated = std::nullopt}), makeRing({.index = 2, .isAutoCreated = false}),
-          makeRing({.index = 3, .isAutoCreated = true, .isVisible = false}), makeRing({.index = 4, .isAutoCreated = true})});
+          makeRing({.index = 3, .isAutoCreated = true, .isVisible = false}),
+          makeRing({.index = 4, .isAutoCreated = true})});
 
     repository.deleteAutoCreatedRings();
     EXPECT_EQ(callbacks, 1);
@@ -242,8 +246,8 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
 
     refuseWrites(QStringLiteral("ZRING"));
     repository.deleteAutoCreatedRings();
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: ",
-                                              "⚠️ Error deleting auto-created rings: "}));
+    EXPECT_TRUE(logStartsWith(
+        databaseLog(), {"⚠️ Error deleting auto-created rings: ", "⚠️ Error deleting auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), log::LogLevel::Error));
     EXPECT_EQ(callbacks, 0);
 }
@@ -387,8 +391,8 @@ TEST_F(RingRepositoryTest, ResetRingsGivesTheNewRingOneToAMenuWhenMenusExist)
         // Stored out of order, so "first" has to mean the lowest index.
         auto second = makeMenu("Second", 1, c.activeMenu == 1);
         auto first = makeMenu("First", 0, c.activeMenu == 0);
-        seed({second, first, makeRing({.index = 1, .menuId = first->id()}), makeRing({.index = 1, .menuId = second->id()}),
-              makeRing({.index = 2, .menuId = second->id()})});
+        seed({second, first, makeRing({.index = 1, .menuId = first->id()}),
+              makeRing({.index = 1, .menuId = second->id()}), makeRing({.index = 2, .menuId = second->id()})});
 
         repository.resetRings();
 
@@ -420,14 +424,14 @@ TEST_F(RingRepositoryTest, ResetRingsGoesOnAfterAFailedDeletionAndTheNextSaveWri
 {
     settings.getSettings();
     seed({makeRing({.index = 1}), makeRing({.index = 2}), makeRing({.index = 3})});
-    file().execute(QStringLiteral(
-        "CREATE TRIGGER refuse_ring_2 BEFORE DELETE ON ZRING WHEN old.ZINDEX = 2 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    file().execute(QStringLiteral("CREATE TRIGGER refuse_ring_2 BEFORE DELETE ON ZRING WHEN old.ZINDEX = 2 BEGIN "
+                                  "SELECT RAISE(ABORT, 'refused'); END"));
 
     repository.resetRings();
 
     // Ring 1 went; ring 2's deletion failed and, still pending, took the later saves down too.
-    EXPECT_TRUE(logStartsWith(databaseLog(),
-                              {"⚠️ Error deleting ring: ", "⚠️ Error deleting ring: ", "⚠️ Error saving ring: "}));
+    EXPECT_TRUE(logStartsWith(
+        databaseLog(), {"⚠️ Error deleting ring: ", "⚠️ Error deleting ring: ", "⚠️ Error saving ring: "}));
     EXPECT_EQ(callbacks, 1);
     const auto seen = repository.fetchRings();
     ASSERT_EQ(seen.size(), 1u);

@@ -1,6 +1,6 @@
 // The web-site catalogue over a real store file, with the shortcut repository it keeps in step.
-#include "model/ProgramNotifications.h"
 #include "model/SavedWebsiteRepository.h"
+#include "model/ProgramNotifications.h"
 #include "model/ShortcutRepository.h"
 #include "services/IconCache.h"
 
@@ -14,8 +14,13 @@ namespace {
 std::shared_ptr<SavedWebsite> makeWebsite(const QString& name, const QString& url,
                                           std::optional<QByteArray> icon = std::nullopt)
 {
-    return SavedWebsite::create({.id = QUuid::createUuid(), .name = name, .url = url, .preferredBrowser = {},
-                                 .iconData = icon, .iconType = QStringLiteral("favicon"), .emojiText = {}});
+    return SavedWebsite::create({.id = QUuid::createUuid(),
+                                 .name = name,
+                                 .url = url,
+                                 .preferredBrowser = {},
+                                 .iconData = icon,
+                                 .iconType = QStringLiteral("favicon"),
+                                 .emojiText = {}});
 }
 
 std::shared_ptr<Shortcut> makeShortcut(const QString& name, std::optional<QString> url, std::int64_t position,
@@ -46,7 +51,10 @@ std::map<QString, QVariant> iconsInFile(StoreFile& file)
 
 class SavedWebsiteRepositoryTest : public RepositoryTest {
 protected:
-    SavedWebsiteRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+    SavedWebsiteRepositoryTest()
+    {
+        repository.onDataChanged = [this] { ++callbacks; };
+    }
 
     IconCache icons;
     ShortcutRepository shortcuts{context(), icons};
@@ -87,25 +95,45 @@ TEST_F(SavedWebsiteRepositoryTest, EditingAnIconReachesExactlyTheShortcutsOfThat
         std::map<QString, QVariant> expectedIcons;
         int expectedPosts;
     } cases[] = {
-        {"a new icon", "https://example.com", QByteArray("new icon"),
-         {{"exact A", QByteArray("new icon")}, {"exact B", QByteArray("new icon")},
-          {"trailing slash", QByteArray("old icon")}, {"other case", QByteArray("old icon")},
-          {"no address", QByteArray("old icon")}, {"other site", QByteArray("old icon")}},
-         1},
-        {"icon removed", "https://example.com", std::nullopt,
-         {{"exact A", QVariant()}, {"exact B", QVariant()}, {"trailing slash", QByteArray("old icon")},
-          {"other case", QByteArray("old icon")}, {"no address", QByteArray("old icon")},
+        {"a new icon",
+         "https://example.com",
+         QByteArray("new icon"),
+         {{"exact A", QByteArray("new icon")},
+          {"exact B", QByteArray("new icon")},
+          {"trailing slash", QByteArray("old icon")},
+          {"other case", QByteArray("old icon")},
+          {"no address", QByteArray("old icon")},
           {"other site", QByteArray("old icon")}},
          1},
-        {"address changed with the name: the new address gets the icon", "https://other.example", QByteArray("new icon"),
-         {{"exact A", QByteArray("old icon")}, {"exact B", QByteArray("old icon")},
-          {"trailing slash", QByteArray("old icon")}, {"other case", QByteArray("old icon")},
-          {"no address", QByteArray("old icon")}, {"other site", QByteArray("new icon")}},
+        {"icon removed",
+         "https://example.com",
+         std::nullopt,
+         {{"exact A", QVariant()},
+          {"exact B", QVariant()},
+          {"trailing slash", QByteArray("old icon")},
+          {"other case", QByteArray("old icon")},
+          {"no address", QByteArray("old icon")},
+          {"other site", QByteArray("old icon")}},
          1},
-        {"no shortcut opens the site", "https://nobody.example", QByteArray("new icon"),
-         {{"exact A", QByteArray("old icon")}, {"exact B", QByteArray("old icon")},
-          {"trailing slash", QByteArray("old icon")}, {"other case", QByteArray("old icon")},
-          {"no address", QByteArray("old icon")}, {"other site", QByteArray("old icon")}},
+        {"address changed with the name: the new address gets the icon",
+         "https://other.example",
+         QByteArray("new icon"),
+         {{"exact A", QByteArray("old icon")},
+          {"exact B", QByteArray("old icon")},
+          {"trailing slash", QByteArray("old icon")},
+          {"other case", QByteArray("old icon")},
+          {"no address", QByteArray("old icon")},
+          {"other site", QByteArray("new icon")}},
+         1},
+        {"no shortcut opens the site",
+         "https://nobody.example",
+         QByteArray("new icon"),
+         {{"exact A", QByteArray("old icon")},
+          {"exact B", QByteArray("old icon")},
+          {"trailing slash", QByteArray("old icon")},
+          {"other case", QByteArray("old icon")},
+          {"no address", QByteArray("old icon")},
+          {"other site", QByteArray("old icon")}},
          0},
     };
     for (const auto& c : cases) {
@@ -148,9 +176,12 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditedCopyIsWrittenIntoTheStoredRecordWithT
     auto stored = makeWebsite("Example", "https://example.com");
     stored->setCreatedAt(store::StoreDate{500.0});
     seed({stored});
-    auto edited = SavedWebsite::create({.id = stored->id(), .name = "Edited", .url = "https://edited.example",
+    auto edited = SavedWebsite::create({.id = stored->id(),
+                                        .name = "Edited",
+                                        .url = "https://edited.example",
                                         .preferredBrowser = QStringLiteral("firefox-esr"),
-                                        .iconData = QByteArray("emoji png"), .iconType = QStringLiteral("emoji"),
+                                        .iconData = QByteArray("emoji png"),
+                                        .iconType = QStringLiteral("emoji"),
                                         .emojiText = QStringLiteral("🦊")});
 
     repository.updateWebsite(*edited);

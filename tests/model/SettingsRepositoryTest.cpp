@@ -1,7 +1,7 @@
 // The settings repository over a real store file.
+#include "model/SettingsRepository.h"
 #include "model/Ring.h"
 #include "model/SettingsDefaults.h"
-#include "model/SettingsRepository.h"
 #include "platform/log/LogStore.h"
 
 #include "QtPrinters.h"
@@ -40,7 +40,10 @@ std::shared_ptr<AppSettings> settingsCreatedAt(double seconds, const QString& ho
 
 class SettingsRepositoryTest : public RepositoryTest {
 protected:
-    SettingsRepositoryTest() { repository.onSettingsChanged = [this] { ++callbacks; }; }
+    SettingsRepositoryTest()
+    {
+        repository.onSettingsChanged = [this] { ++callbacks; };
+    }
 
     SettingsRepository repository{context()};
     int callbacks = 0;
@@ -90,8 +93,9 @@ TEST_F(SettingsRepositoryTest, AFailedRemovalOfDuplicatesStillReturnsTheOldest)
     refuseWrites(QStringLiteral("ZAPPSETTINGS"));
 
     EXPECT_EQ(repository.getSettings()->globalHotkey(), QStringLiteral("older"));
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"Found 2 AppSettings rows; de-duplicating to the oldest",
-                                              "Failed to remove duplicate settings rows: "}));
+    EXPECT_TRUE(logStartsWith(
+        databaseLog(),
+        {"Found 2 AppSettings rows; de-duplicating to the oldest", "Failed to remove duplicate settings rows: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to remove duplicate settings rows: "), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 2);
     EXPECT_TRUE(context().hasChanges()); // the deletion waits for the next save
@@ -112,8 +116,9 @@ TEST_F(SettingsRepositoryTest, AnUnreadableStoreYieldsAFreshUnsavedRecordEveryTi
         EXPECT_EQ(record->context(), nullptr);
     }
     EXPECT_FALSE(context().hasChanges());
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to fetch settings, returning transient default (not persisted): ",
-                                              "Failed to fetch settings, returning transient default (not persisted): "}));
+    EXPECT_TRUE(logStartsWith(databaseLog(),
+                              {"Failed to fetch settings, returning transient default (not persisted): ",
+                               "Failed to fetch settings, returning transient default (not persisted): "}));
 }
 
 TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresNothing)
@@ -133,10 +138,12 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
     }
 
     EXPECT_EQ(callbacks, 0);
-    EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to fetch settings, returning transient default (not persisted): ",
-                                              "Failed to save settings: "}));
-    EXPECT_EQ(databaseLog().value(1), QStringLiteral("Failed to save settings: the settings could not be read, so "
-                                                     "changes to the transient record were not stored"));
+    EXPECT_TRUE(logStartsWith(
+        databaseLog(),
+        {"Failed to fetch settings, returning transient default (not persisted): ", "Failed to save settings: "}));
+    EXPECT_EQ(databaseLog().value(1),
+              QStringLiteral("Failed to save settings: the settings could not be read, so "
+                             "changes to the transient record were not stored"));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to fetch settings"), log::LogLevel::Error));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
@@ -151,9 +158,16 @@ TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButRepor
         repository.getSettings();
     }
     log::LogStore::shared().clear();
-    ASSERT_TRUE(context().insert(Ring::create({.id = QUuid::createUuid(), .index = 1, .radius = 150.0,
-                                               .maxCapacity = 8, .isVisible = true, .startAngle = 0.0,
-                                               .isAutoCreated = false, .menuId = {}, .spacing = 1.0, .scale = 1.0})));
+    ASSERT_TRUE(context().insert(Ring::create({.id = QUuid::createUuid(),
+                                               .index = 1,
+                                               .radius = 150.0,
+                                               .maxCapacity = 8,
+                                               .isVisible = true,
+                                               .startAngle = 0.0,
+                                               .isAutoCreated = false,
+                                               .menuId = {},
+                                               .spacing = 1.0,
+                                               .scale = 1.0})));
 
     repository.saveSettings(); // the fallback was not even edited: the caller still holds no stored record
 
@@ -225,14 +239,17 @@ TEST_F(SettingsRepositoryTest, SaveSettingsCallsBackOncePerSuccessfulSaveOnly)
 TEST_F(SettingsRepositoryTest, ResetWritesExactlyTheUserOptionsAndKeepsTheRest)
 {
     // The options a reset writes back to their creation values.
-    const std::set<QString> reset{
-        "globalHotkey", "globalMouseShortcut", "runningAppsFilterHotkey", "menuCycleHotkey", "launchAtLogin",
-        "showMenuBarIcon", "showDockIcon", "launchPosition", "reverseScrollDirection", "openAtLastSelection",
-        "openAtActiveApps", "navigationEnabled", "radialMenuScale", "radialMenuTightness", "ringSpacing",
-        "autoCreatedRingSpacing", "animationType", "showBackgroundCircle", "backgroundCircleColor",
-        "backgroundCircleScale", "showIconBackground", "iconBackgroundColor", "iconBackgroundScale", "appIconScale",
-        "websiteIconScale", "folderIconScale", "focusStyle", "focusRingColorMode", "focusRingCustomColor",
-        "appLabelDisplayMode", "hideCloseButton", "closeButtonScale", "showRunningIndicator"};
+    const std::set<QString> reset{"globalHotkey",           "globalMouseShortcut",   "runningAppsFilterHotkey",
+                                  "menuCycleHotkey",        "launchAtLogin",         "showMenuBarIcon",
+                                  "showDockIcon",           "launchPosition",        "reverseScrollDirection",
+                                  "openAtLastSelection",    "openAtActiveApps",      "navigationEnabled",
+                                  "radialMenuScale",        "radialMenuTightness",   "ringSpacing",
+                                  "autoCreatedRingSpacing", "animationType",         "showBackgroundCircle",
+                                  "backgroundCircleColor",  "backgroundCircleScale", "showIconBackground",
+                                  "iconBackgroundColor",    "iconBackgroundScale",   "appIconScale",
+                                  "websiteIconScale",       "folderIconScale",       "focusStyle",
+                                  "focusRingColorMode",     "focusRingCustomColor",  "appLabelDisplayMode",
+                                  "hideCloseButton",        "closeButtonScale",      "showRunningIndicator"};
     ASSERT_EQ(reset.size(), 33u);
 
     // A record in which every attribute differs from its creation value.
@@ -240,17 +257,28 @@ TEST_F(SettingsRepositoryTest, ResetWritesExactlyTheUserOptionsAndKeepsTheRest)
     const auto defaults = SettingsDefaults::makeRecord();
     for (const auto& attribute : record->entity().attributes) {
         switch (attribute.type) {
-        case store::AttributeType::String: record->setValue(attribute.name, QStringLiteral("x-") + attribute.name); break;
-        case store::AttributeType::Int: record->setValue(attribute.name, std::int64_t{77}); break;
-        case store::AttributeType::Double: record->setValue(attribute.name, 9.25); break;
+        case store::AttributeType::String:
+            record->setValue(attribute.name, QStringLiteral("x-") + attribute.name);
+            break;
+        case store::AttributeType::Int:
+            record->setValue(attribute.name, std::int64_t{77});
+            break;
+        case store::AttributeType::Double:
+            record->setValue(attribute.name, 9.25);
+            break;
         case store::AttributeType::Bool: {
             const store::StoreValue original = defaults->value(attribute.name);
             record->setValue(attribute.name, !(std::holds_alternative<bool>(original) && std::get<bool>(original)));
             break;
         }
-        case store::AttributeType::Data: record->setValue(attribute.name, QByteArray("[]")); break;
-        case store::AttributeType::Date: record->setValue(attribute.name, store::StoreDate{1234.5}); break;
-        case store::AttributeType::UUID: break;
+        case store::AttributeType::Data:
+            record->setValue(attribute.name, QByteArray("[]"));
+            break;
+        case store::AttributeType::Date:
+            record->setValue(attribute.name, store::StoreDate{1234.5});
+            break;
+        case store::AttributeType::UUID:
+            break;
         }
     }
     repository.saveSettings();

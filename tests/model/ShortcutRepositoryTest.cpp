@@ -34,7 +34,10 @@ QStringList names(const std::vector<std::shared_ptr<Shortcut>>& shortcuts)
 
 class ShortcutRepositoryTest : public RepositoryTest {
 protected:
-    ShortcutRepositoryTest() { repository.onDataChanged = [this] { ++callbacks; }; }
+    ShortcutRepositoryTest()
+    {
+        repository.onDataChanged = [this] { ++callbacks; };
+    }
 
     IconCache icons;
     ShortcutRepository repository{context(), icons};
@@ -83,9 +86,11 @@ TEST_F(ShortcutRepositoryTest, ASuccessfulSaveForgetsExactlyTheIconOfItsApplicat
         std::optional<QString> bundleIdentifier;
         QStringList expectedKeysLeft;
     } cases[] = {
-        {"application shortcut", QStringLiteral("com.apple.Safari"),
+        {"application shortcut",
+         QStringLiteral("com.apple.Safari"),
          {"bundle:com.apple.safari", "bundle:org.gnome.Nautilus", "com.apple.Safari"}},
-        {"no application", std::nullopt,
+        {"no application",
+         std::nullopt,
          {"bundle:com.apple.Safari", "bundle:com.apple.safari", "bundle:org.gnome.Nautilus", "com.apple.Safari"}},
     };
     const QStringList allKeys{"bundle:com.apple.Safari", "bundle:com.apple.safari", "bundle:org.gnome.Nautilus",

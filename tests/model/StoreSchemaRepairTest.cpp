@@ -68,20 +68,21 @@ TEST(StoreSchemaRepair, ExpectedColumnsAreTheTwelveListedInOrder)
         for (const StoreSchemaRepair::Column& column : table.columns)
             listed << table.name + '.' + column.name + ' ' + column.sqlType;
     }
-    EXPECT_EQ(listed, QStringList({
-                          "ZSHORTCUT.ZFILEPATH VARCHAR",
-                          "ZSHORTCUT.ZTERMINALCOMMAND VARCHAR",
-                          "ZSHORTCUT.ZTERMINALAPP VARCHAR",
-                          "ZAPPSETTINGS.ZFILEICONSCALE FLOAT",
-                          "ZAPPSETTINGS.ZCUSTOMFILESDATA BLOB",
-                          "ZAPPSETTINGS.ZTERMINALCOMMANDICONSCALE FLOAT",
-                          "ZAPPSETTINGS.ZMODIFIERDOUBLETAPKEY VARCHAR",
-                          "ZAPPSETTINGS.ZTRACKPADGESTURETRIGGER VARCHAR",
-                          "ZAPPSETTINGS.ZLAUNCHKEYBADGESCALE FLOAT",
-                          "ZAPPSETTINGS.ZLAUNCHKEYBADGEPOSITION VARCHAR",
-                          "ZAPPSETTINGS.ZLAUNCHKEYBADGECOLOR VARCHAR",
-                          "ZAPPSETTINGS.ZLAUNCHKEYBADGEHIDDEN INTEGER",
-                      }));
+    EXPECT_EQ(listed,
+              QStringList({
+                  "ZSHORTCUT.ZFILEPATH VARCHAR",
+                  "ZSHORTCUT.ZTERMINALCOMMAND VARCHAR",
+                  "ZSHORTCUT.ZTERMINALAPP VARCHAR",
+                  "ZAPPSETTINGS.ZFILEICONSCALE FLOAT",
+                  "ZAPPSETTINGS.ZCUSTOMFILESDATA BLOB",
+                  "ZAPPSETTINGS.ZTERMINALCOMMANDICONSCALE FLOAT",
+                  "ZAPPSETTINGS.ZMODIFIERDOUBLETAPKEY VARCHAR",
+                  "ZAPPSETTINGS.ZTRACKPADGESTURETRIGGER VARCHAR",
+                  "ZAPPSETTINGS.ZLAUNCHKEYBADGESCALE FLOAT",
+                  "ZAPPSETTINGS.ZLAUNCHKEYBADGEPOSITION VARCHAR",
+                  "ZAPPSETTINGS.ZLAUNCHKEYBADGECOLOR VARCHAR",
+                  "ZAPPSETTINGS.ZLAUNCHKEYBADGEHIDDEN INTEGER",
+              }));
 }
 
 TEST(StoreSchemaRepair, CurrentStoreIsLeftUntouchedAndNothingIsLogged)
@@ -131,9 +132,10 @@ TEST(StoreSchemaRepair, OldStoreGetsOnlyTheListedColumnsAndNoTables)
 
     EXPECT_EQ(log.lines(),
               added("ZSHORTCUT", {"ZFILEPATH", "ZTERMINALCOMMAND", "ZTERMINALAPP"})
-                  + added("ZAPPSETTINGS", QStringList{"ZFILEICONSCALE", "ZCUSTOMFILESDATA", "ZTERMINALCOMMANDICONSCALE",
-                                                      "ZMODIFIERDOUBLETAPKEY", "ZTRACKPADGESTURETRIGGER"}
-                                              + badgeColumns));
+                  + added("ZAPPSETTINGS",
+                          QStringList{"ZFILEICONSCALE", "ZCUSTOMFILESDATA", "ZTERMINALCOMMANDICONSCALE",
+                                      "ZMODIFIERDOUBLETAPKEY", "ZTRACKPADGESTURETRIGGER"}
+                              + badgeColumns));
     EXPECT_EQ(store.tables(), tables);
     EXPECT_EQ(store.columns("ZRING"), ringColumns);
     EXPECT_FALSE(store.columns("ZAPPSETTINGS").contains("ZRING1SCALE"));
@@ -184,7 +186,8 @@ TEST(StoreSchemaRepair, FailedAdditionIsLoggedAndTheOthersStillRun)
     EXPECT_EQ(log.lines(),
               QStringList({"StoreSchemaRepair: failed to add ZSHORTCUT.ZFILEPATH: duplicate column name: ZFILEPATH"})
                   + added("ZSHORTCUT", {"ZTERMINALCOMMAND", "ZTERMINALAPP"}));
-    EXPECT_EQ(store.columns("ZSHORTCUT"), QStringList({"Z_PK", "ZNAME", "zfilepath", "ZTERMINALCOMMAND", "ZTERMINALAPP"}));
+    EXPECT_EQ(store.columns("ZSHORTCUT"),
+              QStringList({"Z_PK", "ZNAME", "zfilepath", "ZTERMINALCOMMAND", "ZTERMINALAPP"}));
 }
 
 TEST(StoreSchemaRepair, MissingFileIsNeitherCreatedNorLogged)

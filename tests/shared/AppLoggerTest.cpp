@@ -15,15 +15,16 @@ using namespace quorbi;
 
 TEST(AppLogger, SharedLoggersUseOneSubsystemAndNineDistinctCategories)
 {
-    const std::vector<const log::Logger*> loggers = {&AppLogger::app(), &AppLogger::hotkey(), &AppLogger::window(),
-                                                &AppLogger::database(), &AppLogger::launch(), &AppLogger::config(),
-                                                &AppLogger::mouse(), &AppLogger::drag(), &AppLogger::badge()};
+    const std::vector<const log::Logger*> loggers = {&AppLogger::app(),      &AppLogger::hotkey(), &AppLogger::window(),
+                                                     &AppLogger::database(), &AppLogger::launch(), &AppLogger::config(),
+                                                     &AppLogger::mouse(),    &AppLogger::drag(),   &AppLogger::badge()};
     QStringList categories;
     for (const log::Logger* logger : loggers) {
         EXPECT_EQ(logger->subsystem(), QStringLiteral("com.quorbi.app"));
         categories << logger->category();
     }
-    EXPECT_EQ(categories, QStringList({"app", "hotkey", "window", "database", "launch", "config", "mouse", "drag", "badge"}));
+    EXPECT_EQ(categories,
+              QStringList({"app", "hotkey", "window", "database", "launch", "config", "mouse", "drag", "badge"}));
     EXPECT_EQ(&AppLogger::database(), &AppLogger::database());
 }
 

@@ -23,18 +23,15 @@ TEST(ColorText, ReadsHexTextsTheWayAHexScannerDoes)
         const char* text;
         const char* rgb; // red green blue (0-255), opacity
     } cases[] = {
-        {"#FF8000", "255 128 0 1.000"},
-        {"#ff8000", "255 128 0 1.000"},
-        {"#12GG00", "0 0 18 1.000"},   // the scanner stops at G: 0x12
-        {"#GGGGGG", "0 0 0 1.000"},    // no digit at all: black
-        {"#  00FF", "0 0 255 1.000"},  // leading blanks skipped
-        {"#0x00FF", "0 0 255 1.000"},  // a 0x prefix is taken
-        {"#0xZZZZ", "0 0 0 1.000"},    // "0" read, stopped at x
+        {"#FF8000", "255 128 0 1.000"},    {"#ff8000", "255 128 0 1.000"},
+        {"#12GG00", "0 0 18 1.000"}, // the scanner stops at G: 0x12
+        {"#GGGGGG", "0 0 0 1.000"}, // no digit at all: black
+        {"#  00FF", "0 0 255 1.000"}, // leading blanks skipped
+        {"#0x00FF", "0 0 255 1.000"}, // a 0x prefix is taken
+        {"#0xZZZZ", "0 0 0 1.000"}, // "0" read, stopped at x
         {"#FFF", "255 255 255 1.000"}, // three digits: white
-        {"#FFFFFFF", "255 255 255 1.000"},
-        {"FF8000", "255 255 255 1.000"}, // no "#": not a name either
-        {" #000000", "255 255 255 1.000"},
-        {"", "255 255 255 1.000"},
+        {"#FFFFFFF", "255 255 255 1.000"}, {"FF8000", "255 255 255 1.000"}, // no "#": not a name either
+        {" #000000", "255 255 255 1.000"}, {"", "255 255 255 1.000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -54,7 +51,8 @@ TEST(ColorText, ReadsNamesInAnyCaseButUntrimmed)
     EXPECT_NE(colorFromString("red"), colorFromString("white"));
     EXPECT_EQ(colorFromString(" red"), QColor(Qt::white));
     EXPECT_EQ(colorFromString("magenta"), QColor(Qt::white));
-    const char* const names[] = {"white", "black", "red", "green", "blue", "yellow", "orange", "purple", "pink", "gray"};
+    const char* const names[] = {"white",  "black",  "red",    "green", "blue",
+                                 "yellow", "orange", "purple", "pink",  "gray"};
     QStringList seen;
     for (const char* name : names) {
         const QColor color = colorFromString(QString::fromLatin1(name));

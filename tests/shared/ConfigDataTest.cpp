@@ -25,13 +25,27 @@ const QUuid menuId("{11111111-2222-4333-8444-555555555555}");
 QJsonObject requiredKeys()
 {
     return QJsonObject{
-        {"globalHotkey", "⌥Space"},        {"globalMouseShortcut", ""},        {"launchAtLogin", false},
-        {"windowSize", 400},               {"theme", "system"},                {"showMenuBarIcon", true},
-        {"animationDuration", 0.25},       {"animationType", "fanOut"},        {"closeOnClickOutside", true},
-        {"closeOnEscape", true},           {"showBackgroundCircle", true},     {"backgroundCircleColor", "#000000"},
-        {"showIconBackground", false},     {"iconBackgroundColor", "#FFFFFF"}, {"iconBackgroundScale", 1.1},
-        {"appLabelDisplayMode", "onHover"}, {"radialMenuScale", 1},            {"radialMenuTightness", 0.9},
-        {"backgroundCircleScale", 1.2},    {"launchPosition", "atMouse"},      {"reverseScrollDirection", false},
+        {"globalHotkey", "⌥Space"},
+        {"globalMouseShortcut", ""},
+        {"launchAtLogin", false},
+        {"windowSize", 400},
+        {"theme", "system"},
+        {"showMenuBarIcon", true},
+        {"animationDuration", 0.25},
+        {"animationType", "fanOut"},
+        {"closeOnClickOutside", true},
+        {"closeOnEscape", true},
+        {"showBackgroundCircle", true},
+        {"backgroundCircleColor", "#000000"},
+        {"showIconBackground", false},
+        {"iconBackgroundColor", "#FFFFFF"},
+        {"iconBackgroundScale", 1.1},
+        {"appLabelDisplayMode", "onHover"},
+        {"radialMenuScale", 1},
+        {"radialMenuTightness", 0.9},
+        {"backgroundCircleScale", 1.2},
+        {"launchPosition", "atMouse"},
+        {"reverseScrollDirection", false},
     };
 }
 
@@ -134,8 +148,8 @@ ConfigData fullDocument()
         {QUuid::createUuid(), "Example", "https://example.org", std::nullopt, std::nullopt, "emoji", "🌐"}};
     config.menus = QList<MenuData>{{menuId, "Main Menu", 0, true, QStringLiteral("⌘1")}};
     config.savedFiles = QList<SavedFileData>{{QUuid::createUuid(), "Report", "/home/user/report.pdf", std::nullopt}};
-    config.exportMetadata = ExportMetadata{QDateTime(QDate(2025, 3, 1), QTime(9, 30, 0, 450), QTimeZone::utc()), "0.1.0",
-                                           "unknown", "manual"};
+    config.exportMetadata = ExportMetadata{QDateTime(QDate(2025, 3, 1), QTime(9, 30, 0, 450), QTimeZone::utc()),
+                                           "0.1.0", "unknown", "manual"};
     config.version = QStringLiteral("2.0");
     return config;
 }
@@ -185,7 +199,8 @@ TEST(ConfigData, EveryRequiredKeyIsRequired)
         ASSERT_FALSE(decoded.ok());
         const ConfigDecodeFailure failure = ConfigDecodeFailure::fromError(decoded.error());
         EXPECT_EQ(failure.field, key);
-        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Failed to decode '%1': Required field missing: ").arg(key)))
+        EXPECT_TRUE(
+            failure.message().startsWith(QStringLiteral("Failed to decode '%1': Required field missing: ").arg(key)))
             << failure.message().toStdString();
     }
 }
@@ -248,8 +263,10 @@ TEST(ConfigData, UnreadableDocumentsNameTheFailingKeyInTheUserMessage)
         {"export date with another zone",
          metadata([](QJsonObject& m) { m["exportedAt"] = "2025-03-01T10:30:00+01:00"; }), "data", "Data corrupted: "},
         {"custom folder without a path",
-         [](QJsonObject& o) { o["customFolders"] = QJsonArray{QJsonObject{{"iconData", "AAE="}}}; }, "path",
-         "Required field missing: "},
+         [](QJsonObject& o) {
+             o["customFolders"] = QJsonArray{QJsonObject{{"iconData", "AAE="}}};
+         },
+         "path", "Required field missing: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,9 +277,9 @@ TEST(ConfigData, UnreadableDocumentsNameTheFailingKeyInTheUserMessage)
         const ConfigDecodeFailure failure = ConfigDecodeFailure::fromError(decoded.error());
         EXPECT_EQ(failure.field, QString::fromUtf8(c.field));
         EXPECT_TRUE(failure.detail.startsWith(QString::fromUtf8(c.detailStart))) << failure.detail.toStdString();
-        EXPECT_EQ(failure.message(), QStringLiteral("Failed to decode '") + failure.field + QStringLiteral("': ")
-                                         + failure.detail
-                                         + QStringLiteral(". The config file may be corrupted or from an incompatible version."));
+        EXPECT_EQ(failure.message(),
+                  QStringLiteral("Failed to decode '") + failure.field + QStringLiteral("': ") + failure.detail
+                      + QStringLiteral(". The config file may be corrupted or from an incompatible version."));
     }
 }
 
@@ -329,8 +346,8 @@ TEST(ConfigData, WritesPrettySortedTextWithEscapedSlashes)
     ConfigData config = ConfigData::fromJson(bytes(requiredKeys())).value();
     config.customFolders = QList<CustomFolderData>{CustomFolderData("/srv/a", QByteArray("\x01", 1))};
     config.rings = QList<RingData>{{ringId, 1, 150, 8, true, -90, std::nullopt, 1.0, std::nullopt, std::nullopt}};
-    config.exportMetadata = ExportMetadata{QDateTime(QDate(2025, 3, 1), QTime(9, 30, 0), QTimeZone::utc()), "0.1.0",
-                                           "unknown", "manual"};
+    config.exportMetadata =
+        ExportMetadata{QDateTime(QDate(2025, 3, 1), QTime(9, 30, 0), QTimeZone::utc()), "0.1.0", "unknown", "manual"};
     config.version = QStringLiteral("2.0");
 
     const QByteArray expected = R"({

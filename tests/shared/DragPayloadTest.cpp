@@ -53,12 +53,14 @@ template <typename T> Kind kind(const char* record, const T& sample)
 std::vector<Kind> kinds()
 {
     return {
-        kind("DraggableApp", DraggableApp("Files", QStringLiteral("org.gnome.Nautilus"),
-                                          QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"), icon)),
+        kind("DraggableApp",
+             DraggableApp("Files", QStringLiteral("org.gnome.Nautilus"),
+                          QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"), icon)),
         kind("DraggableFile", DraggableFile("notes.txt", "/home/user/notes.txt", icon)),
         kind("DraggableFolder", DraggableFolder("Projects", "/home/user/Projects", icon)),
         kind("DraggableKey", DraggableKey("K")),
-        kind("DraggableShortcut", DraggableShortcut(shortcutId, "Files", QStringLiteral("org.gnome.Nautilus"), 2, 5, icon)),
+        kind("DraggableShortcut",
+             DraggableShortcut(shortcutId, "Files", QStringLiteral("org.gnome.Nautilus"), 2, 5, icon)),
         kind("DraggableTerminalCommand",
              DraggableTerminalCommand("Top", "top -o cpu", QStringLiteral("org.gnome.Terminal"), icon)),
         kind("DraggableWebsite",
@@ -93,8 +95,9 @@ TEST(DragPayload, EachKindRoundTripsAndRefusesEveryOtherKind)
             ASSERT_TRUE(error) << "decoded a " << other.type.toStdString();
             EXPECT_EQ(error->kind, json::JsonDecodeError::Kind::dataCorrupted);
             EXPECT_EQ(error->pathText(), QStringLiteral("type"));
-            EXPECT_EQ(error->debugDescription, QStringLiteral("Expected %1 type '%2' but found '%3'")
-                                                   .arg(QString::fromLatin1(reader.record), reader.type, other.type));
+            EXPECT_EQ(error->debugDescription,
+                      QStringLiteral("Expected %1 type '%2' but found '%3'")
+                          .arg(QString::fromLatin1(reader.record), reader.type, other.type));
         }
     }
 }
@@ -134,7 +137,8 @@ TEST(DragPayload, FileAndFolderShareFieldsButNotTheirKind)
     EXPECT_TRUE(DraggableFile::fromJson(file).ok());
     const auto asFolder = DraggableFolder::fromJson(file);
     ASSERT_FALSE(asFolder.ok());
-    EXPECT_EQ(asFolder.error().debugDescription, QStringLiteral("Expected DraggableFolder type 'folder' but found 'file'"));
+    EXPECT_EQ(asFolder.error().debugDescription,
+              QStringLiteral("Expected DraggableFolder type 'folder' but found 'file'"));
 }
 
 TEST(DragPayload, OptionalFieldsAreLeftOutAndReadNullAsNothing)
@@ -168,8 +172,8 @@ TEST(DragPayload, RequiredFieldsMustBePresentAndNotNull)
     } cases[] = {
         {errorOf(DraggableApp::fromJson(R"({"type":"app"})")), json::JsonDecodeError::Kind::keyNotFound, "name"},
         {errorOf(DraggableKey::fromJson(R"({"type":"key"})")), json::JsonDecodeError::Kind::keyNotFound, "key"},
-        {errorOf(DraggableWebsite::fromJson(R"({"type":"website","name":"A"})")), json::JsonDecodeError::Kind::keyNotFound,
-         "websiteURL"},
+        {errorOf(DraggableWebsite::fromJson(R"({"type":"website","name":"A"})")),
+         json::JsonDecodeError::Kind::keyNotFound, "websiteURL"},
         {errorOf(DraggableShortcut::fromJson(
              R"({"type":"shortcut","shortcutId":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"A","currentPositionInRing":0})")),
          json::JsonDecodeError::Kind::keyNotFound, "currentRingIndex"},
@@ -215,7 +219,8 @@ TEST(DragPayload, FolderFromADiscoveredFolderCarriesItsFieldsAndLogsOnce)
     int matching = 0;
     for (const log::LogEntry& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), since)) {
         if (entry.category == QStringLiteral("drag") && entry.level == log::LogLevel::Info
-            && entry.message == QStringLiteral("📁 DraggableFolder created from DiscoveredFolder: Projects at /home/user/Projects"))
+            && entry.message
+                == QStringLiteral("📁 DraggableFolder created from DiscoveredFolder: Projects at /home/user/Projects"))
             ++matching;
     }
     EXPECT_EQ(matching, 1);

@@ -86,8 +86,8 @@ TEST(KeyEquivalent, ParsesHotkeyTexts)
         {"⌥Space", "\" \" o"},
         {"⌘⇧K", "\"k\" cs"},
         {" ⌘ ⇧  k\t", "\"k\" cs"},
-        {"K⌘", "\"k\" c"},          // glyphs are removed wherever they stand
-        {"⌘⌘A", "\"a\" c"},         // a repeated glyph counts once
+        {"K⌘", "\"k\" c"}, // glyphs are removed wherever they stand
+        {"⌘⌘A", "\"a\" c"}, // a repeated glyph counts once
         {"⌃⌥⇧⌘Z", "\"z\" cots"},
         {"Return", "return"},
         {"enter", "return"},
@@ -101,7 +101,7 @@ TEST(KeyEquivalent, ParsesHotkeyTexts)
         {"⌘⇧", "none"},
         {"", "none"},
         {"   ", "none"},
-        {"K\n", "none"},             // a line break is not trimmed: two characters
+        {"K\n", "none"}, // a line break is not trimmed: two characters
         {"1", "\"1\""},
         {"-", "\"-\""},
         {"←", "left"},
@@ -111,7 +111,7 @@ TEST(KeyEquivalent, ParsesHotkeyTexts)
         {"⇧\uF717", "F20 s"},
         {"\uF729", "home"},
         {"\uF72D", "pageDown"},
-        {"\uF8FF", "none"},        // a private-use character that names no key
+        {"\uF8FF", "none"}, // a private-use character that names no key
         {"É", "\"é\""},
         {"e\u0301", "\"e\u0301\""}, // one user-perceived character of two code points
     };
@@ -128,12 +128,29 @@ TEST(KeyEquivalent, NamedKeysOfTheHotkeyTextGiveTheirOwnKeyOrNone)
         const char* name;
         const char* expected;
     } cases[] = {
-        {"F5", "F5"},          {"f1", "F1"},       {"F12", "F12"},    {"F20", "F20"},
-        {"F21", "none"},       {"F0", "none"},     {"F05", "none"},   {"minus", "\"-\""},
-        {"equal", "\"=\""},    {"grave", "\"`\""}, {"backtick", "\"`\""}, {"leftbracket", "\"[\""},
-        {"RightBracket", "\"]\""}, {"semicolon", "\";\""}, {"quote", "\"'\""}, {"comma", "\",\""},
-        {"period", "\".\""},   {"slash", "\"/\""}, {"backslash", "\"\\\""}, {"Home", "none"},
-        {"PageUp", "none"},    {"10", "none"},     {"KK", "none"},
+        {"F5", "F5"},
+        {"f1", "F1"},
+        {"F12", "F12"},
+        {"F20", "F20"},
+        {"F21", "none"},
+        {"F0", "none"},
+        {"F05", "none"},
+        {"minus", "\"-\""},
+        {"equal", "\"=\""},
+        {"grave", "\"`\""},
+        {"backtick", "\"`\""},
+        {"leftbracket", "\"[\""},
+        {"RightBracket", "\"]\""},
+        {"semicolon", "\";\""},
+        {"quote", "\"'\""},
+        {"comma", "\",\""},
+        {"period", "\".\""},
+        {"slash", "\"/\""},
+        {"backslash", "\"\\\""},
+        {"Home", "none"},
+        {"PageUp", "none"},
+        {"10", "none"},
+        {"KK", "none"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

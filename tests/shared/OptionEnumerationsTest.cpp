@@ -45,8 +45,9 @@ TEST(OptionEnumerations, AllCasesAreInDeclaredOrder)
     EXPECT_EQ(rawTexts<AnimationType>(), QStringList({"fanOut", "popIn", "instant"}));
     EXPECT_EQ(rawTexts<FocusStyle>(), QStringList({"iconGrow", "iconShrink", "none"}));
     EXPECT_EQ(rawTexts<LabelDisplayMode>(), QStringList({"onHover", "never"}));
-    EXPECT_EQ(rawTexts<LaunchKeyBadgePosition>(),
-              QStringList({"bottomLeading", "bottomCenter", "bottomTrailing", "topLeading", "topCenter", "topTrailing"}));
+    EXPECT_EQ(
+        rawTexts<LaunchKeyBadgePosition>(),
+        QStringList({"bottomLeading", "bottomCenter", "bottomTrailing", "topLeading", "topCenter", "topTrailing"}));
     EXPECT_EQ(rawTexts<LaunchPosition>(), QStringList({"atMouse", "middle", "top", "left", "right", "bottom"}));
     EXPECT_EQ(rawTexts<AppCategory>(), QStringList({"all", "external", "system"}));
 }

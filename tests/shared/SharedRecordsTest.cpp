@@ -1,13 +1,13 @@
 // The small shared records: diagnostics entries, release notes, discovery and badge records,
 // the export file document and the build's version texts.
-#include "shared/workspace/BadgeInfo.h"
 #include "shared/BundleInfo.h"
+#include "shared/ReleaseNote.h"
+#include "shared/config/ExportConfigDocument.h"
 #include "shared/diagnostics/DiagnosticEntry.h"
+#include "shared/workspace/BadgeInfo.h"
 #include "shared/workspace/DiscoveredApp.h"
 #include "shared/workspace/DiscoveredFile.h"
 #include "shared/workspace/DiscoveredFolder.h"
-#include "shared/config/ExportConfigDocument.h"
-#include "shared/ReleaseNote.h"
 #include "shared/workspace/RunningApp.h"
 
 #include "platform/json/JsonDecoder.h"
@@ -62,8 +62,9 @@ TEST(DiagnosticEntry, EqualityNeedsAllFourFieldsWhileTheIdIgnoresTheLevel)
     const DiagnosticEntry fault(when, DiagnosticLevel::fault, "database", "⚠️ Error saving shortcut: disk full");
     EXPECT_EQ(error.id(), fault.id());
     EXPECT_NE(error, fault);
-    EXPECT_EQ(error, DiagnosticEntry(when.toTimeZone(QTimeZone(3600)), DiagnosticLevel::error, "database",
-                                     "⚠️ Error saving shortcut: disk full")); // the same instant
+    EXPECT_EQ(error,
+              DiagnosticEntry(when.toTimeZone(QTimeZone(3600)), DiagnosticLevel::error, "database",
+                              "⚠️ Error saving shortcut: disk full")); // the same instant
     EXPECT_NE(error, DiagnosticEntry(when, DiagnosticLevel::error, "config", error.message()));
     EXPECT_NE(error, DiagnosticEntry(when.addMSecs(1), DiagnosticLevel::error, "database", error.message()));
 }
@@ -72,8 +73,9 @@ TEST(DiagnosticEntry, OneLineInFieldOrderReadBackWithWholeSeconds)
 {
     const DiagnosticEntry entry(utc(2025, 3, 1, 9, 30, 0, 750), DiagnosticLevel::fault, "launch", "open \"/tmp/x\"");
     const QByteArray line = lineOf(entry);
-    EXPECT_EQ(line, QByteArray(R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"launch",)"
-                               R"("message":"open \"\/tmp\/x\""})"));
+    EXPECT_EQ(line,
+              QByteArray(R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"launch",)"
+                         R"("message":"open \"\/tmp\/x\""})"));
     const auto read = DiagnosticEntry::fromJsonLine(line);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.value().level(), DiagnosticLevel::fault);
@@ -94,10 +96,12 @@ TEST(DiagnosticEntry, LevelAndKeysAreChecked)
          json::JsonDecodeError::Kind::dataCorrupted},
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"warning","category":"c","message":"m"})",
          json::JsonDecodeError::Kind::dataCorrupted},
-        {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"c"})", json::JsonDecodeError::Kind::keyNotFound},
+        {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":"c"})",
+         json::JsonDecodeError::Kind::keyNotFound},
         {R"({"timestamp":"2025-03-01T09:30:00Z","level":"fault","category":5,"message":"m"})",
          json::JsonDecodeError::Kind::typeMismatch},
-        {R"({"timestamp":"yesterday","level":"fault","category":"c","message":"m"})", json::JsonDecodeError::Kind::dataCorrupted},
+        {R"({"timestamp":"yesterday","level":"fault","category":"c","message":"m"})",
+         json::JsonDecodeError::Kind::dataCorrupted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,9 +130,12 @@ TEST(ReleaseNote, UsesColumnKeysAndLeavesOutMissingOptionalValues)
     note.updatedAt = utc(2025, 3, 2, 9, 30, 0);
     note.isDeleted = false;
 
-    const QJsonObject written = QJsonDocument::fromJson(json::JsonWriter::write(note.toJson(), json::JsonWriter::Format::compact).value()).object();
-    EXPECT_EQ(written.keys(), QStringList({"comments_count", "content", "created_at", "id", "is_deleted", "likes_count",
-                                           "title", "type", "updated_at", "user_id"}));
+    const QJsonObject written =
+        QJsonDocument::fromJson(json::JsonWriter::write(note.toJson(), json::JsonWriter::Format::compact).value())
+            .object();
+    EXPECT_EQ(written.keys(),
+              QStringList({"comments_count", "content", "created_at", "id", "is_deleted", "likes_count", "title",
+                           "type", "updated_at", "user_id"}));
 
     const auto read = json::JsonDecoder::decodeObject(written, ReleaseNote::decode);
     ASSERT_TRUE(read.ok());
@@ -192,7 +199,8 @@ TEST(RunningAppRecords, EqualByIdentifierNameAndBadge)
     icon.fill(Qt::red);
     const RunningApp mail("org.gnome.Evolution", "org.gnome.Evolution", "Evolution", icon, three);
     EXPECT_EQ(mail, RunningApp("other-id", "org.gnome.Evolution", "Evolution", std::nullopt, three));
-    EXPECT_NE(mail, RunningApp(mail.id(), mail.bundleIdentifier(), mail.name(), icon, BadgeInfo{"org.gnome.Evolution", "4"}));
+    EXPECT_NE(mail,
+              RunningApp(mail.id(), mail.bundleIdentifier(), mail.name(), icon, BadgeInfo{"org.gnome.Evolution", "4"}));
     EXPECT_NE(mail, RunningApp(mail.id(), mail.bundleIdentifier(), mail.name(), icon, std::nullopt));
     EXPECT_NE(mail, RunningApp(mail.id(), mail.bundleIdentifier(), "Mail", icon, three));
     RunningApp cleared = mail;

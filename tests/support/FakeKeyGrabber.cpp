@@ -4,7 +4,8 @@
 
 namespace quorbi {
 
-x11::HotKeyRegistration FakeKeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, x11::HotKeyId id)
+x11::HotKeyRegistration FakeKeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers,
+                                                       x11::HotKeyId id)
 {
     ++m_registerCalls;
     if (const auto it = m_refused.find({macKeyCode, carbonModifiers}); it != m_refused.end())

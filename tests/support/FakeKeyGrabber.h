@@ -20,7 +20,8 @@ public:
         x11::HotKeyId id;
     };
 
-    x11::HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, x11::HotKeyId id) override;
+    x11::HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers,
+                                           x11::HotKeyId id) override;
     void unregisterHotKey(x11::HotKeyRef ref) override;
     void setPressHandler(PressHandler handler) override { m_handler = std::move(handler); }
 

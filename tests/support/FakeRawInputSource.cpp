@@ -23,15 +23,18 @@ struct FakeRawInputSource::Shared {
 
 class FakeRawInputSource::Tap final : public x11::InputTap {
 public:
-    Tap(std::weak_ptr<Shared> shared, int id) : m_shared(std::move(shared)), m_id(id) {}
+    Tap(std::weak_ptr<Shared> shared, int id)
+        : m_shared(std::move(shared))
+        , m_id(id)
+    {
+    }
     ~Tap() override
     {
         if (auto shared = m_shared.lock()) {
             auto& entries = shared->entries;
-            entries.erase(std::remove_if(entries.begin(), entries.end(), [this](const Shared::Entry& e) {
-                              return e.id == m_id;
-                          }),
-                          entries.end());
+            entries.erase(
+                std::remove_if(entries.begin(), entries.end(), [this](const Shared::Entry& e) { return e.id == m_id; }),
+                entries.end());
         }
     }
     void setEnabled(bool enabled) override
@@ -53,7 +56,10 @@ private:
     int m_id;
 };
 
-FakeRawInputSource::FakeRawInputSource() : m_shared(std::make_shared<Shared>()) {}
+FakeRawInputSource::FakeRawInputSource()
+    : m_shared(std::make_shared<Shared>())
+{
+}
 
 FakeRawInputSource::~FakeRawInputSource() = default;
 

@@ -175,7 +175,8 @@ std::map<QString, QVariant> StoreFile::row(const QString& table, qint64 pk) cons
     if (sqlite3_step(statement.handle) != SQLITE_ROW)
         return values;
     for (int column = 0; column < sqlite3_column_count(statement.handle); ++column)
-        values[QString::fromUtf8(sqlite3_column_name(statement.handle, column))] = columnValue(statement.handle, column);
+        values[QString::fromUtf8(sqlite3_column_name(statement.handle, column))] =
+            columnValue(statement.handle, column);
     return values;
 }
 
@@ -185,13 +186,18 @@ const char* sqlType(quorbi::store::AttributeType type)
 {
     using quorbi::store::AttributeType;
     switch (type) {
-    case AttributeType::String: return "VARCHAR";
+    case AttributeType::String:
+        return "VARCHAR";
     case AttributeType::Int:
-    case AttributeType::Bool: return "INTEGER";
-    case AttributeType::Double: return "FLOAT";
-    case AttributeType::Date: return "TIMESTAMP";
+    case AttributeType::Bool:
+        return "INTEGER";
+    case AttributeType::Double:
+        return "FLOAT";
+    case AttributeType::Date:
+        return "TIMESTAMP";
     case AttributeType::Data:
-    case AttributeType::UUID: return "BLOB";
+    case AttributeType::UUID:
+        return "BLOB";
     }
     return "BLOB";
 }
@@ -242,12 +248,14 @@ void StoreFile::insertRow(const QString& table, qint64 pk, const std::map<QStrin
             break;
         case QMetaType::QString: {
             const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(statement.handle, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement.handle, index, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray blob = value.toByteArray();
-            sqlite3_bind_blob(statement.handle, index, blob.constData(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(statement.handle, index, blob.constData(), static_cast<int>(blob.size()),
+                              SQLITE_TRANSIENT);
             break;
         }
         }

@@ -56,14 +56,25 @@ inline EntityDescription itemV3()
 {
     EntityDescription item = itemV2();
     const auto last = item.attributes.end() - 1;
-    item.attributes.insert(last, {attribute("flag", AttributeType::Bool, true), attribute("score", AttributeType::Double, true),
-                                  attribute("payload", AttributeType::Data, true)});
+    item.attributes.insert(last,
+                           {attribute("flag", AttributeType::Bool, true),
+                            attribute("score", AttributeType::Double, true),
+                            attribute("payload", AttributeType::Data, true)});
     return item;
 }
 
-inline VersionedSchema schemaV1() { return VersionedSchema{{1, 0, 0}, {itemV1()}}; }
-inline VersionedSchema schemaV2() { return VersionedSchema{{2, 0, 0}, {itemV2(), tagV2()}}; }
-inline VersionedSchema schemaV3() { return VersionedSchema{{3, 0, 0}, {itemV3(), tagV2()}}; }
+inline VersionedSchema schemaV1()
+{
+    return VersionedSchema{{1, 0, 0}, {itemV1()}};
+}
+inline VersionedSchema schemaV2()
+{
+    return VersionedSchema{{2, 0, 0}, {itemV2(), tagV2()}};
+}
+inline VersionedSchema schemaV3()
+{
+    return VersionedSchema{{3, 0, 0}, {itemV3(), tagV2()}};
+}
 
 inline MigrationPlan planUpTo(int major)
 {
@@ -74,12 +85,18 @@ inline MigrationPlan planUpTo(int major)
     return plan;
 }
 
-inline MigrationPlan fullPlan() { return planUpTo(3); }
+inline MigrationPlan fullPlan()
+{
+    return planUpTo(3);
+}
 
 // The record class of the current (version 3) item, as the model layer writes its records.
 class Item : public ModelObject {
 public:
-    Item() : ModelObject(entityDescription()) {}
+    Item()
+        : ModelObject(entityDescription())
+    {
+    }
 
     static const EntityDescription& entityDescription()
     {
@@ -148,7 +165,8 @@ public:
         }
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            out << (sqlite3_column_type(statement, 0) == SQLITE_NULL ? QStringLiteral("NULL") : QString::fromUtf8(text));
+            out << (sqlite3_column_type(statement, 0) == SQLITE_NULL ? QStringLiteral("NULL")
+                                                                     : QString::fromUtf8(text));
         }
         sqlite3_finalize(statement);
         return out;

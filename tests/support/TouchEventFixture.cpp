@@ -125,10 +125,11 @@ std::optional<TouchEventFixture> parseTouchEventFixture(const QString& text, con
         const QByteArray typeName = fields.value(1).toLatin1();
         const QByteArray codeName = fields.value(2).toLatin1();
         const int type = libevdev_event_type_from_name(typeName.constData());
-        const int code = type < 0 ? -1 : libevdev_event_code_from_name(static_cast<unsigned>(type), codeName.constData());
-        const std::optional<input_event> event =
-            okTime ? touchEventAt(seconds, static_cast<unsigned>(type), static_cast<unsigned>(code), value)
-                   : std::nullopt;
+        const int code =
+            type < 0 ? -1 : libevdev_event_code_from_name(static_cast<unsigned>(type), codeName.constData());
+        const std::optional<input_event> event = okTime
+            ? touchEventAt(seconds, static_cast<unsigned>(type), static_cast<unsigned>(code), value)
+            : std::nullopt;
         if (!event || !okValue || type < 0 || code < 0) {
             *error = where + QStringLiteral("bad event line: ") + line;
             return std::nullopt;

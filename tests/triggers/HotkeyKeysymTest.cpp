@@ -1,8 +1,8 @@
 // Every key the hot-key text can name must be a key the X11 layer can grab on a US keyboard;
 // a key code without a keysym (or a keysym without a key) would register nothing.
-#include "triggers/HotkeyText.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/MacKeyCodeTable.h"
+#include "triggers/HotkeyText.h"
 
 #include "QtPrinters.h"
 
@@ -17,8 +17,8 @@ TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
 {
     const auto keyboard = x11::KeyboardMap::fromNames("us");
     ASSERT_TRUE(keyboard);
-    QStringList names{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]", ";", "'", ",", ".", "/",
-                      "\\", "⌦", "←", "→", "↓", "↑", "!", "?", "~", "\uF704", "\uF72D"};
+    QStringList names{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]", ";", "'",      ",",
+                      ".",     "/",      "\\",     "⌦",      "←",   "→", "↓", "↑", "!", "?", "~", "\uF704", "\uF72D"};
     // F13 to F20 parse too, but standard Linux keymaps give those keys other symbols.
     for (int i = 1; i <= 12; ++i)
         names << QStringLiteral("F%1").arg(i);

@@ -1,8 +1,8 @@
 #include "triggers/HotkeyManager.h"
 
+#include "support/FakeKeyGrabber.h"
 #include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/HotkeyText.h"
-#include "support/FakeKeyGrabber.h"
 
 #include "LogLines.h"
 #include "QtPrinters.h"
@@ -97,7 +97,8 @@ TEST_F(HotkeyManagerTest, UnparsableMainTextKeepsTheOldKeyAndARefusedChordLeaves
     EXPECT_FALSE(manager.registerHotkeyString(QStringLiteral("⌘K")));
     EXPECT_TRUE(grabber.registrations().empty());
     EXPECT_TRUE(press(spaceKey, opt).empty());
-    EXPECT_EQ(log.all(), QStringList({"hotkey|Failed to parse hotkey string: ⌘", "hotkey|Failed to register hotkey: -9878"}));
+    EXPECT_EQ(log.all(),
+              QStringList({"hotkey|Failed to parse hotkey string: ⌘", "hotkey|Failed to register hotkey: -9878"}));
 }
 
 TEST_F(HotkeyManagerTest, FailuresOfEachKindAreLoggedWithTheirOwnTexts)
@@ -128,7 +129,8 @@ TEST_F(HotkeyManagerTest, FailuresOfEachKindAreLoggedWithTheirOwnTexts)
         // a refused chord leaves no key of that kind
         EXPECT_FALSE(c.registerKey(QStringLiteral("⌘K"))) << c.kind;
         EXPECT_TRUE(grabber.registrations().empty()) << c.kind;
-        EXPECT_EQ(log.all(), QStringList({QString::fromUtf8(c.parseMessage) + "10", QString::fromUtf8(c.refusedMessage)}));
+        EXPECT_EQ(log.all(),
+                  QStringList({QString::fromUtf8(c.parseMessage) + "10", QString::fromUtf8(c.refusedMessage)}));
     }
 }
 
@@ -155,9 +157,10 @@ TEST_F(HotkeyManagerTest, MenuIndexesOutsideTheirRangeAreRefused)
         log::LogStore::shared().clear();
         EXPECT_FALSE(manager.registerMenuHotkey(QStringLiteral("⌘K"), index)) << index;
         EXPECT_EQ(grabber.registerCalls(), 0) << index;
-        EXPECT_EQ(log.all(), QStringList({QStringLiteral("hotkey|Failed to register menu hotkey for index %1: "
-                                                         "index outside 0...99")
-                                              .arg(index)}));
+        EXPECT_EQ(log.all(),
+                  QStringList({QStringLiteral("hotkey|Failed to register menu hotkey for index %1: "
+                                              "index outside 0...99")
+                                   .arg(index)}));
     }
     manager.unregisterMenuHotkey(100);
     EXPECT_EQ(grabber.unregisterCalls(), 0);

@@ -34,7 +34,7 @@ void PrintTo(const ParseCase& c, std::ostream* os)
     *os << '"' << c.text << '"';
 }
 
-class ParseHotkeyString : public ::testing::TestWithParam<ParseCase> {};
+class ParseHotkeyString : public ::testing::TestWithParam<ParseCase> { };
 
 TEST_P(ParseHotkeyString, GivesKeyCodeAndCarbonMask)
 {
@@ -49,63 +49,63 @@ TEST_P(ParseHotkeyString, GivesKeyCodeAndCarbonMask)
 
 INSTANTIATE_TEST_SUITE_P(
     WrittenForms, ParseHotkeyString,
-    ::testing::Values(
-        ParseCase{"⌥Space", ParsedHotkey{49, opt}}, ParseCase{"⌘⇧K", ParsedHotkey{40, cmd | shift}},
-        ParseCase{" ⌘ ⇧\tk ", ParsedHotkey{40, cmd | shift}}, ParseCase{"Space⌘", ParsedHotkey{49, cmd}},
-        ParseCase{"⌃⌥⇧⌘Z", ParsedHotkey{6, ctrl | opt | shift | cmd}}, ParseCase{"⌘⌘A", ParsedHotkey{0, cmd}},
-        ParseCase{"Return", ParsedHotkey{36, 0}}, ParseCase{"RETURN", ParsedHotkey{36, 0}},
-        ParseCase{"enter", ParsedHotkey{36, 0}}, ParseCase{"esc", ParsedHotkey{53, 0}},
-        ParseCase{"F10", ParsedHotkey{109, 0}}, ParseCase{"Home", ParsedHotkey{4, 0}},
-        ParseCase{"backslash", ParsedHotkey{42, 0}}, ParseCase{"\\", ParsedHotkey{42, 0}},
-        ParseCase{"minus", ParsedHotkey{27, 0}}, ParseCase{"-", ParsedHotkey{27, 0}},
-        ParseCase{"1", ParsedHotkey{18, 0}}, ParseCase{"Tab", ParsedHotkey{48, 0}},
-        ParseCase{"Delete", ParsedHotkey{51, 0}}, ParseCase{"⌥`", ParsedHotkey{50, opt}},
-        ParseCase{"", std::nullopt}, ParseCase{"⌘", std::nullopt}, ParseCase{"   ", std::nullopt},
-        ParseCase{"10", std::nullopt}, ParseCase{"\t", std::nullopt}, ParseCase{"€uro", std::nullopt},
-        // a line break is not trimmed, so it is what the name starts with
-        ParseCase{"\nK", std::nullopt}));
+    ::testing::Values(ParseCase{"⌥Space", ParsedHotkey{49, opt}}, ParseCase{"⌘⇧K", ParsedHotkey{40, cmd | shift}},
+                      ParseCase{" ⌘ ⇧\tk ", ParsedHotkey{40, cmd | shift}}, ParseCase{"Space⌘", ParsedHotkey{49, cmd}},
+                      ParseCase{"⌃⌥⇧⌘Z", ParsedHotkey{6, ctrl | opt | shift | cmd}},
+                      ParseCase{"⌘⌘A", ParsedHotkey{0, cmd}}, ParseCase{"Return", ParsedHotkey{36, 0}},
+                      ParseCase{"RETURN", ParsedHotkey{36, 0}}, ParseCase{"enter", ParsedHotkey{36, 0}},
+                      ParseCase{"esc", ParsedHotkey{53, 0}}, ParseCase{"F10", ParsedHotkey{109, 0}},
+                      ParseCase{"Home", ParsedHotkey{4, 0}}, ParseCase{"backslash", ParsedHotkey{42, 0}},
+                      ParseCase{"\\", ParsedHotkey{42, 0}}, ParseCase{"minus", ParsedHotkey{27, 0}},
+                      ParseCase{"-", ParsedHotkey{27, 0}}, ParseCase{"1", ParsedHotkey{18, 0}},
+                      ParseCase{"Tab", ParsedHotkey{48, 0}}, ParseCase{"Delete", ParsedHotkey{51, 0}},
+                      ParseCase{"⌥`", ParsedHotkey{50, opt}}, ParseCase{"", std::nullopt}, ParseCase{"⌘", std::nullopt},
+                      ParseCase{"   ", std::nullopt}, ParseCase{"10", std::nullopt}, ParseCase{"\t", std::nullopt},
+                      ParseCase{"€uro", std::nullopt},
+                      // a line break is not trimmed, so it is what the name starts with
+                      ParseCase{"\nK", std::nullopt}));
 
 // Every name the hot-key recorder writes must parse, or a recorded chord would never be
 // registered.
-INSTANTIATE_TEST_SUITE_P(
-    RecorderForms, ParseHotkeyString,
-    ::testing::Values(
-        // keys named by glyph
-        ParseCase{"⌦", ParsedHotkey{117, 0}}, ParseCase{"⌘←", ParsedHotkey{123, cmd}},
-        ParseCase{"⌥→", ParsedHotkey{124, opt}}, ParseCase{"⌃↓", ParsedHotkey{125, ctrl}},
-        ParseCase{"⇧↑", ParsedHotkey{126, shift}},
-        // function keys by name, F13 to F20 included, and as the characters they type
-        ParseCase{"F1", ParsedHotkey{122, 0}}, ParseCase{"⌥F12", ParsedHotkey{111, opt}},
-        ParseCase{"F13", ParsedHotkey{105, 0}}, ParseCase{"f20", ParsedHotkey{90, 0}},
-        ParseCase{"\xEF\x9C\x84", ParsedHotkey{122, 0}},                // U+F704, F1
-        ParseCase{"⌘\xEF\x9C\x90", ParsedHotkey{105, cmd}},             // U+F710, F13
-        ParseCase{"\xEF\x9C\xA9", ParsedHotkey{115, 0}},                // U+F729, Home
-        ParseCase{"\xEF\x9C\xAD", ParsedHotkey{121, 0}},                // U+F72D, Page Down
-        // Control-modified keys type control characters
-        ParseCase{"⌃\x0B", ParsedHotkey{40, ctrl}},                     // Control-K
-        ParseCase{"⌃\x01", ParsedHotkey{0, ctrl}},                      // Control-A
-        ParseCase{"⌃\t", ParsedHotkey{34, ctrl}},                       // Control-I types a tab
-        ParseCase{"⌃\r", ParsedHotkey{46, ctrl}},                       // Control-M types a return
-        ParseCase{"⌃⌥\x1A", ParsedHotkey{6, ctrl | opt}},               // Control-Option-Z
-        ParseCase{"⌃\x1B", ParsedHotkey{33, ctrl}},                     // Control-[
-        ParseCase{"⌃\x1F", ParsedHotkey{27, ctrl}},                     // Control-minus
-        // Shift-modified keys type the shifted character
-        ParseCase{"⇧!", ParsedHotkey{18, shift}}, ParseCase{"⇧?", ParsedHotkey{44, shift}},
-        ParseCase{"⌘⇧_", ParsedHotkey{27, cmd | shift}}, ParseCase{"⇧~", ParsedHotkey{50, shift}},
-        // a control character without Control is not a chord the recorder writes
-        ParseCase{"\x0B", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(RecorderForms, ParseHotkeyString,
+                         ::testing::Values(
+                             // keys named by glyph
+                             ParseCase{"⌦", ParsedHotkey{117, 0}}, ParseCase{"⌘←", ParsedHotkey{123, cmd}},
+                             ParseCase{"⌥→", ParsedHotkey{124, opt}}, ParseCase{"⌃↓", ParsedHotkey{125, ctrl}},
+                             ParseCase{"⇧↑", ParsedHotkey{126, shift}},
+                             // function keys by name, F13 to F20 included, and as the characters they type
+                             ParseCase{"F1", ParsedHotkey{122, 0}}, ParseCase{"⌥F12", ParsedHotkey{111, opt}},
+                             ParseCase{"F13", ParsedHotkey{105, 0}}, ParseCase{"f20", ParsedHotkey{90, 0}},
+                             ParseCase{"\xEF\x9C\x84", ParsedHotkey{122, 0}}, // U+F704, F1
+                             ParseCase{"⌘\xEF\x9C\x90", ParsedHotkey{105, cmd}}, // U+F710, F13
+                             ParseCase{"\xEF\x9C\xA9", ParsedHotkey{115, 0}}, // U+F729, Home
+                             ParseCase{"\xEF\x9C\xAD", ParsedHotkey{121, 0}}, // U+F72D, Page Down
+                             // Control-modified keys type control characters
+                             ParseCase{"⌃\x0B", ParsedHotkey{40, ctrl}}, // Control-K
+                             ParseCase{"⌃\x01", ParsedHotkey{0, ctrl}}, // Control-A
+                             ParseCase{"⌃\t", ParsedHotkey{34, ctrl}}, // Control-I types a tab
+                             ParseCase{"⌃\r", ParsedHotkey{46, ctrl}}, // Control-M types a return
+                             ParseCase{"⌃⌥\x1A", ParsedHotkey{6, ctrl | opt}}, // Control-Option-Z
+                             ParseCase{"⌃\x1B", ParsedHotkey{33, ctrl}}, // Control-[
+                             ParseCase{"⌃\x1F", ParsedHotkey{27, ctrl}}, // Control-minus
+                             // Shift-modified keys type the shifted character
+                             ParseCase{"⇧!", ParsedHotkey{18, shift}}, ParseCase{"⇧?", ParsedHotkey{44, shift}},
+                             ParseCase{"⌘⇧_", ParsedHotkey{27, cmd | shift}}, ParseCase{"⇧~", ParsedHotkey{50, shift}},
+                             // a control character without Control is not a chord the recorder writes
+                             ParseCase{"\x0B", std::nullopt}));
 
 // Option never changes what a key types here, so no recorded text holds a character of a
 // keyboard's Option layer; characters other layouts type unshifted or with Shift are not US keys
 // in disguise and name no key.
-INSTANTIATE_TEST_SUITE_P(
-    OtherLayoutsCharacters, ParseHotkeyString,
-    ::testing::Values(ParseCase{"⌃§", std::nullopt}, ParseCase{"⇧£", std::nullopt}, ParseCase{"⌘€", std::nullopt},
-                      ParseCase{"⇧°", std::nullopt}, ParseCase{"⌃Ç", std::nullopt}, ParseCase{"⇧º", std::nullopt},
-                      ParseCase{"⌘µ", std::nullopt}, ParseCase{"⌥Å", std::nullopt}, ParseCase{"⌥˚", std::nullopt},
-                      ParseCase{"⌥Ω", std::nullopt}, ParseCase{"⌥⇧Ø", std::nullopt}, ParseCase{"⌥÷", std::nullopt},
-                      ParseCase{"⌥–", std::nullopt}, ParseCase{"⌥¡", std::nullopt}, ParseCase{"⌃Ü", std::nullopt},
-                      ParseCase{"⌃é", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(OtherLayoutsCharacters, ParseHotkeyString,
+                         ::testing::Values(ParseCase{"⌃§", std::nullopt}, ParseCase{"⇧£", std::nullopt},
+                                           ParseCase{"⌘€", std::nullopt}, ParseCase{"⇧°", std::nullopt},
+                                           ParseCase{"⌃Ç", std::nullopt}, ParseCase{"⇧º", std::nullopt},
+                                           ParseCase{"⌘µ", std::nullopt}, ParseCase{"⌥Å", std::nullopt},
+                                           ParseCase{"⌥˚", std::nullopt}, ParseCase{"⌥Ω", std::nullopt},
+                                           ParseCase{"⌥⇧Ø", std::nullopt}, ParseCase{"⌥÷", std::nullopt},
+                                           ParseCase{"⌥–", std::nullopt}, ParseCase{"⌥¡", std::nullopt},
+                                           ParseCase{"⌃Ü", std::nullopt}, ParseCase{"⌃é", std::nullopt}));
 
 // Every name the parser knows and the key code it stands for, written out in full so that two
 // codes swapped between rows are caught.
@@ -115,19 +115,67 @@ struct NameRow {
 };
 
 const NameRow keyNameTable[] = {
-    {"space", 49},     {"return", 36},       {"enter", 36},        {"escape", 53},   {"esc", 53},
-    {"delete", 51},    {"backspace", 51},    {"tab", 48},          {"`", 50},        {"grave", 50},
-    {"backtick", 50},  {"-", 27},            {"minus", 27},        {"=", 24},        {"equal", 24},
-    {"[", 33},         {"leftbracket", 33},  {"]", 30},            {"rightbracket", 30},
-    {";", 41},         {"semicolon", 41},    {"'", 39},            {"quote", 39},    {",", 43},
-    {"comma", 43},     {".", 47},            {"period", 47},       {"/", 44},        {"slash", 44},
-    {"\\", 42},        {"backslash", 42},    {"f1", 122},          {"f2", 120},      {"f3", 99},
-    {"f4", 118},       {"f5", 96},           {"f6", 97},           {"f7", 98},       {"f8", 100},
-    {"f9", 101},       {"f10", 109},         {"f11", 103},         {"f12", 111},     {"f13", 105},
-    {"f14", 107},      {"f15", 113},         {"f16", 106},         {"f17", 64},      {"f18", 79},
-    {"f19", 80},       {"f20", 90},          {"0", 29},            {"1", 18},        {"2", 19},
-    {"3", 20},         {"4", 21},            {"5", 23},            {"6", 22},        {"7", 26},
-    {"8", 28},         {"9", 25},
+    {"space", 49},
+    {"return", 36},
+    {"enter", 36},
+    {"escape", 53},
+    {"esc", 53},
+    {"delete", 51},
+    {"backspace", 51},
+    {"tab", 48},
+    {"`", 50},
+    {"grave", 50},
+    {"backtick", 50},
+    {"-", 27},
+    {"minus", 27},
+    {"=", 24},
+    {"equal", 24},
+    {"[", 33},
+    {"leftbracket", 33},
+    {"]", 30},
+    {"rightbracket", 30},
+    {";", 41},
+    {"semicolon", 41},
+    {"'", 39},
+    {"quote", 39},
+    {",", 43},
+    {"comma", 43},
+    {".", 47},
+    {"period", 47},
+    {"/", 44},
+    {"slash", 44},
+    {"\\", 42},
+    {"backslash", 42},
+    {"f1", 122},
+    {"f2", 120},
+    {"f3", 99},
+    {"f4", 118},
+    {"f5", 96},
+    {"f6", 97},
+    {"f7", 98},
+    {"f8", 100},
+    {"f9", 101},
+    {"f10", 109},
+    {"f11", 103},
+    {"f12", 111},
+    {"f13", 105},
+    {"f14", 107},
+    {"f15", 113},
+    {"f16", 106},
+    {"f17", 64},
+    {"f18", 79},
+    {"f19", 80},
+    {"f20", 90},
+    {"0", 29},
+    {"1", 18},
+    {"2", 19},
+    {"3", 20},
+    {"4", 21},
+    {"5", 23},
+    {"6", 22},
+    {"7", 26},
+    {"8", 28},
+    {"9", 25},
 };
 
 const NameRow letterTable[] = {
@@ -137,20 +185,61 @@ const NameRow letterTable[] = {
 };
 
 const NameRow recordedNameTable[] = {
-    {"⌦", 117}, {"←", 123}, {"→", 124}, {"↓", 125}, {"↑", 126},
+    {"⌦", 117},
+    {"←", 123},
+    {"→", 124},
+    {"↓", 125},
+    {"↑", 126},
     // U+F704 to U+F717: F1 to F20
-    {"\xEF\x9C\x84", 122}, {"\xEF\x9C\x85", 120}, {"\xEF\x9C\x86", 99}, {"\xEF\x9C\x87", 118},
-    {"\xEF\x9C\x88", 96}, {"\xEF\x9C\x89", 97}, {"\xEF\x9C\x8A", 98}, {"\xEF\x9C\x8B", 100},
-    {"\xEF\x9C\x8C", 101}, {"\xEF\x9C\x8D", 109}, {"\xEF\x9C\x8E", 103}, {"\xEF\x9C\x8F", 111},
-    {"\xEF\x9C\x90", 105}, {"\xEF\x9C\x91", 107}, {"\xEF\x9C\x92", 113}, {"\xEF\x9C\x93", 106},
-    {"\xEF\x9C\x94", 64}, {"\xEF\x9C\x95", 79}, {"\xEF\x9C\x96", 80}, {"\xEF\x9C\x97", 90},
+    {"\xEF\x9C\x84", 122},
+    {"\xEF\x9C\x85", 120},
+    {"\xEF\x9C\x86", 99},
+    {"\xEF\x9C\x87", 118},
+    {"\xEF\x9C\x88", 96},
+    {"\xEF\x9C\x89", 97},
+    {"\xEF\x9C\x8A", 98},
+    {"\xEF\x9C\x8B", 100},
+    {"\xEF\x9C\x8C", 101},
+    {"\xEF\x9C\x8D", 109},
+    {"\xEF\x9C\x8E", 103},
+    {"\xEF\x9C\x8F", 111},
+    {"\xEF\x9C\x90", 105},
+    {"\xEF\x9C\x91", 107},
+    {"\xEF\x9C\x92", 113},
+    {"\xEF\x9C\x93", 106},
+    {"\xEF\x9C\x94", 64},
+    {"\xEF\x9C\x95", 79},
+    {"\xEF\x9C\x96", 80},
+    {"\xEF\x9C\x97", 90},
     // U+F727 Insert, U+F746 Help, U+F729 Home, U+F72B End, U+F72C Page Up, U+F72D Page Down
-    {"\xEF\x9C\xA7", 114}, {"\xEF\x9D\x86", 114}, {"\xEF\x9C\xA9", 115}, {"\xEF\x9C\xAB", 119},
-    {"\xEF\x9C\xAC", 116}, {"\xEF\x9C\xAD", 121},
+    {"\xEF\x9C\xA7", 114},
+    {"\xEF\x9D\x86", 114},
+    {"\xEF\x9C\xA9", 115},
+    {"\xEF\x9C\xAB", 119},
+    {"\xEF\x9C\xAC", 116},
+    {"\xEF\x9C\xAD", 121},
     // the US Shift layer
-    {"!", 18}, {"@", 19}, {"#", 20}, {"$", 21}, {"%", 23}, {"^", 22}, {"&", 26}, {"*", 28}, {"(", 25},
-    {")", 29}, {"_", 27}, {"+", 24}, {"{", 33}, {"}", 30}, {"|", 42}, {":", 41}, {"\"", 39}, {"<", 43},
-    {">", 47}, {"?", 44}, {"~", 50},
+    {"!", 18},
+    {"@", 19},
+    {"#", 20},
+    {"$", 21},
+    {"%", 23},
+    {"^", 22},
+    {"&", 26},
+    {"*", 28},
+    {"(", 25},
+    {")", 29},
+    {"_", 27},
+    {"+", 24},
+    {"{", 33},
+    {"}", 30},
+    {"|", 42},
+    {":", 41},
+    {"\"", 39},
+    {"<", 43},
+    {">", 47},
+    {"?", 44},
+    {"~", 50},
 };
 
 void expectRow(const NameRow& row)
@@ -158,8 +247,10 @@ void expectRow(const NameRow& row)
     const QString name = QString::fromUtf8(row.name);
     for (const QString& written : {name, name.toUpper(), name.toLower()}) {
         EXPECT_EQ(keyCodeForName(written), row.keyCode) << row.name;
-        EXPECT_EQ(parseHotkeyString(QStringLiteral("⌃⌥") + written), ParsedHotkey({row.keyCode, ctrl | opt})) << row.name;
-        EXPECT_EQ(parseHotkeyString(QStringLiteral(" ⇧ ") + written + QStringLiteral("\t⌘")), ParsedHotkey({row.keyCode, shift | cmd}))
+        EXPECT_EQ(parseHotkeyString(QStringLiteral("⌃⌥") + written), ParsedHotkey({row.keyCode, ctrl | opt}))
+            << row.name;
+        EXPECT_EQ(parseHotkeyString(QStringLiteral(" ⇧ ") + written + QStringLiteral("\t⌘")),
+                  ParsedHotkey({row.keyCode, shift | cmd}))
             << row.name;
     }
 }
@@ -216,7 +307,7 @@ void PrintTo(const MatchCase& c, std::ostream* os)
     *os << '"' << c.text << "\" flags " << std::hex << c.flags << std::dec << " key " << c.keyCode;
 }
 
-class EventMatchesHotkey : public ::testing::TestWithParam<MatchCase> {};
+class EventMatchesHotkey : public ::testing::TestWithParam<MatchCase> { };
 
 TEST_P(EventMatchesHotkey, ComparesModifiersThenKey)
 {
@@ -252,24 +343,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Characters are compared as the key typed them, so a chord follows its character to wherever
 // the user's layout puts it.
-INSTANTIATE_TEST_SUITE_P(
-    Characters, EventMatchesHotkey,
-    ::testing::Values(
-        // US: Shift-slash types "?"
-        MatchCase{"⇧?", fShift, 44, "?", true},
-        // German: Shift and the key right of 0 type "?"; Shift and the US slash key type "_"
-        MatchCase{"⇧?", fShift, 27, "?", true}, MatchCase{"⇧?", fShift, 44, "_", false},
-        // French: "!" sits unshifted on the key of the US slash
-        MatchCase{"!", 0, 44, "!", true}, MatchCase{"⇧!", fShift, 18, "!", true},
-        MatchCase{"⇧!", fShift, 19, "@", false}, MatchCase{"⇧!", fShift, 18, "1", false},
-        // without a character a shifted character is told by its US key; a letter is not
-        MatchCase{"⇧!", fShift, 18, "", true}, MatchCase{"⇧!", fShift, 19, "", false},
-        MatchCase{"⇧K", fShift, 40, "K", true},
-        // Option does not change the character: no Option-layer character stands for a key
-        MatchCase{"⌥˚", fOpt, 40, "k", false}, MatchCase{"⌥§", fOpt, 22, "6", false},
-        // characters of other layouts match where they are typed
-        MatchCase{"⌥§", fOpt, 10, "§", true}, MatchCase{"⇧£", fShift, 20, "£", true},
-        MatchCase{"⌃é", fCtrl, 19, "é", true}, MatchCase{"⌃É", fCtrl, 19, "é", true},
-        MatchCase{"⇧°", fShift, 28, "8", false}));
+INSTANTIATE_TEST_SUITE_P(Characters, EventMatchesHotkey,
+                         ::testing::Values(
+                             // US: Shift-slash types "?"
+                             MatchCase{"⇧?", fShift, 44, "?", true},
+                             // German: Shift and the key right of 0 type "?"; Shift and the US slash key type "_"
+                             MatchCase{"⇧?", fShift, 27, "?", true}, MatchCase{"⇧?", fShift, 44, "_", false},
+                             // French: "!" sits unshifted on the key of the US slash
+                             MatchCase{"!", 0, 44, "!", true}, MatchCase{"⇧!", fShift, 18, "!", true},
+                             MatchCase{"⇧!", fShift, 19, "@", false}, MatchCase{"⇧!", fShift, 18, "1", false},
+                             // without a character a shifted character is told by its US key; a letter is not
+                             MatchCase{"⇧!", fShift, 18, "", true}, MatchCase{"⇧!", fShift, 19, "", false},
+                             MatchCase{"⇧K", fShift, 40, "K", true},
+                             // Option does not change the character: no Option-layer character stands for a key
+                             MatchCase{"⌥˚", fOpt, 40, "k", false}, MatchCase{"⌥§", fOpt, 22, "6", false},
+                             // characters of other layouts match where they are typed
+                             MatchCase{"⌥§", fOpt, 10, "§", true}, MatchCase{"⇧£", fShift, 20, "£", true},
+                             MatchCase{"⌃é", fCtrl, 19, "é", true}, MatchCase{"⌃É", fCtrl, 19, "é", true},
+                             MatchCase{"⇧°", fShift, 28, "8", false}));
 
 } // namespace

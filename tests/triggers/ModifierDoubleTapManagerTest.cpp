@@ -1,10 +1,10 @@
 #include "triggers/ModifierDoubleTapManager.h"
 
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
-#include "support/FakeClock.h"
-#include "support/FakeRawInputSource.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/RawEventTranslator.h"
+#include "support/FakeClock.h"
+#include "support/FakeRawInputSource.h"
+#include "triggers/ModifierDoubleTapManagerDelegate.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
@@ -56,7 +56,7 @@ void PrintTo(const TapCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DoubleTapTable : public ::testing::TestWithParam<TapCase> {};
+class DoubleTapTable : public ::testing::TestWithParam<TapCase> { };
 
 TEST_P(DoubleTapTable, ReportsExactlyTheCleanDoubleTaps)
 {
@@ -84,9 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {mods(0, C), mods(0.1, 0), mods(0.2, C), mods(0.3, 0), mods(0.4, C), mods(0.5, 0), mods(0.6, C),
                  mods(0.7, 0)},
                 {3, 7}},
-        TapCase{"a hold of exactly 0.3 s is a tap", "Shift", {mods(0, S), mods(0.3, 0), mods(0.4, S), mods(0.5, 0)}, {3}},
-        TapCase{"a gap of exactly 0.35 s completes", "Option",
-                {mods(-0.2, O), mods(0, 0), mods(0.2, O), mods(0.35, 0)}, {3}},
+        TapCase{
+            "a hold of exactly 0.3 s is a tap", "Shift", {mods(0, S), mods(0.3, 0), mods(0.4, S), mods(0.5, 0)}, {3}},
+        TapCase{"a gap of exactly 0.35 s completes",
+                "Option",
+                {mods(-0.2, O), mods(0, 0), mods(0.2, O), mods(0.35, 0)},
+                {3}},
         TapCase{"a gap over 0.35 s starts a new pair",
                 "Control",
                 {mods(-0.2, C), mods(0, 0), mods(0.3, C), mods(0.36, 0), mods(0.4, C), mods(0.5, 0)},
@@ -95,10 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "Control",
                 {mods(-0.6, C), mods(-0.5, 0), mods(-0.3, C), mods(0.01, 0), mods(0.05, C), mods(0.1, 0)},
                 {}},
-        TapCase{"a key typed while held spoils the tap", "Command",
-                {mods(0, M), key(0.05, M), mods(0.1, 0), mods(0.2, M), mods(0.3, 0)}, {}},
-        TapCase{"a key typed between the taps changes nothing", "Control",
-                {mods(0, C), mods(0.1, 0), key(0.15), mods(0.2, C), mods(0.3, 0)}, {4}},
+        TapCase{"a key typed while held spoils the tap",
+                "Command",
+                {mods(0, M), key(0.05, M), mods(0.1, 0), mods(0.2, M), mods(0.3, 0)},
+                {}},
+        TapCase{"a key typed between the taps changes nothing",
+                "Control",
+                {mods(0, C), mods(0.1, 0), key(0.15), mods(0.2, C), mods(0.3, 0)},
+                {4}},
         TapCase{"another modifier during the press spoils it",
                 "Control",
                 {mods(0, C), mods(0.05, C | S), mods(0.07, C), mods(0.1, 0), mods(0.2, C), mods(0.3, 0)},
@@ -111,11 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "Control",
                 {mods(0, C), mods(0.1, 0), mods(0.2, C | O), mods(0.25, 0), mods(0.3, C), mods(0.35, 0)},
                 {}},
-        TapCase{"Caps Lock and Fn take no part", "Control",
-                {mods(0, C | capsLock), mods(0.1, capsLock), mods(0.2, C | function), mods(0.3, 0)}, {3}},
-        TapCase{"other modifiers alone are not the registered one", "Control",
-                {mods(0, S), mods(0.1, 0), mods(0.2, S), mods(0.3, 0)}, {}},
-        TapCase{"mouse events are not key events", "Control",
+        TapCase{"Caps Lock and Fn take no part",
+                "Control",
+                {mods(0, C | capsLock), mods(0.1, capsLock), mods(0.2, C | function), mods(0.3, 0)},
+                {3}},
+        TapCase{"other modifiers alone are not the registered one",
+                "Control",
+                {mods(0, S), mods(0.1, 0), mods(0.2, S), mods(0.3, 0)},
+                {}},
+        TapCase{"mouse events are not key events",
+                "Control",
                 {mods(0, C), {0.05, x11::InputEventType::leftMouseDown, C}, mods(0.1, 0), mods(0.2, C), mods(0.3, 0)},
                 {4}}));
 
@@ -155,10 +167,11 @@ TEST_F(ModifierDoubleTapManagerTest, OnlyTheFourNamesAreModifiers)
         EXPECT_FALSE(manager.registerModifier(QString::fromLatin1(refused))) << refused;
         EXPECT_EQ(manager.registeredFlag(), O);
     }
-    EXPECT_EQ(log.all(), QStringList({"hotkey|Failed to parse modifier double-tap key: command",
-                                      "hotkey|Failed to parse modifier double-tap key: ",
-                                      "hotkey|Failed to parse modifier double-tap key: Alt",
-                                      "hotkey|Failed to parse modifier double-tap key: Command "}));
+    EXPECT_EQ(log.all(),
+              QStringList({"hotkey|Failed to parse modifier double-tap key: command",
+                           "hotkey|Failed to parse modifier double-tap key: ",
+                           "hotkey|Failed to parse modifier double-tap key: Alt",
+                           "hotkey|Failed to parse modifier double-tap key: Command "}));
 }
 
 TEST_F(ModifierDoubleTapManagerTest, WithNothingRegisteredEventsChangeNothing)
@@ -215,8 +228,9 @@ TEST_F(ModifierDoubleTapManagerTest, NoTapWithoutWorkingGlobalInput)
     manager.setupEventTap();
     EXPECT_FALSE(manager.hasEventTap());
     EXPECT_EQ(input.tapsCreated(), 0);
-    EXPECT_EQ(log.all(), QStringList({"hotkey|ModifierDoubleTapManager: Cannot setup event tap - accessibility "
-                                      "permissions not granted"}));
+    EXPECT_EQ(log.all(),
+              QStringList({"hotkey|ModifierDoubleTapManager: Cannot setup event tap - accessibility "
+                           "permissions not granted"}));
 }
 
 TEST_F(ModifierDoubleTapManagerTest, AFailedTapIsTriedAgainOnlyAfterTheNextRegistration)
@@ -251,7 +265,7 @@ void PrintTo(const RawTapCase& c, std::ostream* os)
     *os << "keysym 0x" << std::hex << c.keysymDuringFirstTap;
 }
 
-class RawKeysDuringATap : public ::testing::TestWithParam<RawTapCase> {};
+class RawKeysDuringATap : public ::testing::TestWithParam<RawTapCase> { };
 
 TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
 {
@@ -291,8 +305,7 @@ TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
 
 INSTANTIATE_TEST_SUITE_P(UsKeyboard, RawKeysDuringATap,
                          ::testing::Values(RawTapCase{XKB_KEY_Caps_Lock, 1}, RawTapCase{XKB_KEY_Num_Lock, 1},
-                                           RawTapCase{XKB_KEY_Scroll_Lock, 1},
-                                           RawTapCase{XKB_KEY_ISO_Level3_Shift, 1},
+                                           RawTapCase{XKB_KEY_Scroll_Lock, 1}, RawTapCase{XKB_KEY_ISO_Level3_Shift, 1},
                                            RawTapCase{XKB_KEY_Mode_switch, 1}, RawTapCase{XKB_KEY_a, 0},
                                            RawTapCase{XKB_KEY_Shift_L, 0}));
 

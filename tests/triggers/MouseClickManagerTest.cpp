@@ -1,7 +1,7 @@
 #include "triggers/MouseClickManager.h"
 
-#include "triggers/MouseShortcutManagerDelegate.h"
 #include "support/FakeRawInputSource.h"
+#include "triggers/MouseShortcutManagerDelegate.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
@@ -48,7 +48,7 @@ void PrintTo(const ChordCase& c, std::ostream* os)
         *os << ' ' << step;
 }
 
-class ChordTable : public ::testing::TestWithParam<ChordCase> {};
+class ChordTable : public ::testing::TestWithParam<ChordCase> { };
 
 TEST_P(ChordTable, FiresOnTheCompletingPressOnly)
 {
@@ -68,25 +68,22 @@ TEST_P(ChordTable, FiresOnTheCompletingPressOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Chords, ChordTable,
-    ::testing::Values(
-        ChordCase{"RightHold+Left", {"R+", "L+", "L-", "R-"}, {1}},
-        // another left click while Right stays held fires again after the left release
-        ChordCase{"RightHold+Left", {"R+", "L+", "L-", "L+", "L-", "R-"}, {1, 3}},
-        // without a release in between, a second completing press does not fire
-        ChordCase{"RightHold+Left", {"R+", "L+", "L+", "L-"}, {1}},
-        // a release of the middle button also re-arms the chord
-        ChordCase{"RightHold+Left", {"R+", "L+", "M+", "M-", "L+"}, {1, 4}},
-        // the order in which the buttons went down is not compared
-        ChordCase{"RightHold+Left", {"L+", "R+", "L-", "L+"}, {3}},
-        ChordCase{"RightHold+Left", {"L+", "L-", "R+", "R-"}, {}},
-        ChordCase{"LeftHold+Right", {"L+", "R+", "R-", "L-"}, {1}},
-        ChordCase{"RightHold+Middle", {"R+", "M+", "M-", "R-"}, {1}},
-        ChordCase{"LeftHold+Middle", {"L+", "M+"}, {1}},
-        ChordCase{"LeftHold+Middle", {"L+", "3+"}, {}},
-        ChordCase{"MiddleHold+Left", {"M+", "L+"}, {1}},
-        ChordCase{"MiddleHold+Right", {"M+", "R+", "R-", "M-"}, {1}},
-        ChordCase{"MiddleHold+Right", {"3+", "R+"}, {}},
-        ChordCase{"", {"R+", "L+", "L-", "R-"}, {}}));
+    ::testing::Values(ChordCase{"RightHold+Left", {"R+", "L+", "L-", "R-"}, {1}},
+                      // another left click while Right stays held fires again after the left release
+                      ChordCase{"RightHold+Left", {"R+", "L+", "L-", "L+", "L-", "R-"}, {1, 3}},
+                      // without a release in between, a second completing press does not fire
+                      ChordCase{"RightHold+Left", {"R+", "L+", "L+", "L-"}, {1}},
+                      // a release of the middle button also re-arms the chord
+                      ChordCase{"RightHold+Left", {"R+", "L+", "M+", "M-", "L+"}, {1, 4}},
+                      // the order in which the buttons went down is not compared
+                      ChordCase{"RightHold+Left", {"L+", "R+", "L-", "L+"}, {3}},
+                      ChordCase{"RightHold+Left", {"L+", "L-", "R+", "R-"}, {}},
+                      ChordCase{"LeftHold+Right", {"L+", "R+", "R-", "L-"}, {1}},
+                      ChordCase{"RightHold+Middle", {"R+", "M+", "M-", "R-"}, {1}},
+                      ChordCase{"LeftHold+Middle", {"L+", "M+"}, {1}}, ChordCase{"LeftHold+Middle", {"L+", "3+"}, {}},
+                      ChordCase{"MiddleHold+Left", {"M+", "L+"}, {1}},
+                      ChordCase{"MiddleHold+Right", {"M+", "R+", "R-", "M-"}, {1}},
+                      ChordCase{"MiddleHold+Right", {"3+", "R+"}, {}}, ChordCase{"", {"R+", "L+", "L-", "R-"}, {}}));
 
 TEST(MouseClickPattern, SixTextsRoundTripAndNothingElseParses)
 {
@@ -131,8 +128,9 @@ TEST_F(MouseClickManagerTest, AnUnknownTextRegistersNothingAndKeepsTheChord)
     EXPECT_FALSE(manager.registerPattern(QString()));
     EXPECT_FALSE(manager.registerPattern(QStringLiteral("Left+Right")));
     EXPECT_EQ(manager.registeredPattern(), MouseClickPattern::leftHoldRight);
-    EXPECT_EQ(log.all(), QStringList({"mouse|Failed to parse mouse pattern: ",
-                                      "mouse|Failed to parse mouse pattern: Left+Right"}));
+    EXPECT_EQ(
+        log.all(),
+        QStringList({"mouse|Failed to parse mouse pattern: ", "mouse|Failed to parse mouse pattern: Left+Right"}));
 }
 
 TEST_F(MouseClickManagerTest, OnlyTheCompletingPressIsSwallowedAndTheDelegateHearsOnce)
@@ -163,8 +161,9 @@ TEST_F(MouseClickManagerTest, NoTapWithoutWorkingGlobalInput)
     permissions.trusted = false;
     manager.setupEventTap();
     EXPECT_FALSE(manager.hasEventTap());
-    EXPECT_EQ(log.all(), QStringList({"mouse|MouseClickManager: Cannot setup event tap - accessibility permissions "
-                                      "not granted"}));
+    EXPECT_EQ(log.all(),
+              QStringList({"mouse|MouseClickManager: Cannot setup event tap - accessibility permissions "
+                           "not granted"}));
 }
 
 TEST_F(MouseClickManagerTest, AFailedTapIsTriedAgainByTheNextSetup)
@@ -172,9 +171,10 @@ TEST_F(MouseClickManagerTest, AFailedTapIsTriedAgainByTheNextSetup)
     input.setFailsTapCreation(true);
     manager.setupEventTap();
     EXPECT_FALSE(manager.hasEventTap());
-    EXPECT_EQ(log.all(), QStringList({"mouse|MouseClickManager: Failed to create event tap. This may indicate a race "
-                                      "condition with accessibility permissions. Event tap will not be available "
-                                      "until app restart."}));
+    EXPECT_EQ(log.all(),
+              QStringList({"mouse|MouseClickManager: Failed to create event tap. This may indicate a race "
+                           "condition with accessibility permissions. Event tap will not be available "
+                           "until app restart."}));
     input.setFailsTapCreation(false);
     manager.setupEventTap();
     EXPECT_TRUE(manager.hasEventTap());

@@ -5,8 +5,8 @@
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -88,9 +88,10 @@ TEST_F(PermissionsTest, ASecondCheckThatPassesNeedsNoAlert)
     EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
     EXPECT_EQ(granted, 1);
     EXPECT_TRUE(system.alerts.empty());
-    EXPECT_EQ(log.all(), QStringList({"app|First permission check failed, verifying before showing alert...",
-                                      "app|Second permission check result: true",
-                                      "app|Second check passed - permissions are actually granted"}));
+    EXPECT_EQ(log.all(),
+              QStringList({"app|First permission check failed, verifying before showing alert...",
+                           "app|Second permission check result: true",
+                           "app|Second check passed - permissions are actually granted"}));
 }
 
 TEST_F(PermissionsTest, OpenSettingsStartsTheMonitorWhichCallsBackOnceGranted)
@@ -98,14 +99,16 @@ TEST_F(PermissionsTest, OpenSettingsStartsTheMonitorWhichCallsBackOnceGranted)
     system.trusted = false;
     system.answer = 0;
     EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
-    EXPECT_EQ(log.all(), QStringList({"app|First permission check failed, verifying before showing alert...",
-                                      "app|Second permission check result: false",
-                                      "app|Permissions verified as not granted - showing alert to user"}));
+    EXPECT_EQ(log.all(),
+              QStringList({"app|First permission check failed, verifying before showing alert...",
+                           "app|Second permission check result: false",
+                           "app|Permissions verified as not granted - showing alert to user"}));
     ASSERT_EQ(system.alerts.size(), 1u);
     const PermissionAlert& alert = system.alerts.front();
     EXPECT_EQ(alert.messageText, QStringLiteral("Accessibility Permissions Required"));
-    EXPECT_EQ(alert.informativeText, QStringLiteral("Quorbi needs Accessibility permissions to monitor global "
-                                                    "hotkeys.\n\nClick \"Open Settings\" to grant permissions."));
+    EXPECT_EQ(alert.informativeText,
+              QStringLiteral("Quorbi needs Accessibility permissions to monitor global "
+                             "hotkeys.\n\nClick \"Open Settings\" to grant permissions."));
     EXPECT_EQ(alert.buttons, QStringList({"Open Settings", "Quit"}));
     EXPECT_EQ(alert.icon.size(), QSize(64, 64));
     EXPECT_EQ(system.openedLinks, std::vector<QString>{accessibilityLink});
@@ -220,8 +223,8 @@ TEST_F(PermissionsTest, TheAutomationAlertNamesTheTerminalAndOpensItsPaneOnlyWhe
     showAutomationPermissionAlert(QStringLiteral("Terminal"), icon);
     EXPECT_EQ(system.alerts.back().icon.size(), QSize(16, 16));
     EXPECT_EQ(system.openedLinks,
-              std::vector<QString>{QStringLiteral(
-                  "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")});
+              std::vector<QString>{
+                  QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")});
 }
 
 TEST(AccessibilityAlertIcon, IsABlueRoundedSquare)

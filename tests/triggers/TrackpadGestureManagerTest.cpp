@@ -1,13 +1,13 @@
 #include "triggers/TrackpadGestureManager.h"
 
-#include "support/FakeClock.h"
-#include "triggers/TrackpadGestureManagerDelegate.h"
 #include "platform/log/LogStore.h"
 #include "platform/touch/SystemTouchpadDiscovery.h"
 #include "platform/touch/TouchFrameAssembler.h"
 #include "platform/touch/TouchpadReader.h"
-#include "support/TouchEventFixture.h"
 #include "shared/AppLogger.h"
+#include "support/FakeClock.h"
+#include "support/TouchEventFixture.h"
+#include "triggers/TrackpadGestureManagerDelegate.h"
 
 #include "QtPrinters.h"
 
@@ -117,11 +117,12 @@ TEST_F(TrackpadRecogniser, RegistrationAcceptsOnlyTheStoredTexts)
     manager.unregisterGesture();
     EXPECT_FALSE(manager.registeredGesture().has_value());
 
-    EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {log::LogLevel::Info, "TrackpadGestureManager: Registered gesture ThreeFingerDoubleTap"},
-                               {log::LogLevel::Error, "TrackpadGestureManager: Unknown gesture string: threefingertap"},
-                               {log::LogLevel::Info, "TrackpadGestureManager: Unregistered trackpad gesture"},
-                           }));
+    EXPECT_EQ(hotkeyLog(),
+              (std::vector<LoggedLine>{
+                  {log::LogLevel::Info, "TrackpadGestureManager: Registered gesture ThreeFingerDoubleTap"},
+                  {log::LogLevel::Error, "TrackpadGestureManager: Unknown gesture string: threefingertap"},
+                  {log::LogLevel::Info, "TrackpadGestureManager: Unregistered trackpad gesture"},
+              }));
 
     // Without a gesture, frames are not even looked at.
     tap(10.0, 10.1);
@@ -135,8 +136,9 @@ TEST_F(TrackpadRecogniser, ThreeFingerTapReachesTheDelegateOnALaterTurn)
     tap(10.0, 10.1);
     EXPECT_EQ(delegate.detections, 0) << "called from inside the frame";
     EXPECT_EQ(detections(), 1);
-    EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {log::LogLevel::Info, "TrackpadGestureManager: ThreeFingerTap detected — opening menu"}}));
+    EXPECT_EQ(hotkeyLog(),
+              (std::vector<LoggedLine>{
+                  {log::LogLevel::Info, "TrackpadGestureManager: ThreeFingerTap detected — opening menu"}}));
 }
 
 TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
@@ -148,7 +150,8 @@ TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
     };
     std::vector<touch::TouchContact> moved = fingers(3);
     moved[1].x += 0.06f;
-    std::vector<touch::TouchContact> movedToLimit = {{1, true, 0.0f, 0.5f}, {2, true, 0.4f, 0.5f}, {3, true, 0.5f, 0.5f}};
+    std::vector<touch::TouchContact> movedToLimit = {
+        {1, true, 0.0f, 0.5f}, {2, true, 0.4f, 0.5f}, {3, true, 0.5f, 0.5f}};
     std::vector<touch::TouchContact> atLimit = movedToLimit;
     atLimit[0].x = 0.05f;
     std::vector<touch::TouchContact> hovering = fingers(3);
@@ -160,7 +163,8 @@ TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
         {"lasting a microsecond more", {{0.0, fingers(3)}, {0.350001, {}}}, false},
         {"two fingers", {{0.0, fingers(2)}, {0.1, {}}}, false},
         {"four fingers", {{0.0, fingers(4)}, {0.1, {}}}, false},
-        {"a fourth finger joining briefly", {{0.0, fingers(3)}, {0.05, fingers(4)}, {0.08, fingers(3)}, {0.1, {}}},
+        {"a fourth finger joining briefly",
+         {{0.0, fingers(3)}, {0.05, fingers(4)}, {0.08, fingers(3)}, {0.1, {}}},
          false},
         {"a finger moving 0.06", {{0.0, fingers(3)}, {0.05, moved}, {0.1, {}}}, false},
         {"a finger moving exactly 0.05", {{0.0, movedToLimit}, {0.05, atLimit}, {0.1, {}}}, true},
@@ -412,8 +416,7 @@ struct FakeFacility {
 
 const QString unavailableText =
     "TrackpadGestureManager: MultitouchSupport unavailable — three-finger tap trigger cannot start";
-const QString noListText =
-    "TrackpadGestureManager: MTDeviceCreateList returned nil — no multitouch trackpad available";
+const QString noListText = "TrackpadGestureManager: MTDeviceCreateList returned nil — no multitouch trackpad available";
 const QString noDeviceText = "TrackpadGestureManager: No multitouch trackpad found — three-finger tap trigger "
                              "requires a Multi-Touch trackpad";
 
@@ -465,9 +468,10 @@ TEST_F(TrackpadListening, StartsEveryTouchpadInOrderAndFeedsTheRecogniser)
     EXPECT_TRUE(manager->isListening());
     EXPECT_EQ(manager->deviceCount(), 2u);
     EXPECT_EQ(facility.journal, QStringList({"start /dev/input/event3", "start /dev/input/event7"}));
-    EXPECT_EQ(hotkeyLog(), (std::vector<LoggedLine>{
-                               {log::LogLevel::Info,
-                                "TrackpadGestureManager: Listening for ThreeFingerTap on 2 trackpad device(s)"}}));
+    EXPECT_EQ(
+        hotkeyLog(),
+        (std::vector<LoggedLine>{
+            {log::LogLevel::Info, "TrackpadGestureManager: Listening for ThreeFingerTap on 2 trackpad device(s)"}}));
 
     // Frames of either pad reach the recogniser.
     const auto second = facility.device(1);
@@ -590,10 +594,11 @@ TEST_F(TrackpadListening, UnreadableTouchpadsAreExplainedAtDebugLevel)
     manager->startListening();
     EXPECT_EQ(countLogged(noDeviceText), 1);
     const auto lines = hotkeyLog(true);
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        LoggedLine{log::LogLevel::Debug,
-                                   "TrackpadGestureManager: cannot read touchpad: /dev/input/event5: Permission denied"}),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  LoggedLine{log::LogLevel::Debug,
+                             "TrackpadGestureManager: cannot read touchpad: /dev/input/event5: Permission denied"}),
+        lines.end());
 }
 
 TEST_F(TrackpadListening, FramesGoToTheManagerThatStartedLast)
@@ -643,7 +648,8 @@ TEST(TrackpadDeviceFailures, LogTheirTexts)
     const Case cases[] = {
         {"missing", unavailableText,
          "TrackpadGestureManager: touchpad input unavailable: " + root.filePath("missing") + " does not exist"},
-        {"file", noListText, "TrackpadGestureManager: cannot read touchpad: " + root.filePath("file") + ": Not a directory"},
+        {"file", noListText,
+         "TrackpadGestureManager: cannot read touchpad: " + root.filePath("file") + ": Not a directory"},
         {"empty", noDeviceText, QString()},
         {"unreadable", noDeviceText,
          "TrackpadGestureManager: cannot read touchpad: " + root.filePath("unreadable/event0")
@@ -654,7 +660,8 @@ TEST(TrackpadDeviceFailures, LogTheirTexts)
         log::LogStore::shared().clear();
         const QString directory = root.filePath(QString::fromLatin1(c.directory));
         TrackpadGestureManager manager(std::make_shared<FakeClock>(), [directory](QString* reason) {
-            return touch::TouchpadReader::load(std::make_unique<touch::SystemTouchpadDiscovery>(directory, false), reason);
+            return touch::TouchpadReader::load(std::make_unique<touch::SystemTouchpadDiscovery>(directory, false),
+                                               reason);
         });
         manager.registerGesture("ThreeFingerTap");
         log::LogStore::shared().clear();

@@ -5,7 +5,9 @@
 namespace quorbi::json {
 
 JsonArrayReader::JsonArrayReader(JsonDecodeContext& context, QJsonArray array, JsonPath codingPath)
-    : m_context(&context), m_array(std::move(array)), m_path(std::move(codingPath))
+    : m_context(&context)
+    , m_array(std::move(array))
+    , m_path(std::move(codingPath))
 {
 }
 
@@ -45,8 +47,8 @@ JsonObjectReader JsonArrayReader::object(qsizetype position)
 {
     const std::optional<QJsonValue> value = element(position, QStringLiteral("Object"));
     if (value && !value->isObject()) {
-        m_context->fail(
-            JsonDecodeError::makeTypeMismatch(childPath(position), QStringLiteral("Object"), JsonScalar::describe(*value)));
+        m_context->fail(JsonDecodeError::makeTypeMismatch(childPath(position), QStringLiteral("Object"),
+                                                          JsonScalar::describe(*value)));
     }
     return JsonObjectReader(*m_context, value ? value->toObject() : QJsonObject(), childPath(position));
 }
@@ -55,8 +57,8 @@ JsonArrayReader JsonArrayReader::array(qsizetype position)
 {
     const std::optional<QJsonValue> value = element(position, QStringLiteral("Array"));
     if (value && !value->isArray()) {
-        m_context->fail(
-            JsonDecodeError::makeTypeMismatch(childPath(position), QStringLiteral("Array"), JsonScalar::describe(*value)));
+        m_context->fail(JsonDecodeError::makeTypeMismatch(childPath(position), QStringLiteral("Array"),
+                                                          JsonScalar::describe(*value)));
     }
     return JsonArrayReader(*m_context, value ? value->toArray() : QJsonArray(), childPath(position));
 }

@@ -69,8 +69,8 @@ public:
     }
 
     // Every element, which must be an object, decoded by `decodeElement(JsonObjectReader&)`.
-    template <typename F> auto objects(F&& decodeElement)
-        -> QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>>;
+    template <typename F>
+    auto objects(F&& decodeElement) -> QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>>;
 
     // Records a data-corrupted error for the element at `position` (a record refusing a value).
     void dataCorrupted(qsizetype position, const QString& description);

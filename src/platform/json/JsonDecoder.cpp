@@ -9,8 +9,10 @@ JsonResult<QJsonDocument, JsonDecodeError> JsonDecoder::parse(const QByteArray& 
     QJsonParseError error{};
     QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || document.isNull()) {
-        return JsonDecodeError::makeDataCorrupted(
-            {}, QStringLiteral("The given data was not valid JSON: %1 at offset %2.").arg(error.errorString()).arg(error.offset));
+        return JsonDecodeError::makeDataCorrupted({},
+                                                  QStringLiteral("The given data was not valid JSON: %1 at offset %2.")
+                                                      .arg(error.errorString())
+                                                      .arg(error.offset));
     }
     return document;
 }

@@ -5,7 +5,9 @@
 namespace quorbi::json {
 
 JsonObjectReader::JsonObjectReader(JsonDecodeContext& context, QJsonObject object, JsonPath codingPath)
-    : m_context(&context), m_object(std::move(object)), m_path(std::move(codingPath))
+    : m_context(&context)
+    , m_object(std::move(object))
+    , m_path(std::move(codingPath))
 {
 }
 

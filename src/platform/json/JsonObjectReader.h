@@ -69,13 +69,15 @@ public:
     std::optional<JsonArrayReader> optionalArray(const QString& key);
 
     // Arrays of records: every element must be an object, decoded by decodeElement(JsonObjectReader&).
-    template <typename F> auto requiredObjects(const QString& key, F&& decodeElement)
+    template <typename F>
+    auto requiredObjects(const QString& key, F&& decodeElement)
         -> QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>>
     {
         JsonArrayReader elements = requiredArray(key);
         return elements.objects(decodeElement);
     }
-    template <typename F> auto optionalObjects(const QString& key, F&& decodeElement)
+    template <typename F>
+    auto optionalObjects(const QString& key, F&& decodeElement)
         -> std::optional<QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>>>
     {
         std::optional<JsonArrayReader> elements = optionalArray(key);
@@ -110,7 +112,8 @@ private:
     JsonPath m_path;
 };
 
-template <typename F> auto JsonArrayReader::objects(F&& decodeElement)
+template <typename F>
+auto JsonArrayReader::objects(F&& decodeElement)
     -> QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>>
 {
     QList<std::remove_cvref_t<std::invoke_result_t<F&, JsonObjectReader&>>> result;

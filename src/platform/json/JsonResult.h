@@ -9,8 +9,14 @@ namespace quorbi::json {
 // this way instead of throwing.
 template <typename T, typename E> class JsonResult {
 public:
-    JsonResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    JsonResult(E error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    JsonResult(T value)
+        : m_state(std::in_place_index<0>, std::move(value))
+    {
+    }
+    JsonResult(E error)
+        : m_state(std::in_place_index<1>, std::move(error))
+    {
+    }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }

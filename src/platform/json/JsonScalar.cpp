@@ -91,7 +91,8 @@ std::optional<JsonDecodeError> JsonScalar::readInteger(const QJsonValue& value, 
     const qint64 first = value.toInteger(0);
     const bool fits = first == value.toInteger(1) && first >= minimum && first <= maximum;
     if (!fits)
-        return corrupted(QStringLiteral("Parsed JSON number <%1> does not fit in %2.").arg(numberText(value), typeName));
+        return corrupted(
+            QStringLiteral("Parsed JSON number <%1> does not fit in %2.").arg(numberText(value), typeName));
     out = first;
     return std::nullopt;
 }
@@ -102,7 +103,8 @@ std::optional<JsonDecodeError> JsonScalar::readUuid(const QJsonValue& value, QUu
         return mismatch(QStringLiteral("String"), value);
     const auto uuid = JsonTextForm::parseUuid(value.toString());
     if (!uuid)
-        return corrupted(QStringLiteral("Attempted to decode UUID from invalid UUID string \"%1\".").arg(value.toString()));
+        return corrupted(
+            QStringLiteral("Attempted to decode UUID from invalid UUID string \"%1\".").arg(value.toString()));
     out = *uuid;
     return std::nullopt;
 }
@@ -124,8 +126,9 @@ std::optional<JsonDecodeError> JsonScalar::readDate(const QJsonValue& value, QDa
         return mismatch(QStringLiteral("String"), value);
     const auto date = JsonTextForm::parseDate(value.toString());
     if (!date)
-        return corrupted(QStringLiteral("Expected date string to be ISO8601-formatted (yyyy-MM-ddTHH:mm:ssZ) but found \"%1\".")
-                             .arg(value.toString()));
+        return corrupted(
+            QStringLiteral("Expected date string to be ISO8601-formatted (yyyy-MM-ddTHH:mm:ssZ) but found \"%1\".")
+                .arg(value.toString()));
     out = *date;
     return std::nullopt;
 }

@@ -24,10 +24,11 @@ namespace quorbi::json {
 // QDateTime ("yyyy-MM-ddTHH:mm:ssZ" text).
 class JsonScalar {
 public:
-    template <typename T> static constexpr bool supported =
-        std::same_as<T, QString> || std::same_as<T, bool> || std::same_as<T, double> || std::same_as<T, QUuid>
-        || std::same_as<T, QByteArray> || std::same_as<T, QDateTime>
-        || (std::integral<T> && std::is_signed_v<T> && !std::same_as<T, bool>);
+    template <typename T>
+    static constexpr bool supported =
+        std::same_as<
+            T,
+            QString> || std::same_as<T, bool> || std::same_as<T, double> || std::same_as<T, QUuid> || std::same_as<T, QByteArray> || std::same_as<T, QDateTime> || (std::integral<T> && std::is_signed_v<T> && !std::same_as<T, bool>);
 
     template <typename T> static QString typeName()
     {
@@ -68,8 +69,8 @@ public:
             return readDate(value, out);
         else {
             qint64 wide = 0;
-            auto error = readInteger(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                                     typeName<T>(), wide);
+            auto error =
+                readInteger(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), typeName<T>(), wide);
             if (!error)
                 out = static_cast<T>(wide);
             return error;

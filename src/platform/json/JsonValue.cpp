@@ -10,9 +10,17 @@
 
 namespace quorbi::json {
 
-JsonValue::JsonValue(const QUuid& uuid) : m_type(Type::string), m_data(JsonTextForm::uuidText(uuid)) {}
+JsonValue::JsonValue(const QUuid& uuid)
+    : m_type(Type::string)
+    , m_data(JsonTextForm::uuidText(uuid))
+{
+}
 
-JsonValue::JsonValue(const QByteArray& bytes) : m_type(Type::string), m_data(JsonTextForm::base64Text(bytes)) {}
+JsonValue::JsonValue(const QByteArray& bytes)
+    : m_type(Type::string)
+    , m_data(JsonTextForm::base64Text(bytes))
+{
+}
 
 JsonValue JsonValue::object(KeyOrder order)
 {

@@ -38,19 +38,40 @@ public:
     enum class KeyOrder { sorted, asWritten };
 
     JsonValue() = default; // null
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : m_type(Type::boolean), m_data(value) {}
-    template <std::integral I>
-        requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < sizeof(qint64)))
-    JsonValue(I value) : m_type(Type::integer), m_data(static_cast<qint64>(value))
+    JsonValue(std::nullptr_t) { }
+    JsonValue(bool value)
+        : m_type(Type::boolean)
+        , m_data(value)
     {
     }
-    JsonValue(double value) : m_type(Type::number), m_data(value) {}
-    JsonValue(const QString& text) : m_type(Type::string), m_data(text) {}
-    JsonValue(const char* utf8) : m_type(Type::string), m_data(QString::fromUtf8(utf8)) {}
-    JsonValue(const QUuid& uuid);      // upper-case 36-character text
+    template <std::integral I>
+    requires(!std::same_as<I, bool> && (std::is_signed_v<I> || sizeof(I) < sizeof(qint64))) JsonValue(I value)
+        : m_type(Type::integer)
+        , m_data(static_cast<qint64>(value))
+    {
+    }
+    JsonValue(double value)
+        : m_type(Type::number)
+        , m_data(value)
+    {
+    }
+    JsonValue(const QString& text)
+        : m_type(Type::string)
+        , m_data(text)
+    {
+    }
+    JsonValue(const char* utf8)
+        : m_type(Type::string)
+        , m_data(QString::fromUtf8(utf8))
+    {
+    }
+    JsonValue(const QUuid& uuid); // upper-case 36-character text
     JsonValue(const QByteArray& bytes); // bytes as standard Base64 text (never as raw text)
-    JsonValue(const QDateTime& dateTime) : m_type(Type::date), m_data(dateTime) {}
+    JsonValue(const QDateTime& dateTime)
+        : m_type(Type::date)
+        , m_data(dateTime)
+    {
+    }
 
     static JsonValue object(KeyOrder order = KeyOrder::sorted);
     static JsonValue array();

@@ -16,7 +16,11 @@ namespace {
 
 class TextBuilder {
 public:
-    explicit TextBuilder(bool pretty) : m_pretty(pretty) { m_out.reserve(4096); }
+    explicit TextBuilder(bool pretty)
+        : m_pretty(pretty)
+    {
+        m_out.reserve(4096);
+    }
 
     // On failure `error` holds the description and the path from the failing value up to
     // (not including) the value passed here; each caller prepends its own step.
@@ -40,7 +44,8 @@ public:
             const std::optional<QByteArray> text = JsonTextForm::shortestDouble(number);
             if (!text) {
                 const char* name = std::isnan(number) ? "nan" : (number < 0 ? "-inf" : "inf");
-                error.debugDescription = QStringLiteral("Unable to encode %1 directly in JSON.").arg(QLatin1String(name));
+                error.debugDescription =
+                    QStringLiteral("Unable to encode %1 directly in JSON.").arg(QLatin1String(name));
                 return false;
             }
             m_out.append(text->constData(), static_cast<std::size_t>(text->size()));

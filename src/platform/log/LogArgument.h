@@ -17,18 +17,40 @@ class LogArgument {
 public:
     using Value = std::variant<QString, std::int64_t, std::uint64_t, double, bool>;
 
-    LogArgument(const QString& text) : m_value(text) {}
-    LogArgument(const char* text) : m_value(QString::fromUtf8(text ? text : "(null)")) {}
+    LogArgument(const QString& text)
+        : m_value(text)
+    {
+    }
+    LogArgument(const char* text)
+        : m_value(QString::fromUtf8(text ? text : "(null)"))
+    {
+    }
     LogArgument(std::string_view text)
-        : m_value(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {}
-    LogArgument(const std::string& text) : LogArgument(std::string_view(text)) {}
-    LogArgument(const QByteArray& text) : m_value(QString::fromUtf8(text)) {}
-    LogArgument(bool value) : m_value(value) {}
-    LogArgument(double value) : m_value(value) {}
-    LogArgument(float value) : m_value(static_cast<double>(value)) {}
+        : m_value(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+    {
+    }
+    LogArgument(const std::string& text)
+        : LogArgument(std::string_view(text))
+    {
+    }
+    LogArgument(const QByteArray& text)
+        : m_value(QString::fromUtf8(text))
+    {
+    }
+    LogArgument(bool value)
+        : m_value(value)
+    {
+    }
+    LogArgument(double value)
+        : m_value(value)
+    {
+    }
+    LogArgument(float value)
+        : m_value(static_cast<double>(value))
+    {
+    }
 
-    template <typename T,
-              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     LogArgument(T value)
     {
         if constexpr (std::is_signed_v<T>)
@@ -38,7 +60,10 @@ public:
     }
 
     template <typename E, std::enable_if_t<std::is_enum_v<E>, int> = 0>
-    LogArgument(E value) : LogArgument(static_cast<std::underlying_type_t<E>>(value)) {}
+    LogArgument(E value)
+        : LogArgument(static_cast<std::underlying_type_t<E>>(value))
+    {
+    }
 
     const Value& value() const { return m_value; }
 

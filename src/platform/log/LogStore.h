@@ -21,8 +21,7 @@ public:
     static constexpr std::size_t defaultCapacity = 5000;
     static constexpr std::size_t defaultFailureCapacity = 1000;
 
-    explicit LogStore(std::size_t capacity = defaultCapacity,
-                      std::size_t failureCapacity = defaultFailureCapacity);
+    explicit LogStore(std::size_t capacity = defaultCapacity, std::size_t failureCapacity = defaultFailureCapacity);
 
     // The store every Logger writes to unless it was given another.
     static LogStore& shared();

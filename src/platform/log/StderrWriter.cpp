@@ -1,9 +1,9 @@
 #include "platform/log/StderrWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 
 namespace quorbi::log {
 

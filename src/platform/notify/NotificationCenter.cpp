@@ -48,7 +48,8 @@ void NotificationCenter::removeObservers(QObject* context)
 void NotificationCenter::post(const QString& name)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, name] { deliver(name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name] { deliver(name); }, Qt::QueuedConnection);
         return;
     }
     deliver(name);

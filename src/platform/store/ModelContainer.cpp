@@ -48,9 +48,9 @@ StoreResult<Inspected> openAndInspect(const QString& path, bool readOnly)
                               QStringLiteral("The folder for the store %1 could not be created").arg(path)};
     }
 
-    const auto mode = readOnly ? SqliteDatabase::OpenMode::ReadOnly
-                               : (existed ? SqliteDatabase::OpenMode::ReadWrite
-                                          : SqliteDatabase::OpenMode::ReadWriteCreate);
+    const auto mode = readOnly
+        ? SqliteDatabase::OpenMode::ReadOnly
+        : (existed ? SqliteDatabase::OpenMode::ReadWrite : SqliteDatabase::OpenMode::ReadWriteCreate);
     auto opened = SqliteDatabase::open(path, mode);
     if (!opened)
         return opened.error();
@@ -63,10 +63,10 @@ StoreResult<Inspected> openAndInspect(const QString& path, bool readOnly)
     auto tables = db.tableNames();
     if (!tables) {
         const bool notADatabase = db.lastErrorCode() == SQLITE_NOTADB;
-        return StoreError{notADatabase ? StoreError::Kind::NotADatabase : StoreError::Kind::Unreadable,
-                          notADatabase
-                              ? QStringLiteral("The store file %1 is not an SQLite database").arg(path)
-                              : QStringLiteral("The store file %1 could not be read: %2").arg(path, db.lastErrorMessage())};
+        return StoreError{
+            notADatabase ? StoreError::Kind::NotADatabase : StoreError::Kind::Unreadable,
+            notADatabase ? QStringLiteral("The store file %1 is not an SQLite database").arg(path)
+                         : QStringLiteral("The store file %1 could not be read: %2").arg(path, db.lastErrorMessage())};
     }
     for (const QString& table : tables.value()) {
         const QStringList names = db.columnNames(table);
@@ -102,7 +102,8 @@ QStringList additionsFor(const Columns& columns, const VersionedSchema& schema)
         const QString table = SqliteDatabase::quoteIdentifier(entity.tableName());
         const auto existing = columns.constFind(entity.tableName());
         if (existing == columns.constEnd()) {
-            QStringList definitions{SqliteDatabase::quoteIdentifier(primaryKeyColumn) + QStringLiteral(" INTEGER PRIMARY KEY")};
+            QStringList definitions{SqliteDatabase::quoteIdentifier(primaryKeyColumn)
+                                    + QStringLiteral(" INTEGER PRIMARY KEY")};
             for (const AttributeDescription& attribute : entity.attributes)
                 definitions << SqliteDatabase::quoteIdentifier(attribute.columnName()) + QLatin1Char(' ')
                         + sqlColumnType(attribute.type);
@@ -271,8 +272,9 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
         useWriteAheadLog(db);
         const QStringList statements = additionsFor(found.columns, newest);
         if (auto created = runTransaction(db, statements, newestMajor); !created)
-            return StoreError{StoreError::Kind::MigrationFailed,
-                              QStringLiteral("Creating the store %1 failed: %2").arg(path, created.error().description)};
+            return StoreError{
+                StoreError::Kind::MigrationFailed,
+                QStringLiteral("Creating the store %1 failed: %2").arg(path, created.error().description)};
         recordAdditions(found.columns, newest);
         report.createdNew = true;
         report.ddl = statements;

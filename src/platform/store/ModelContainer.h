@@ -47,7 +47,8 @@ public:
     // Opens an existing store for reading only, to rescue what it holds: nothing is written,
     // and attributes whose columns are missing read as no value (a missing table reads as no
     // records). Saving from this container fails.
-    static StoreResult<std::unique_ptr<ModelContainer>> openReadOnly(const QString& path, const VersionedSchema& schema);
+    static StoreResult<std::unique_ptr<ModelContainer>> openReadOnly(const QString& path,
+                                                                     const VersionedSchema& schema);
 
     // A consistent copy of the store at `source` (its write-ahead log included) written to the
     // new file `destination`, without opening the source for writing.

@@ -58,7 +58,10 @@ QString joinedColumns(const QStringList& columns)
 // The statements of one save, prepared once per distinct SQL text.
 class StatementCache {
 public:
-    explicit StatementCache(const SqliteDatabase& database) : m_database(database) {}
+    explicit StatementCache(const SqliteDatabase& database)
+        : m_database(database)
+    {
+    }
 
     SqliteStatement* get(const QString& sql)
     {
@@ -81,7 +84,10 @@ private:
 
 } // namespace
 
-ModelContext::ModelContext(std::weak_ptr<StoreConnection> connection) : m_connection(std::move(connection)) {}
+ModelContext::ModelContext(std::weak_ptr<StoreConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
 
 ModelContext::~ModelContext()
 {
@@ -243,9 +249,9 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
                 object = materialize(*connection, entity, factory, key, statement.value(), columnOfAttribute);
                 if (isWanted && !isWanted(*object)) {
                     object->m_context = nullptr;
-                    return StoreError{StoreError::Kind::FetchFailed,
-                                      QStringLiteral("%1 records are made as another class than the one asked for")
-                                          .arg(entity.name)};
+                    return StoreError{
+                        StoreError::Kind::FetchFailed,
+                        QStringLiteral("%1 records are made as another class than the one asked for").arg(entity.name)};
                 }
                 rows.emplace(key, object);
             }
@@ -257,8 +263,9 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
                               QStringLiteral("Reading %1 records failed: %2")
                                   .arg(entity.name, connection->database().lastErrorMessage())};
     } else if (!connection->isReadOnly()) {
-        return StoreError{StoreError::Kind::FetchFailed,
-                          QStringLiteral("Reading %1 records failed: the store has no table %2").arg(entity.name, table)};
+        return StoreError{
+            StoreError::Kind::FetchFailed,
+            QStringLiteral("Reading %1 records failed: the store has no table %2").arg(entity.name, table)};
     }
 
     for (auto& slot : m_inserted) {
@@ -409,14 +416,13 @@ StoreResult<void> ModelContext::save()
             for (std::size_t i = 0; i < entity.attributes.size(); ++i) {
                 if (object.m_dirty[i]) {
                     assignments << SqliteDatabase::quoteIdentifier(entity.attributes[i].columnName())
-                                       + QStringLiteral(" = ?");
+                            + QStringLiteral(" = ?");
                     positions.push_back(i);
                 }
             }
-            SqliteStatement* statement =
-                statements.get(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                   .arg(SqliteDatabase::quoteIdentifier(entity.tableName()),
-                                        assignments.join(QStringLiteral(", ")), pk));
+            SqliteStatement* statement = statements.get(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                            .arg(SqliteDatabase::quoteIdentifier(entity.tableName()),
+                                                                 assignments.join(QStringLiteral(", ")), pk));
             if (statement) {
                 int index = 1;
                 for (const std::size_t position : positions)

@@ -49,8 +49,7 @@ public:
     // of another registered class, a factory registered for the type that does not make T)
     // the fetch fails with FetchFailed and changes nothing the caller can see; once the plain
     // records are let go, the same fetch succeeds. The same holds for pending inserts.
-    template <typename T>
-    StoreResult<std::vector<std::shared_ptr<T>>> fetch(const FetchDescriptor<T>& descriptor = {});
+    template <typename T> StoreResult<std::vector<std::shared_ptr<T>>> fetch(const FetchDescriptor<T>& descriptor = {});
 
     // Tracks a new record; it is written by the next save. A record already in this context
     // is left as it is (true); a record of another context or of a record type the store does

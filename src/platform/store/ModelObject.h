@@ -61,9 +61,9 @@ private:
     bool isObserved() const;
 
     const EntityDescription& m_entity;
-    std::vector<StoreValue> m_values;  // by attribute position
-    std::vector<bool> m_dirty;         // by attribute position
-    std::vector<StoreValue> m_saved;   // the values as last read or saved, for rollback
+    std::vector<StoreValue> m_values; // by attribute position
+    std::vector<bool> m_dirty; // by attribute position
+    std::vector<StoreValue> m_saved; // the values as last read or saved, for rollback
     std::optional<std::int64_t> m_primaryKey;
     ModelContext* m_context = nullptr;
     std::uint64_t m_storeSerial = 0; // which open store the primary key belongs to

@@ -20,7 +20,7 @@ QString sqlColumnType(AttributeType type);
 QString storeIdentifier(const QString& name);
 
 struct AttributeDescription {
-    QString name;          // as the accessor is named: "ringIndex"; column "ZRINGINDEX"
+    QString name; // as the accessor is named: "ringIndex"; column "ZRINGINDEX"
     AttributeType type = AttributeType::String;
     bool isOptional = false;
 

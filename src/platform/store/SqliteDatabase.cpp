@@ -112,8 +112,8 @@ StoreResult<void> SqliteDatabase::execute(const QString& sql) const
 
 StoreResult<QStringList> SqliteDatabase::tableNames() const
 {
-    auto statement = prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    auto statement = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                            "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     if (!statement)
         return statement.error();
     QStringList names;
@@ -171,8 +171,8 @@ StoreResult<void> SqliteDatabase::addColumn(const QString& table, const QString&
                                         QStringLiteral("TIMESTAMP"), QStringLiteral("BLOB")};
     if (!knownTypes.contains(sqlType))
         return StoreError{StoreError::Kind::InvalidSchema, QStringLiteral("Unknown column type %1").arg(sqlType)};
-    const QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                            .arg(quoteIdentifier(table), quoteIdentifier(column), sqlType);
+    const QString sql =
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoteIdentifier(table), quoteIdentifier(column), sqlType);
     return execute(sql);
 }
 

@@ -19,8 +19,8 @@ namespace quorbi::store {
 class SqliteDatabase {
 public:
     enum class OpenMode {
-        ReadOnly,        // SQLITE_OPEN_READONLY: nothing is ever written
-        ReadWrite,       // the file must exist; nothing new is created
+        ReadOnly, // SQLITE_OPEN_READONLY: nothing is ever written
+        ReadWrite, // the file must exist; nothing new is created
         ReadWriteCreate, // creates an empty file when there is none
     };
 
@@ -74,7 +74,11 @@ public:
     StoreResult<void> backupTo(const QString& destination) const;
 
 private:
-    SqliteDatabase(sqlite3* db, QString path) : m_db(db), m_path(std::move(path)) {}
+    SqliteDatabase(sqlite3* db, QString path)
+        : m_db(db)
+        , m_path(std::move(path))
+    {
+    }
     StoreError failure(StoreError::Kind kind, const QString& what) const;
 
     sqlite3* m_db = nullptr;

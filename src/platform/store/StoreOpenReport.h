@@ -15,8 +15,8 @@ namespace quorbi::store {
 struct StoreOpenReport {
     enum class Mode {
         MigrationPlan, // opened with a plan: recognised, migrated, stamped
-        Schema,        // opened with one schema: missing tables and columns added, stamped
-        ReadOnly,      // opened read-only for rescue: nothing written
+        Schema, // opened with one schema: missing tables and columns added, stamped
+        ReadOnly, // opened read-only for rescue: nothing written
     };
     struct Stage {
         SchemaVersion from;
@@ -24,12 +24,12 @@ struct StoreOpenReport {
     };
 
     Mode mode = Mode::MigrationPlan;
-    bool createdNew = false;                      // the file held no tables
+    bool createdNew = false; // the file held no tables
     std::optional<SchemaVersion> recognisedVersion; // only with a plan, for an existing store
-    std::vector<Stage> stagesRun;                 // in the order they ran
-    QStringList ddl;                              // CREATE TABLE / ALTER TABLE statements, in order
-    int userVersionFound = 0;                     // PRAGMA user_version before opening
-    std::optional<int> userVersionStamped;        // set when the open wrote a new version stamp
+    std::vector<Stage> stagesRun; // in the order they ran
+    QStringList ddl; // CREATE TABLE / ALTER TABLE statements, in order
+    int userVersionFound = 0; // PRAGMA user_version before opening
+    std::optional<int> userVersionStamped; // set when the open wrote a new version stamp
 
     bool ranDDL() const { return !ddl.isEmpty(); }
 };

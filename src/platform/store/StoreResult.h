@@ -11,8 +11,14 @@ namespace quorbi::store {
 // failures this way instead of throwing, so a caller never misses one by accident.
 template <typename T> class StoreResult {
 public:
-    StoreResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-    StoreResult(StoreError error) : m_state(std::in_place_index<1>, std::move(error)) {}
+    StoreResult(T value)
+        : m_state(std::in_place_index<0>, std::move(value))
+    {
+    }
+    StoreResult(StoreError error)
+        : m_state(std::in_place_index<1>, std::move(error))
+    {
+    }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -32,7 +38,11 @@ private:
 template <> class StoreResult<void> {
 public:
     StoreResult() = default;
-    StoreResult(StoreError error) : m_error(std::move(error)), m_failed(true) {}
+    StoreResult(StoreError error)
+        : m_error(std::move(error))
+        , m_failed(true)
+    {
+    }
 
     static StoreResult success() { return {}; }
 

@@ -13,11 +13,11 @@ enum class CharClass { Separator = 0, Digit = 1, Word = 2 };
 
 struct Element {
     CharClass cls = CharClass::Word;
-    QString number;          // digit run without leading zeros, as ASCII digits ("" is zero)
-    int leadingZeros = 0;    // tie-break: "2" before "02"
-    char16_t base = 0;       // case-folded letter without accents
-    QString accents;         // combining marks of the letter, for the second level
-    int caseRank = 0;        // 0 lower or caseless, 1 upper: the third level
+    QString number; // digit run without leading zeros, as ASCII digits ("" is zero)
+    int leadingZeros = 0; // tie-break: "2" before "02"
+    char16_t base = 0; // case-folded letter without accents
+    QString accents; // combining marks of the letter, for the second level
+    int caseRank = 0; // 0 lower or caseless, 1 upper: the third level
 };
 
 CharClass classify(QChar ch)

@@ -126,8 +126,7 @@ void EvdevTouchpad::start(FrameHandler handler)
     m_started = true;
     if (!m_notifier) {
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
-                         [this] { readAvailable(); });
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { readAvailable(); });
     }
     m_notifier->setEnabled(true);
 }
@@ -165,8 +164,7 @@ void EvdevTouchpad::readAvailable()
             // assembler starts over.
             m_assembler.feed(event);
             double time = TouchFrameAssembler::eventTime(event);
-            while ((rc = libevdev_next_event(m_device, LIBEVDEV_READ_FLAG_SYNC, &event))
-                   == LIBEVDEV_READ_STATUS_SYNC) {
+            while ((rc = libevdev_next_event(m_device, LIBEVDEV_READ_FLAG_SYNC, &event)) == LIBEVDEV_READ_STATUS_SYNC) {
                 m_assembler.feed(event);
                 time = TouchFrameAssembler::eventTime(event);
             }

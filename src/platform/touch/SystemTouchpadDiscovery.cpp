@@ -6,11 +6,11 @@
 #include <libudev.h>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
+#include <utility>
 
 namespace quorbi::touch {
 

@@ -25,7 +25,9 @@ const log::Logger& grabLog()
 
 } // namespace
 
-KeyGrabber::KeyGrabber(XConnection* connection, QObject* parent) : QObject(parent), m_connection(connection)
+KeyGrabber::KeyGrabber(XConnection* connection, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
 {
     if (!m_connection)
         return;
@@ -49,8 +51,8 @@ void KeyGrabber::setPressHandler(PressHandler handler)
 
 std::size_t KeyGrabber::activeRegistrationCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_registrations.begin(), m_registrations.end(),
-                                                  [](const Registration& r) { return r.active; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_registrations.begin(), m_registrations.end(), [](const Registration& r) { return r.active; }));
 }
 
 HotKeyRegistration KeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id)
@@ -231,14 +233,15 @@ void KeyGrabber::handleEvent(const xcb_generic_event_t* event)
     const xcb_keycode_t keycode = press->detail;
     if (m_keysDown.count(keycode))
         return; // auto-repeat of a key we already reported
-    const bool repeatPair = !m_connection->hasDetectableAutoRepeat() && keycode == m_lastReleasedKey &&
-                            press->time == m_lastReleaseTime;
+    const bool repeatPair =
+        !m_connection->hasDetectableAutoRepeat() && keycode == m_lastReleasedKey && press->time == m_lastReleaseTime;
     m_keysDown.insert(keycode);
     if (repeatPair)
         return; // without detectable auto-repeat, a repeat is a release and a press at one instant
 
     const KeyboardMap* keyboard = m_connection->keyboardMap();
-    const std::uint16_t locks = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | (keyboard ? keyboard->numLockMask() : 0));
+    const std::uint16_t locks =
+        static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | (keyboard ? keyboard->numLockMask() : 0));
     const std::uint16_t modifiers = static_cast<std::uint16_t>(press->state & 0xFF & ~locks);
     for (auto it = m_registrations.rbegin(); it != m_registrations.rend(); ++it) {
         if (!it->active || it->modifiers != modifiers)
@@ -263,8 +266,8 @@ void KeyGrabber::regrabAll()
             status = acquire(registration);
         registration.active = status == HotKeyStatus::noError;
         if (wasActive && !registration.active) {
-            grabLog().error("Hot key %u could not be grabbed again after a keyboard map change: %d",
-                            registration.id.id, status);
+            grabLog().error("Hot key %u could not be grabbed again after a keyboard map change: %d", registration.id.id,
+                            status);
         }
     }
     m_connection->flush();

@@ -44,7 +44,9 @@ void collectKey(xkb_keymap* keymap, xkb_keycode_t keycode, void* data)
 
 } // namespace
 
-KeyboardMap::KeyboardMap(xkb_context* context, xkb_keymap* keymap) : m_context(context), m_keymap(keymap)
+KeyboardMap::KeyboardMap(xkb_context* context, xkb_keymap* keymap)
+    : m_context(context)
+    , m_keymap(keymap)
 {
     m_altMask = realModifiersOfKeys({XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L, XKB_KEY_Meta_R}, false);
     m_superMask = realModifiersOfKeys({XKB_KEY_Super_L, XKB_KEY_Super_R}, false);
@@ -118,8 +120,8 @@ std::uint16_t KeyboardMap::realModifiersOfKeys(std::initializer_list<std::uint32
             if (!state)
                 return 0;
             xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
-            const xkb_mod_mask_t mods = xkb_state_serialize_mods(
-                state, locked ? XKB_STATE_MODS_LOCKED : XKB_STATE_MODS_DEPRESSED);
+            const xkb_mod_mask_t mods =
+                xkb_state_serialize_mods(state, locked ? XKB_STATE_MODS_LOCKED : XKB_STATE_MODS_DEPRESSED);
             xkb_state_unref(state);
             const auto real = static_cast<std::uint16_t>(mods & assignableModifiers);
             if (real != 0)

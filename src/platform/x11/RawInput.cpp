@@ -26,7 +26,11 @@ const log::Logger& mouseLog()
 
 class RawInput::Tap final : public InputTap {
 public:
-    Tap(RawInput* owner, std::uint64_t id) : m_owner(owner), m_id(id) {}
+    Tap(RawInput* owner, std::uint64_t id)
+        : m_owner(owner)
+        , m_id(id)
+    {
+    }
     ~Tap() override
     {
         if (m_owner)
@@ -44,7 +48,9 @@ private:
     std::uint64_t m_id;
 };
 
-RawInput::RawInput(XConnection* connection, QObject* parent) : QObject(parent), m_connection(connection)
+RawInput::RawInput(XConnection* connection, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
 {
     if (!m_connection || !m_connection->isAlive())
         return;

@@ -22,7 +22,9 @@ const log::Logger& layerLog()
 
 } // namespace
 
-XConnection::XConnection(xcb_connection_t* connection, xcb_window_t root) : m_connection(connection), m_root(root)
+XConnection::XConnection(xcb_connection_t* connection, xcb_window_t root)
+    : m_connection(connection)
+    , m_root(root)
 {
 }
 
@@ -61,8 +63,7 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName)
         return nullptr;
     }
 
-    result->m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
-                                                           QSocketNotifier::Read);
+    result->m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
     XConnection* self = result.get();
     QObject::connect(self->m_notifier.get(), &QSocketNotifier::activated, self, [self] { self->dispatchPending(); });
     self->scheduleDrain();
@@ -97,10 +98,9 @@ bool XConnection::setUpKeyboard()
     }
 
     const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS |
-                                   XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS |
-                                   XCB_XKB_MAP_PART_KEY_ACTIONS | XCB_XKB_MAP_PART_VIRTUAL_MODS |
-                                   XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
+    const std::uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS
+        | XCB_XKB_MAP_PART_MODIFIER_MAP | XCB_XKB_MAP_PART_EXPLICIT_COMPONENTS | XCB_XKB_MAP_PART_KEY_ACTIONS
+        | XCB_XKB_MAP_PART_VIRTUAL_MODS | XCB_XKB_MAP_PART_VIRTUAL_MOD_MAP;
     xcb_xkb_select_events_details_t details{};
     xcb_xkb_select_events_aux(m_connection, deviceSpec, events, 0, events, mapParts, mapParts, &details);
     xcb_flush(m_connection);
@@ -184,7 +184,8 @@ void XConnection::dispatch(const xcb_generic_event_t* event)
             // One change often arrives as several notifications; reload once.
             if (!m_reloadQueued) {
                 m_reloadQueued = true;
-                QMetaObject::invokeMethod(this, [this] { reloadKeymap(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { reloadKeymap(); }, Qt::QueuedConnection);
             }
         }
     }

@@ -186,7 +186,8 @@ ConfigData ConfigData::decode(json::JsonObjectReader& reader)
 
 json::JsonResult<ConfigData, json::JsonDecodeError> ConfigData::fromJson(const QByteArray& json)
 {
-    return json::JsonDecoder::decodeObject(json, static_cast<ConfigData (*)(json::JsonObjectReader&)>(&ConfigData::decode));
+    return json::JsonDecoder::decodeObject(json,
+                                           static_cast<ConfigData (*)(json::JsonObjectReader&)>(&ConfigData::decode));
 }
 
 } // namespace quorbi

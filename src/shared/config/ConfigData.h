@@ -5,8 +5,6 @@
 #include "platform/json/JsonResult.h"
 #include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriteError.h"
-#include "shared/custom/CustomFileData.h"
-#include "shared/custom/CustomFolderData.h"
 #include "shared/config/ExportMetadata.h"
 #include "shared/config/MenuData.h"
 #include "shared/config/RingData.h"
@@ -14,6 +12,8 @@
 #include "shared/config/SavedTerminalCommandData.h"
 #include "shared/config/SavedWebsiteData.h"
 #include "shared/config/ShortcutData.h"
+#include "shared/custom/CustomFileData.h"
+#include "shared/custom/CustomFolderData.h"
 
 #include <QByteArray>
 #include <QList>

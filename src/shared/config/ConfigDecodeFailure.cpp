@@ -32,7 +32,7 @@ ConfigDecodeFailure ConfigDecodeFailure::fromError(const json::JsonDecodeError& 
 QString ConfigDecodeFailure::message() const
 {
     return QStringLiteral("Failed to decode '") + field + QStringLiteral("': ") + detail
-           + QStringLiteral(". The config file may be corrupted or from an incompatible version.");
+        + QStringLiteral(". The config file may be corrupted or from an incompatible version.");
 }
 
 } // namespace quorbi

@@ -20,7 +20,10 @@ public:
         unreadable,
     };
 
-    explicit ExportConfigDocument(QByteArray jsonData = {}) : jsonData(std::move(jsonData)) {}
+    explicit ExportConfigDocument(QByteArray jsonData = {})
+        : jsonData(std::move(jsonData))
+    {
+    }
 
     // JSON first, then plain text; the same list for writing.
     static QStringList readableContentTypes();

@@ -60,7 +60,8 @@ std::optional<Entry> decode(const QJsonValue& value)
 
 std::optional<std::vector<Entry>> decodeArray(const QByteArray& json)
 {
-    auto entries = json::JsonDecoder::decodeArray(json, [](json::JsonArrayReader& array) { return array.objects(read); });
+    auto entries =
+        json::JsonDecoder::decodeArray(json, [](json::JsonArrayReader& array) { return array.objects(read); });
     if (!entries)
         return std::nullopt;
     const QList<Entry>& list = entries.value();

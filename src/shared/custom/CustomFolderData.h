@@ -18,7 +18,8 @@ namespace quorbi {
 class CustomFolderData {
 public:
     explicit CustomFolderData(QString path, std::optional<QByteArray> iconData = std::nullopt)
-        : m_path(std::move(path)), m_iconData(std::move(iconData))
+        : m_path(std::move(path))
+        , m_iconData(std::move(iconData))
     {
     }
 

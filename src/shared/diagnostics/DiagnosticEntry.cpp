@@ -37,7 +37,10 @@ QString secondsText(double seconds)
 } // namespace
 
 DiagnosticEntry::DiagnosticEntry(QDateTime timestamp, DiagnosticLevel level, QString category, QString message)
-    : m_timestamp(std::move(timestamp)), m_level(level), m_category(std::move(category)), m_message(std::move(message))
+    : m_timestamp(std::move(timestamp))
+    , m_level(level)
+    , m_category(std::move(category))
+    , m_message(std::move(message))
 {
 }
 
@@ -50,7 +53,7 @@ QString DiagnosticEntry::id() const
 bool operator==(const DiagnosticEntry& a, const DiagnosticEntry& b)
 {
     return a.m_timestamp == b.m_timestamp && a.m_level == b.m_level && a.m_category == b.m_category
-           && a.m_message == b.m_message;
+        && a.m_message == b.m_message;
 }
 
 json::JsonResult<QByteArray, json::JsonWriteError> DiagnosticEntry::toJsonLine() const
@@ -72,8 +75,9 @@ DiagnosticEntry DiagnosticEntry::decode(json::JsonObjectReader& reader)
         if (const std::optional<DiagnosticLevel> known = diagnosticLevelFromText(level))
             entry.m_level = *known;
         else
-            reader.dataCorrupted(QStringLiteral("level"),
-                                 QStringLiteral("Cannot initialize DiagnosticLevel from invalid String value %1").arg(level));
+            reader.dataCorrupted(
+                QStringLiteral("level"),
+                QStringLiteral("Cannot initialize DiagnosticLevel from invalid String value %1").arg(level));
     }
     entry.m_category = reader.required<QString>("category");
     entry.m_message = reader.required<QString>("message");

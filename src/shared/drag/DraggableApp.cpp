@@ -7,7 +7,10 @@ namespace quorbi {
 
 DraggableApp::DraggableApp(const QString& name, const std::optional<QString>& bundleIdentifier,
                            const std::optional<QString>& appPath, const std::optional<QByteArray>& iconData)
-    : m_name(name), m_bundleIdentifier(bundleIdentifier), m_appPath(appPath), m_iconData(iconData)
+    : m_name(name)
+    , m_bundleIdentifier(bundleIdentifier)
+    , m_appPath(appPath)
+    , m_iconData(iconData)
 {
 }
 

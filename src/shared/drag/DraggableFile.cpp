@@ -6,7 +6,9 @@
 namespace quorbi {
 
 DraggableFile::DraggableFile(const QString& name, const QString& path, const std::optional<QByteArray>& iconData)
-    : m_name(name), m_path(path), m_iconData(iconData)
+    : m_name(name)
+    , m_path(path)
+    , m_iconData(iconData)
 {
 }
 

@@ -6,9 +6,10 @@
 
 namespace quorbi {
 
-DraggableFolder::DraggableFolder(const QString& name, const QString& path,
-                                 const std::optional<QByteArray>& iconData)
-    : m_name(name), m_path(path), m_iconData(iconData)
+DraggableFolder::DraggableFolder(const QString& name, const QString& path, const std::optional<QByteArray>& iconData)
+    : m_name(name)
+    , m_path(path)
+    , m_iconData(iconData)
 {
 }
 

@@ -8,12 +8,12 @@ namespace quorbi {
 DraggableShortcut::DraggableShortcut(const QUuid& shortcutId, const QString& name,
                                      const std::optional<QString>& bundleIdentifier, std::int64_t currentRingIndex,
                                      std::int64_t currentPositionInRing, const std::optional<QByteArray>& iconData)
-    : m_shortcutId(shortcutId),
-      m_name(name),
-      m_bundleIdentifier(bundleIdentifier),
-      m_currentRingIndex(currentRingIndex),
-      m_currentPositionInRing(currentPositionInRing),
-      m_iconData(iconData)
+    : m_shortcutId(shortcutId)
+    , m_name(name)
+    , m_bundleIdentifier(bundleIdentifier)
+    , m_currentRingIndex(currentRingIndex)
+    , m_currentPositionInRing(currentPositionInRing)
+    , m_iconData(iconData)
 {
 }
 

@@ -8,7 +8,10 @@ namespace quorbi {
 DraggableTerminalCommand::DraggableTerminalCommand(const QString& name, const QString& command,
                                                    const std::optional<QString>& terminalApp,
                                                    const std::optional<QByteArray>& iconData)
-    : m_name(name), m_command(command), m_terminalApp(terminalApp), m_iconData(iconData)
+    : m_name(name)
+    , m_command(command)
+    , m_terminalApp(terminalApp)
+    , m_iconData(iconData)
 {
 }
 
@@ -33,7 +36,8 @@ DraggableTerminalCommand DraggableTerminalCommand::decode(json::JsonObjectReader
     return record;
 }
 
-json::JsonResult<DraggableTerminalCommand, json::JsonDecodeError> DraggableTerminalCommand::fromJson(const QByteArray& json)
+json::JsonResult<DraggableTerminalCommand, json::JsonDecodeError>
+DraggableTerminalCommand::fromJson(const QByteArray& json)
 {
     return json::JsonDecoder::decodeObject(json, &DraggableTerminalCommand::decode);
 }

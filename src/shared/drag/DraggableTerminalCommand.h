@@ -17,8 +17,8 @@ class DraggableTerminalCommand {
 public:
     static inline const QString typeValue = QStringLiteral("terminalCommand");
 
-    DraggableTerminalCommand(const QString& name, const QString& command,
-                             const std::optional<QString>& terminalApp, const std::optional<QByteArray>& iconData);
+    DraggableTerminalCommand(const QString& name, const QString& command, const std::optional<QString>& terminalApp,
+                             const std::optional<QByteArray>& iconData);
 
     const QString& type() const { return typeValue; }
     const QString& name() const { return m_name; }

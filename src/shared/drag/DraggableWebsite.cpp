@@ -8,7 +8,10 @@ namespace quorbi {
 DraggableWebsite::DraggableWebsite(const QString& name, const QString& websiteURL,
                                    const std::optional<QString>& preferredBrowser,
                                    const std::optional<QByteArray>& iconData)
-    : m_name(name), m_websiteURL(websiteURL), m_preferredBrowser(preferredBrowser), m_iconData(iconData)
+    : m_name(name)
+    , m_websiteURL(websiteURL)
+    , m_preferredBrowser(preferredBrowser)
+    , m_iconData(iconData)
 {
 }
 

@@ -17,8 +17,8 @@ class DraggableWebsite {
 public:
     static inline const QString typeValue = QStringLiteral("website");
 
-    DraggableWebsite(const QString& name, const QString& websiteURL,
-                     const std::optional<QString>& preferredBrowser, const std::optional<QByteArray>& iconData);
+    DraggableWebsite(const QString& name, const QString& websiteURL, const std::optional<QString>& preferredBrowser,
+                     const std::optional<QByteArray>& iconData);
 
     const QString& type() const { return typeValue; }
     const QString& name() const { return m_name; }

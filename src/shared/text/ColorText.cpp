@@ -50,7 +50,7 @@ std::uint32_t scanHex(const QString& text)
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     const bool prefixed = i + 2 < text.size() && text.at(i) == u'0'
-                          && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X') && hexDigit(text.at(i + 2)) >= 0;
+        && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X') && hexDigit(text.at(i + 2)) >= 0;
     if (prefixed)
         i += 2;
     std::uint32_t value = 0;

@@ -16,26 +16,16 @@ struct NamedKey {
 // The key names of the hot-key text, compared with the lower-cased name. Single characters
 // ("-", "1", "k") need no entry: they are their own key.
 constexpr NamedKey namedKeys[] = {
-    {u"space", KeyEquivalent::Key::character, u" "},
-    {u"return", KeyEquivalent::Key::returnKey, nullptr},
-    {u"enter", KeyEquivalent::Key::returnKey, nullptr},
-    {u"escape", KeyEquivalent::Key::escape, nullptr},
-    {u"esc", KeyEquivalent::Key::escape, nullptr},
-    {u"delete", KeyEquivalent::Key::deleteKey, nullptr},
-    {u"backspace", KeyEquivalent::Key::deleteKey, nullptr},
-    {u"tab", KeyEquivalent::Key::tab, nullptr},
-    {u"grave", KeyEquivalent::Key::character, u"`"},
-    {u"backtick", KeyEquivalent::Key::character, u"`"},
-    {u"minus", KeyEquivalent::Key::character, u"-"},
-    {u"equal", KeyEquivalent::Key::character, u"="},
-    {u"leftbracket", KeyEquivalent::Key::character, u"["},
-    {u"rightbracket", KeyEquivalent::Key::character, u"]"},
-    {u"semicolon", KeyEquivalent::Key::character, u";"},
-    {u"quote", KeyEquivalent::Key::character, u"'"},
-    {u"comma", KeyEquivalent::Key::character, u","},
-    {u"period", KeyEquivalent::Key::character, u"."},
-    {u"slash", KeyEquivalent::Key::character, u"/"},
-    {u"backslash", KeyEquivalent::Key::character, u"\\"},
+    {u"space", KeyEquivalent::Key::character, u" "},        {u"return", KeyEquivalent::Key::returnKey, nullptr},
+    {u"enter", KeyEquivalent::Key::returnKey, nullptr},     {u"escape", KeyEquivalent::Key::escape, nullptr},
+    {u"esc", KeyEquivalent::Key::escape, nullptr},          {u"delete", KeyEquivalent::Key::deleteKey, nullptr},
+    {u"backspace", KeyEquivalent::Key::deleteKey, nullptr}, {u"tab", KeyEquivalent::Key::tab, nullptr},
+    {u"grave", KeyEquivalent::Key::character, u"`"},        {u"backtick", KeyEquivalent::Key::character, u"`"},
+    {u"minus", KeyEquivalent::Key::character, u"-"},        {u"equal", KeyEquivalent::Key::character, u"="},
+    {u"leftbracket", KeyEquivalent::Key::character, u"["},  {u"rightbracket", KeyEquivalent::Key::character, u"]"},
+    {u"semicolon", KeyEquivalent::Key::character, u";"},    {u"quote", KeyEquivalent::Key::character, u"'"},
+    {u"comma", KeyEquivalent::Key::character, u","},        {u"period", KeyEquivalent::Key::character, u"."},
+    {u"slash", KeyEquivalent::Key::character, u"/"},        {u"backslash", KeyEquivalent::Key::character, u"\\"},
 };
 
 struct SingleCharacterKey {
@@ -237,9 +227,9 @@ std::optional<KeyEquivalent> parseKeyEquivalent(const QString& hotkeyText)
     // The order in which the glyphs are taken out of the text.
     static constexpr Glyph glyphs[] = {
         {u'\u2318', &KeyEquivalent::Modifiers::command}, // ⌘
-        {u'\u2325', &KeyEquivalent::Modifiers::option},  // ⌥
+        {u'\u2325', &KeyEquivalent::Modifiers::option}, // ⌥
         {u'\u2303', &KeyEquivalent::Modifiers::control}, // ⌃
-        {u'\u21E7', &KeyEquivalent::Modifiers::shift},   // ⇧
+        {u'\u21E7', &KeyEquivalent::Modifiers::shift}, // ⇧
     };
 
     KeyEquivalent::Modifiers modifiers;

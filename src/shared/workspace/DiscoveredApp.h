@@ -18,8 +18,11 @@ namespace quorbi {
 class DiscoveredApp {
 public:
     DiscoveredApp(QString name, QString bundleIdentifier, QUrl appPath, std::optional<QByteArray> iconData)
-        : m_id(QUuid::createUuid()), m_name(std::move(name)), m_bundleIdentifier(std::move(bundleIdentifier)),
-          m_appPath(std::move(appPath)), m_iconData(std::move(iconData))
+        : m_id(QUuid::createUuid())
+        , m_name(std::move(name))
+        , m_bundleIdentifier(std::move(bundleIdentifier))
+        , m_appPath(std::move(appPath))
+        , m_iconData(std::move(iconData))
     {
     }
 

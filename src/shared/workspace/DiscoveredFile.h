@@ -16,8 +16,11 @@ namespace quorbi {
 class DiscoveredFile {
 public:
     DiscoveredFile(QString name, QString path, std::optional<QByteArray> iconData, bool isRecentFile)
-        : m_id(QUuid::createUuid()), m_name(std::move(name)), m_path(std::move(path)), m_iconData(std::move(iconData)),
-          m_isRecentFile(isRecentFile)
+        : m_id(QUuid::createUuid())
+        , m_name(std::move(name))
+        , m_path(std::move(path))
+        , m_iconData(std::move(iconData))
+        , m_isRecentFile(isRecentFile)
     {
     }
 

@@ -16,8 +16,11 @@ namespace quorbi {
 class DiscoveredFolder {
 public:
     DiscoveredFolder(QString name, QString path, std::optional<QByteArray> iconData, bool isSystemFolder)
-        : m_id(QUuid::createUuid()), m_name(std::move(name)), m_path(std::move(path)), m_iconData(std::move(iconData)),
-          m_isSystemFolder(isSystemFolder)
+        : m_id(QUuid::createUuid())
+        , m_name(std::move(name))
+        , m_path(std::move(path))
+        , m_iconData(std::move(iconData))
+        , m_isSystemFolder(isSystemFolder)
     {
     }
 

@@ -16,8 +16,11 @@ class RunningApp {
 public:
     RunningApp(QString id, QString bundleIdentifier, QString name, std::optional<QImage> icon,
                std::optional<BadgeInfo> badge)
-        : m_id(std::move(id)), m_bundleIdentifier(std::move(bundleIdentifier)), m_name(std::move(name)),
-          m_icon(std::move(icon)), m_badge(std::move(badge))
+        : m_id(std::move(id))
+        , m_bundleIdentifier(std::move(bundleIdentifier))
+        , m_name(std::move(name))
+        , m_icon(std::move(icon))
+        , m_badge(std::move(badge))
     {
     }
 

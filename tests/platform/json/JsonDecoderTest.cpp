@@ -81,7 +81,7 @@ const char* const goodSlot =
 QByteArray documentWith(const QByteArray& thirdSlot, const QByteArray& extraMembers = {})
 {
     return R"({"name":"Main","scale":1,)" + extraMembers + R"("shortcuts":[)" + goodSlot + "," + goodSlot + ","
-           + thirdSlot + "]}";
+        + thirdSlot + "]}";
 }
 
 QByteArray slotWith(const QByteArray& member)
@@ -139,7 +139,8 @@ TEST(JsonDecoder, ReadsEveryKindOfField)
     EXPECT_EQ(document.metadata->appVersion, QStringLiteral("1.4"));
     EXPECT_EQ(document.tags, (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 
-    const auto minimal = JsonDecoder::decodeObject(QByteArray(R"({"name":"","scale":0.5,"shortcuts":[]})"), Document::decode);
+    const auto minimal =
+        JsonDecoder::decodeObject(QByteArray(R"({"name":"","scale":0.5,"shortcuts":[]})"), Document::decode);
     ASSERT_TRUE(minimal.ok());
     EXPECT_FALSE(minimal->extras.has_value());
     EXPECT_FALSE(minimal->metadata.has_value());
@@ -158,8 +159,8 @@ TEST(JsonDecoder, FailuresCarryKindPathAndDescription)
         const char* description;
     };
     const Case cases[] = {
-        {"missing key in an element", documentWith(slotWith(R"("other":1)")), Kind::keyNotFound,
-         "shortcuts → Index 2", "ringIndex", "", "No value associated with key \"ringIndex\"."},
+        {"missing key in an element", documentWith(slotWith(R"("other":1)")), Kind::keyNotFound, "shortcuts → Index 2",
+         "ringIndex", "", "No value associated with key \"ringIndex\"."},
         {"missing top-level key", R"({"scale":1,"shortcuts":[]})", Kind::keyNotFound, "", "name", "",
          "No value associated with key \"name\"."},
         {"null required value", documentWith(slotWith(R"("ringIndex":null)")), Kind::valueNotFound,
@@ -168,21 +169,20 @@ TEST(JsonDecoder, FailuresCarryKindPathAndDescription)
          "shortcuts → Index 2 → ringIndex", "", "Int", "Expected to decode Int but found a string instead."},
         {"number for a bool", documentWith(slotWith(R"("ringIndex":1,"enabled":1)")), Kind::typeMismatch,
          "shortcuts → Index 2 → enabled", "", "Bool", "Expected to decode Bool but found a number instead."},
-        {"bool for a double", R"({"name":"x","scale":true,"shortcuts":[]})", Kind::typeMismatch, "scale", "",
-         "Double", "Expected to decode Double but found a boolean instead."},
-        {"wrong type for an optional value", documentWith(slotWith(R"("ringIndex":1,"hotkey":5)")),
-         Kind::typeMismatch, "shortcuts → Index 2 → hotkey", "", "String",
-         "Expected to decode String but found a number instead."},
+        {"bool for a double", R"({"name":"x","scale":true,"shortcuts":[]})", Kind::typeMismatch, "scale", "", "Double",
+         "Expected to decode Double but found a boolean instead."},
+        {"wrong type for an optional value", documentWith(slotWith(R"("ringIndex":1,"hotkey":5)")), Kind::typeMismatch,
+         "shortcuts → Index 2 → hotkey", "", "String", "Expected to decode String but found a number instead."},
         {"fraction for an integer", documentWith(slotWith(R"("ringIndex":1.5)")), Kind::dataCorrupted,
          "shortcuts → Index 2 → ringIndex", "", "", "Parsed JSON number <1.5> does not fit in Int."},
         {"huge number for an integer", documentWith(slotWith(R"("ringIndex":1e300)")), Kind::dataCorrupted,
          "shortcuts → Index 2 → ringIndex", "", "", "Parsed JSON number <1e+300> does not fit in Int."},
-        {"one past the 64-bit range", documentWith(slotWith(R"("ringIndex":9223372036854775808)")),
-         Kind::dataCorrupted, "shortcuts → Index 2 → ringIndex", "", "", "does not fit in Int."},
+        {"one past the 64-bit range", documentWith(slotWith(R"("ringIndex":9223372036854775808)")), Kind::dataCorrupted,
+         "shortcuts → Index 2 → ringIndex", "", "", "does not fit in Int."},
         {"beyond 32 bits", documentWith(slotWith(R"("ringIndex":1,"position":2147483648)")), Kind::dataCorrupted,
          "shortcuts → Index 2 → position", "", "", "Parsed JSON number <2147483648> does not fit in Int32."},
-        {"invalid UUID", documentWith(R"({"id":"E621E1F8C36C495A93FC0C247A3E6E5F","name":"C"})"),
-         Kind::dataCorrupted, "shortcuts → Index 2 → id", "", "", "Attempted to decode UUID from invalid UUID string"},
+        {"invalid UUID", documentWith(R"({"id":"E621E1F8C36C495A93FC0C247A3E6E5F","name":"C"})"), Kind::dataCorrupted,
+         "shortcuts → Index 2 → id", "", "", "Attempted to decode UUID from invalid UUID string"},
         {"UUID in braces", documentWith(R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","name":"C"})"),
          Kind::dataCorrupted, "shortcuts → Index 2 → id", "", "", "invalid UUID string"},
         {"invalid Base64", documentWith(slotWith(R"("ringIndex":1,"iconData":"iVBORw0KGgo")")), Kind::dataCorrupted,
@@ -194,15 +194,17 @@ TEST(JsonDecoder, FailuresCarryKindPathAndDescription)
         {"impossible date", documentWith(slotWith(R"("ringIndex":1,"addedAt":"2025-02-29T00:00:00Z")")),
          Kind::dataCorrupted, "shortcuts → Index 2 → addedAt", "", "", "ISO8601"},
         {"element that is not an object", R"({"name":"x","scale":1,"shortcuts":[)" + QByteArray(goodSlot) + R"(,7]})",
-         Kind::typeMismatch, "shortcuts → Index 1", "", "Object", "Expected to decode Object but found a number instead."},
-        {"null element", R"({"name":"x","scale":1,"shortcuts":[null]})", Kind::valueNotFound, "shortcuts → Index 0",
-         "", "Object", "Expected Object value but found null instead."},
-        {"object where an array belongs", R"({"name":"x","scale":1,"shortcuts":{}})", Kind::typeMismatch,
-         "shortcuts", "", "Array", "Expected to decode Array but found an object instead."},
+         Kind::typeMismatch, "shortcuts → Index 1", "", "Object",
+         "Expected to decode Object but found a number instead."},
+        {"null element", R"({"name":"x","scale":1,"shortcuts":[null]})", Kind::valueNotFound, "shortcuts → Index 0", "",
+         "Object", "Expected Object value but found null instead."},
+        {"object where an array belongs", R"({"name":"x","scale":1,"shortcuts":{}})", Kind::typeMismatch, "shortcuts",
+         "", "Array", "Expected to decode Array but found an object instead."},
         {"text in a list of texts", R"({"name":"x","scale":1,"shortcuts":[],"tags":["a",false]})", Kind::typeMismatch,
          "tags → Index 1", "", "String", "Expected to decode String but found a boolean instead."},
-        {"nested optional object missing a key", R"({"name":"x","scale":1,"shortcuts":[],"metadata":{"exportedAt":"2025-03-01T09:30:00Z"}})",
-         Kind::keyNotFound, "metadata", "appVersion", "", "No value associated with key \"appVersion\"."},
+        {"nested optional object missing a key",
+         R"({"name":"x","scale":1,"shortcuts":[],"metadata":{"exportedAt":"2025-03-01T09:30:00Z"}})", Kind::keyNotFound,
+         "metadata", "appVersion", "", "No value associated with key \"appVersion\"."},
         {"malformed JSON", R"({"name":"x",)", Kind::dataCorrupted, "", "", "", "The given data was not valid JSON"},
         {"empty input", "", Kind::dataCorrupted, "", "", "", "The given data was not valid JSON"},
         {"invalid UTF-8", "{\"name\":\"\xff\"}", Kind::dataCorrupted, "", "", "", "The given data was not valid JSON"},
@@ -229,9 +231,11 @@ TEST(JsonDecoder, PathComponentsKeepKeysAndPositionsApart)
     const auto result = JsonDecoder::decodeObject(documentWith(slotWith(R"("ringIndex":"1")")), Document::decode);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().codingPath,
-              (JsonPath{JsonPathComponent::key("shortcuts"), JsonPathComponent::index(2), JsonPathComponent::key("ringIndex")}));
+              (JsonPath{JsonPathComponent::key("shortcuts"), JsonPathComponent::index(2),
+                        JsonPathComponent::key("ringIndex")}));
     EXPECT_EQ(result.error().description(),
-              QStringLiteral("Type mismatch at \"shortcuts → Index 2 → ringIndex\": Expected to decode Int but found a string instead."));
+              QStringLiteral("Type mismatch at \"shortcuts → Index 2 → ringIndex\": Expected to decode Int but found a "
+                             "string instead."));
 
     const auto missing = JsonDecoder::decodeObject(QByteArray(R"({"scale":1})"), Document::decode);
     ASSERT_FALSE(missing.ok());
@@ -265,7 +269,8 @@ TEST(JsonDecoder, TopLevelArraysOfRecords)
             return std::make_pair(entry.required<QString>("path"), entry.optional<QByteArray>("iconData"));
         });
     };
-    const auto ok = JsonDecoder::decodeArray(QByteArray(R"([{"path":"\/home\/a"},{"path":"b","iconData":"AAE="}])"), decodeEntries);
+    const auto ok =
+        JsonDecoder::decodeArray(QByteArray(R"([{"path":"\/home\/a"},{"path":"b","iconData":"AAE="}])"), decodeEntries);
     ASSERT_TRUE(ok.ok());
     ASSERT_EQ(ok->size(), 2);
     EXPECT_EQ(ok->at(0).first, QStringLiteral("/home/a"));

@@ -47,12 +47,12 @@ TEST(JsonTextForm, Base64Texts)
         {"QUI=", QByteArray("AB")},
         {"QUJD", QByteArray("ABC")},
         {"+/+/", QByteArray::fromHex("fbffbf")},
-        {"QQ", std::nullopt},       // padding is required
-        {"Q=Q=", std::nullopt},     // padding only at the end
+        {"QQ", std::nullopt}, // padding is required
+        {"Q=Q=", std::nullopt}, // padding only at the end
         {"QQ==QQ==", std::nullopt}, // two padded blocks
         {"QUJD\n", std::nullopt},
         {"Q UJ", std::nullopt},
-        {"-_-_", std::nullopt},     // the URL alphabet is not the standard one
+        {"-_-_", std::nullopt}, // the URL alphabet is not the standard one
         {"===", std::nullopt},
         {"====", std::nullopt},
     };
@@ -73,24 +73,12 @@ TEST(JsonTextForm, DateTexts)
         bool valid;
     };
     const Case cases[] = {
-        {"2025-03-01T09:30:00Z", true},
-        {"2024-02-29T23:59:59Z", true},
-        {"0001-01-01T00:00:00Z", true},
-        {"9999-12-31T23:59:59Z", true},
-        {"2023-02-29T00:00:00Z", false},
-        {"2025-13-01T00:00:00Z", false},
-        {"2025-00-01T00:00:00Z", false},
-        {"2025-03-01T24:00:00Z", false},
-        {"2025-03-01T23:60:00Z", false},
-        {"2025-03-01T23:59:60Z", false},
-        {"0000-01-01T00:00:00Z", false},
-        {"2025-03-01T09:30:00.000Z", false},
-        {"2025-03-01T09:30:00+00:00", false},
-        {"2025-03-01T09:30:00z", false},
-        {"2025-03-01 09:30:00Z", false},
-        {"2025-03-01T09:30:00", false},
-        {"+025-03-01T09:30:00Z", false},
-        {"", false},
+        {"2025-03-01T09:30:00Z", true},       {"2024-02-29T23:59:59Z", true},  {"0001-01-01T00:00:00Z", true},
+        {"9999-12-31T23:59:59Z", true},       {"2023-02-29T00:00:00Z", false}, {"2025-13-01T00:00:00Z", false},
+        {"2025-00-01T00:00:00Z", false},      {"2025-03-01T24:00:00Z", false}, {"2025-03-01T23:60:00Z", false},
+        {"2025-03-01T23:59:60Z", false},      {"0000-01-01T00:00:00Z", false}, {"2025-03-01T09:30:00.000Z", false},
+        {"2025-03-01T09:30:00+00:00", false}, {"2025-03-01T09:30:00z", false}, {"2025-03-01 09:30:00Z", false},
+        {"2025-03-01T09:30:00", false},       {"+025-03-01T09:30:00Z", false}, {"", false},
     };
     for (const Case& c : cases) {
         const auto date = JsonTextForm::parseDate(QString::fromLatin1(c.text));
@@ -112,11 +100,24 @@ TEST(JsonTextForm, ShortestDoubles)
         const char* text;
     };
     const Case cases[] = {
-        {400.0, "400"}, {0.1, "0.1"}, {1.5, "1.5"}, {-0.0, "-0"}, {0.0, "0"}, {1e-7, "1e-07"}, {-2.25, "-2.25"},
-        {0.30000000000000004, "0.30000000000000004"}, {5e-324, "5e-324"},
+        {400.0, "400"},
+        {0.1, "0.1"},
+        {1.5, "1.5"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {1e-7, "1e-07"},
+        {-2.25, "-2.25"},
+        {0.30000000000000004, "0.30000000000000004"},
+        {5e-324, "5e-324"},
         // plain notation from 1e-4 up to 1e16, scientific outside
-        {100000.0, "100000"}, {1e15, "1000000000000000"}, {9007199254740992.0, "9007199254740992"},
-        {0.0001, "0.0001"}, {-0.00012, "-0.00012"}, {1e16, "1e+16"}, {0.00001, "1e-05"}, {1.5e300, "1.5e+300"},
+        {100000.0, "100000"},
+        {1e15, "1000000000000000"},
+        {9007199254740992.0, "9007199254740992"},
+        {0.0001, "0.0001"},
+        {-0.00012, "-0.00012"},
+        {1e16, "1e+16"},
+        {0.00001, "1e-05"},
+        {1.5e300, "1.5e+300"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonTextForm::shortestDouble(c.value), QByteArray(c.text)) << c.text;

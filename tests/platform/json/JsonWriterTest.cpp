@@ -1,5 +1,5 @@
-#include "platform/json/JsonDecoder.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/json/JsonDecoder.h"
 
 #include "QtPrinters.h"
 
@@ -154,12 +154,23 @@ TEST(JsonWriter, EveryControlCharacterIsEscaped)
         const QString text(QChar(static_cast<char16_t>(c)));
         QByteArray expected;
         switch (c) {
-        case '\b': expected = "\"\\b\""; break;
-        case '\f': expected = "\"\\f\""; break;
-        case '\n': expected = "\"\\n\""; break;
-        case '\r': expected = "\"\\r\""; break;
-        case '\t': expected = "\"\\t\""; break;
-        default: expected = "\"\\u00" + QByteArray::number(c, 16).rightJustified(2, '0') + "\"";
+        case '\b':
+            expected = "\"\\b\"";
+            break;
+        case '\f':
+            expected = "\"\\f\"";
+            break;
+        case '\n':
+            expected = "\"\\n\"";
+            break;
+        case '\r':
+            expected = "\"\\r\"";
+            break;
+        case '\t':
+            expected = "\"\\t\"";
+            break;
+        default:
+            expected = "\"\\u00" + QByteArray::number(c, 16).rightJustified(2, '0') + "\"";
         }
         EXPECT_EQ(writeOrFail(JsonValue::array().append(text), JsonWriter::Format::compact), "[" + expected + "]")
             << "character " << c;
@@ -168,8 +179,9 @@ TEST(JsonWriter, EveryControlCharacterIsEscaped)
 
 TEST(JsonWriter, DoublesReadBackExactly)
 {
-    const double values[] = {0.1 + 0.2, 1.0 / 3.0, 5e-324, std::numeric_limits<double>::max(), -1e300, 123456789.125,
-                             9007199254740993.0, 1e21, 2.5e-10};
+    const double values[] = {
+        0.1 + 0.2,          1.0 / 3.0, 5e-324, std::numeric_limits<double>::max(), -1e300, 123456789.125,
+        9007199254740993.0, 1e21,      2.5e-10};
     JsonValue array = JsonValue::array();
     for (double v : values)
         array.append(v);
@@ -226,8 +238,10 @@ TEST(JsonWriter, ParsedDocumentEditedInPlaceKeepsItsValues)
     JsonValue document = JsonValue::fromQJsonValue(QJsonDocument::fromJson(original).object());
     document.set("globalHotkey", "⌃Space");
     document.member("list")->at(0).set("hotkey", "⌘J");
-    EXPECT_EQ(writeOrFail(document, JsonWriter::Format::compact),
-              QByteArray(R"({"count":9223372036854775807,"globalHotkey":"⌃Space","list":[{"hotkey":"⌘J","id":"a"}],"ratio":0.25,"zeta":null})"));
+    EXPECT_EQ(
+        writeOrFail(document, JsonWriter::Format::compact),
+        QByteArray(
+            R"({"count":9223372036854775807,"globalHotkey":"⌃Space","list":[{"hotkey":"⌘J","id":"a"}],"ratio":0.25,"zeta":null})"));
 }
 
 TEST(JsonWriter, WrittenRecordReadsBackWithTheSameValues)
@@ -244,10 +258,12 @@ TEST(JsonWriter, WrittenRecordReadsBackWithTheSameValues)
     record.set("index", qint64(-42));
     record.set("name", "A \"quoted\" / slashed\tname ✓");
 
-    const auto decoded = JsonDecoder::decodeObject(writeOrFail(record, JsonWriter::Format::pretty), [](JsonObjectReader& r) {
-        return std::make_tuple(r.required<QUuid>("id"), r.required<QByteArray>("iconData"), r.required<QDateTime>("createdAt"),
-                               r.required<double>("scale"), r.required<qint64>("index"), r.required<QString>("name"));
-    });
+    const auto decoded =
+        JsonDecoder::decodeObject(writeOrFail(record, JsonWriter::Format::pretty), [](JsonObjectReader& r) {
+            return std::make_tuple(r.required<QUuid>("id"), r.required<QByteArray>("iconData"),
+                                   r.required<QDateTime>("createdAt"), r.required<double>("scale"),
+                                   r.required<qint64>("index"), r.required<QString>("name"));
+        });
     ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
     const auto& [readId, readBytes, readWhen, readScale, readIndex, readName] = decoded.value();
     EXPECT_EQ(readId, id);

@@ -46,10 +46,12 @@ TEST_F(StoreTest, NewFileIsCreatedAtNewestSchemaWithTheStoreLayout)
                            QStringLiteral("ZFLAG INTEGER"), QStringLiteral("ZSCORE FLOAT"),
                            QStringLiteral("ZPAYLOAD BLOB"), QStringLiteral("ZCREATEDAT TIMESTAMP")}));
     // No constraint or default besides the primary key.
-    EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('ZITEM') "
-                                        "WHERE \"notnull\" != 0 OR dflt_value IS NOT NULL OR (pk != 0 AND name != 'Z_PK')")),
-              QStringList());
-    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")), QStringLiteral("0"));
+    EXPECT_EQ(
+        raw.column(QStringLiteral("SELECT name FROM pragma_table_info('ZITEM') "
+                                  "WHERE \"notnull\" != 0 OR dflt_value IS NOT NULL OR (pk != 0 AND name != 'Z_PK')")),
+        QStringList());
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")),
+              QStringLiteral("0"));
 }
 
 TEST_F(StoreTest, ReopeningACurrentStoreRunsNoDDLAndKeepsItsRecords)
@@ -126,8 +128,7 @@ TEST_F(StoreTest, RecognisesTheVersionFromColumnsAndRunsLaterStagesInOrder)
         EXPECT_EQ(stageTexts(report), c.stages);
         EXPECT_TRUE(report.ranDDL());
 
-        auto items = container->mainContext().fetch<Item>(
-            {.sortBy = {SortDescriptor{QStringLiteral("position")}}});
+        auto items = container->mainContext().fetch<Item>({.sortBy = {SortDescriptor{QStringLiteral("position")}}});
         ASSERT_TRUE(items.ok()) << items.error().description.toStdString();
         ASSERT_EQ(names(items.value()), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         for (const char* added : {"flag", "score", "payload"})
@@ -166,9 +167,10 @@ TEST_F(StoreTest, SchemaOpenAddsMissingTablesAndColumnsAndRemovesNothing)
     writeStoreAtVersion(1, {QStringLiteral("old")});
     {
         RawDb raw(path());
-        ASSERT_EQ(raw.exec(QStringLiteral("ALTER TABLE ZITEM ADD COLUMN ZLEGACY VARCHAR; UPDATE ZITEM SET ZLEGACY = 'x';"
-                                          "CREATE TABLE ZFOREIGN (Z_PK INTEGER PRIMARY KEY, ZWHAT VARCHAR);")),
-                  QString());
+        ASSERT_EQ(
+            raw.exec(QStringLiteral("ALTER TABLE ZITEM ADD COLUMN ZLEGACY VARCHAR; UPDATE ZITEM SET ZLEGACY = 'x';"
+                                    "CREATE TABLE ZFOREIGN (Z_PK INTEGER PRIMARY KEY, ZWHAT VARCHAR);")),
+            QString());
     }
     {
         auto opened = ModelContainer::open(path(), schemaV3());
@@ -186,7 +188,8 @@ TEST_F(StoreTest, SchemaOpenAddsMissingTablesAndColumnsAndRemovesNothing)
     }
     RawDb raw(path());
     EXPECT_EQ(raw.scalar(QStringLiteral("SELECT ZLEGACY FROM ZITEM")), QStringLiteral("x"));
-    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ZFOREIGN'")), QStringLiteral("1"));
+    EXPECT_EQ(raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'ZFOREIGN'")),
+              QStringLiteral("1"));
     // The store now holds every table and column of version 3, so it carries that stamp.
     EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
 }
@@ -195,7 +198,7 @@ TEST_F(StoreTest, SchemaOpenStampsTheSchemaVersionOnlyWhenThatRaisesTheStamp)
 {
     struct Case {
         const char* label;
-        int writtenAt;     // 0: no file before the open
+        int writtenAt; // 0: no file before the open
         int stampOverride; // -1 keeps the stamp the writer left
         std::optional<int> stamped;
     };
@@ -257,7 +260,8 @@ TEST_F(StoreTest, StoreOfANewerProgramIsRefusedByEveryWritingOpenAndLeftUntouche
         auto opened = c.open(path());
         ASSERT_FALSE(opened.ok());
         EXPECT_EQ(opened.error().kind, StoreError::Kind::NewerThanProgram);
-        EXPECT_TRUE(opened.error().description.contains(QStringLiteral("newer"))) << opened.error().description.toStdString();
+        EXPECT_TRUE(opened.error().description.contains(QStringLiteral("newer")))
+            << opened.error().description.toStdString();
         EXPECT_TRUE(opened.error().description.contains(path())) << opened.error().description.toStdString();
         descriptions << opened.error().description;
         EXPECT_EQ(fileBytes(path()), before);
@@ -271,8 +275,9 @@ TEST_F(StoreTest, StoreWhoseTablesMatchNoVersionIsRefusedAndLeftUntouched)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZNAME VARCHAR)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZNAME VARCHAR)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     const QByteArray before = fileBytes(path());
 

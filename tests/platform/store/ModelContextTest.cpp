@@ -114,7 +114,8 @@ TEST_F(ContextTest, FetchSeesPendingInsertsAndHidesPendingDeletes)
     auto pending = makeItem(QStringLiteral("pending"));
     ASSERT_TRUE(context().insert(pending));
     auto stored = fetchItems();
-    ASSERT_EQ(names(stored), (QStringList{QStringLiteral("stored a"), QStringLiteral("stored b"), QStringLiteral("pending")}));
+    ASSERT_EQ(names(stored),
+              (QStringList{QStringLiteral("stored a"), QStringLiteral("stored b"), QStringLiteral("pending")}));
     EXPECT_FALSE(pending->primaryKey().has_value());
 
     context().remove(stored[0]);
@@ -219,7 +220,8 @@ TEST_F(ContextTest, FailedSaveRollsTheFileBackAndKeepsEveryChangePending)
     auto saved = context().save();
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, StoreError::Kind::SaveFailed);
-    EXPECT_TRUE(saved.error().description.contains(QStringLiteral("disk says no"))) << saved.error().description.toStdString();
+    EXPECT_TRUE(saved.error().description.contains(QStringLiteral("disk says no")))
+        << saved.error().description.toStdString();
     EXPECT_EQ(raw.column(QStringLiteral("SELECT ZNAME FROM ZITEM ORDER BY Z_PK")),
               (QStringList{QStringLiteral("edited"), QStringLiteral("deleted")}));
 
@@ -262,8 +264,8 @@ TEST_F(ContextTest, AWriteTouchesOnlyItsOwnColumn)
     ASSERT_EQ(raw.exec(QStringLiteral("UPDATE ZITEM SET ZNOTE = 'written elsewhere', ZPOSITION = 42")), QString());
 
     // Every column of the row, exactly as stored.
-    const QStringList columns{QStringLiteral("ZID"),   QStringLiteral("ZNAME"),  QStringLiteral("ZPOSITION"),
-                              QStringLiteral("ZNOTE"), QStringLiteral("ZFLAG"),  QStringLiteral("ZSCORE"),
+    const QStringList columns{QStringLiteral("ZID"),      QStringLiteral("ZNAME"),     QStringLiteral("ZPOSITION"),
+                              QStringLiteral("ZNOTE"),    QStringLiteral("ZFLAG"),     QStringLiteral("ZSCORE"),
                               QStringLiteral("ZPAYLOAD"), QStringLiteral("ZCREATEDAT")};
     const auto row = [&] {
         QStringList cells;
@@ -343,7 +345,8 @@ TEST_F(ContextTest, EmptyTextAndDataStayDistinctFromNoValueAndBoolKeepsThreeStat
             EXPECT_EQ(std::get<QString>(item->value(QStringLiteral("note"))), std::get<QString>(rows[i].note));
         }
         if (!isNull(rows[i].payload)) {
-            EXPECT_EQ(std::get<QByteArray>(item->value(QStringLiteral("payload"))), std::get<QByteArray>(rows[i].payload));
+            EXPECT_EQ(std::get<QByteArray>(item->value(QStringLiteral("payload"))),
+                      std::get<QByteArray>(rows[i].payload));
         }
     }
 }
@@ -351,13 +354,13 @@ TEST_F(ContextTest, EmptyTextAndDataStayDistinctFromNoValueAndBoolKeepsThreeStat
 TEST_F(ContextTest, DamagedColumnsReadAsNoValueWithoutFailingTheFetch)
 {
     RawDb raw(path());
-    ASSERT_EQ(raw.exec(QStringLiteral(
-                  "INSERT INTO ZITEM (ZID, ZNAME, ZPOSITION, ZFLAG, ZSCORE, ZPAYLOAD, ZCREATEDAT) VALUES "
-                  "(x'0102', NULL, 'twelve', 'yes', 'high', 'text', 'yesterday'),"
-                  "(x'00112233445566778899aabbccddeeff', 7, 3.0, 2, 5, x'', 12.5),"
-                  "(NULL, 'big', 1e300, 0.0, NULL, NULL, NULL),"
-                  "(NULL, 'fraction', 2.5, NULL, NULL, NULL, NULL)")),
-              QString());
+    ASSERT_EQ(
+        raw.exec(QStringLiteral("INSERT INTO ZITEM (ZID, ZNAME, ZPOSITION, ZFLAG, ZSCORE, ZPAYLOAD, ZCREATEDAT) VALUES "
+                                "(x'0102', NULL, 'twelve', 'yes', 'high', 'text', 'yesterday'),"
+                                "(x'00112233445566778899aabbccddeeff', 7, 3.0, 2, 5, x'', 12.5),"
+                                "(NULL, 'big', 1e300, 0.0, NULL, NULL, NULL),"
+                                "(NULL, 'fraction', 2.5, NULL, NULL, NULL, NULL)")),
+        QString());
     const auto items = fetchItems();
     ASSERT_EQ(items.size(), 4u);
 
@@ -460,7 +463,10 @@ namespace {
 // A record class of its own for the item table, registered there by mistake.
 class Stranger : public ModelObject {
 public:
-    Stranger() : ModelObject(Item::entityDescription()) {}
+    Stranger()
+        : ModelObject(Item::entityDescription())
+    {
+    }
 };
 
 std::shared_ptr<ModelObject> plainItem(const QString& name)
@@ -499,7 +505,8 @@ TEST_F(ContextTest, TypedFetchAfterAnUntypedOneHandsOutEveryRecordAsItsClass)
     auto typed = other->fetch<Item>();
     ASSERT_TRUE(typed.ok()) << typed.error().description.toStdString();
     const auto& items = typed.value();
-    ASSERT_EQ(names(items), (QStringList{QStringLiteral("kept"), QStringLiteral("edited twice"), QStringLiteral("pending")}));
+    ASSERT_EQ(names(items),
+              (QStringList{QStringLiteral("kept"), QStringLiteral("edited twice"), QStringLiteral("pending")}));
     EXPECT_TRUE(formerPlain.expired()); // replaced, not kept alongside
     EXPECT_EQ(items[0]->primaryKey(), keys[0]);
     EXPECT_EQ(items[1]->primaryKey(), keys[1]);
@@ -582,7 +589,8 @@ TEST_F(ContextTest, TypedFetchFailsRatherThanLeaveOutRecordsItCannotHandOutAsIts
         auto typed = other->fetch<Item>();
         ASSERT_FALSE(typed.ok());
         EXPECT_EQ(typed.error().kind, StoreError::Kind::FetchFailed);
-        EXPECT_TRUE(typed.error().description.contains(QStringLiteral("Item"))) << typed.error().description.toStdString();
+        EXPECT_TRUE(typed.error().description.contains(QStringLiteral("Item")))
+            << typed.error().description.toStdString();
         // The records are still there and still served untyped.
         {
             auto plain = other->fetch(QStringLiteral("Item"));
@@ -617,13 +625,13 @@ protected:
         StoreTest::SetUp();
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(path()).constData(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(
-            db,
-            "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZID VARCHAR, ZNAME INTEGER, ZPOSITION VARCHAR, "
-            "ZNOTE FLOAT, ZFLAG VARCHAR, ZSCORE VARCHAR, ZPAYLOAD VARCHAR, ZCREATEDAT VARCHAR);"
-            "CREATE TABLE ZTAG (Z_PK INTEGER PRIMARY KEY, ZID BLOB, ZLABEL VARCHAR, ZCREATEDAT TIMESTAMP);"
-            "PRAGMA user_version = 3;",
-            nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db,
+                         "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZID VARCHAR, ZNAME INTEGER, ZPOSITION VARCHAR, "
+                         "ZNOTE FLOAT, ZFLAG VARCHAR, ZSCORE VARCHAR, ZPAYLOAD VARCHAR, ZCREATEDAT VARCHAR);"
+                         "CREATE TABLE ZTAG (Z_PK INTEGER PRIMARY KEY, ZID BLOB, ZLABEL VARCHAR, ZCREATEDAT TIMESTAMP);"
+                         "PRAGMA user_version = 3;",
+                         nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK);
     }
@@ -800,7 +808,8 @@ TEST(StoreDate, ConvertsToAndFromDateTimesAndRejectsNonsense)
     EXPECT_FALSE(StoreDate{1e300}.toDateTime().isValid());
     const StoreDate a = StoreDate::now();
     EXPECT_GT(a.secondsSinceReference, 700000000.0);
-    EXPECT_LE(std::fabs(StoreDate::fromDateTime(a.toDateTime()).secondsSinceReference - a.secondsSinceReference), 0.001);
+    EXPECT_LE(std::fabs(StoreDate::fromDateTime(a.toDateTime()).secondsSinceReference - a.secondsSinceReference),
+              0.001);
 }
 
 TEST(WholeInt64, TakesOnlyWholeNumbersWithin64Bits)
@@ -820,8 +829,8 @@ TEST(WholeInt64, TakesOnlyWholeNumbersWithin64Bits)
         {-inf, std::nullopt},
         {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()}, // -2^63 fits
         {9223372036854774784.0, 9223372036854774784LL}, // the largest double below 2^63
-        {9223372036854775808.0, std::nullopt},           // 2^63 is one past the range
-        {-9223372036854777856.0, std::nullopt},          // the next double below -2^63
+        {9223372036854775808.0, std::nullopt}, // 2^63 is one past the range
+        {-9223372036854777856.0, std::nullopt}, // the next double below -2^63
         {1e300, std::nullopt},
     };
     for (const auto& c : cases)

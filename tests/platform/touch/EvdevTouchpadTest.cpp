@@ -63,7 +63,7 @@ protected:
 };
 
 const std::vector<input_event> twoFrames{
-    touchEvent(0.01, EV_ABS, ABS_MT_SLOT, 0),     touchEvent(0.01, EV_ABS, ABS_MT_TRACKING_ID, 7),
+    touchEvent(0.01, EV_ABS, ABS_MT_SLOT, 0),         touchEvent(0.01, EV_ABS, ABS_MT_TRACKING_ID, 7),
     touchEvent(0.01, EV_ABS, ABS_MT_POSITION_X, 500), touchEvent(0.01, EV_SYN, SYN_REPORT, 0),
     touchEvent(0.02, EV_ABS, ABS_MT_TRACKING_ID, -1), touchEvent(0.02, EV_SYN, SYN_REPORT, 0),
 };
@@ -121,8 +121,7 @@ TEST_F(FifoTouchpad, AHandlerMayDestroyTheDevice)
         input_event rest{};
         const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         ASSERT_GE(reader, 0);
-        while (::read(reader, &rest, sizeof rest) > 0) {
-        }
+        while (::read(reader, &rest, sizeof rest) > 0) { }
         ::close(reader);
     }
 }

@@ -49,10 +49,10 @@ void libevdev_free(struct libevdev* device)
 int libevdev_has_event_code(const struct libevdev*, unsigned int type, unsigned int code)
 {
     if (type == EV_ABS)
-        return code == ABS_MT_SLOT || code == ABS_MT_TRACKING_ID || code == ABS_MT_POSITION_X ||
-               code == ABS_MT_POSITION_Y;
-    return type == EV_KEY && (code == BTN_TOUCH || code == BTN_TOOL_FINGER || code == BTN_TOOL_DOUBLETAP ||
-                              code == BTN_TOOL_TRIPLETAP);
+        return code == ABS_MT_SLOT || code == ABS_MT_TRACKING_ID || code == ABS_MT_POSITION_X
+            || code == ABS_MT_POSITION_Y;
+    return type == EV_KEY
+        && (code == BTN_TOUCH || code == BTN_TOOL_FINGER || code == BTN_TOOL_DOUBLETAP || code == BTN_TOOL_TRIPLETAP);
 }
 
 int libevdev_has_property(const struct libevdev*, unsigned int property)

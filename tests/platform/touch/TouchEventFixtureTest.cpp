@@ -45,7 +45,8 @@ TEST(TouchEventFixture, TimeWithoutATimevalIsABadEventLine)
         QString error;
         const auto fixture = parseTouchEventFixture(fixtureWithTime(seconds), QStringLiteral("inline"), &error);
         EXPECT_FALSE(fixture) << seconds;
-        EXPECT_EQ(error, QStringLiteral("inline:2: bad event line: %1 EV_SYN SYN_REPORT 0").arg(QLatin1String(seconds)));
+        EXPECT_EQ(error,
+                  QStringLiteral("inline:2: bad event line: %1 EV_SYN SYN_REPORT 0").arg(QLatin1String(seconds)));
         EXPECT_FALSE(touchEventAt(QString::fromLatin1(seconds).toDouble(), EV_SYN, SYN_REPORT, 0)) << seconds;
     }
 }

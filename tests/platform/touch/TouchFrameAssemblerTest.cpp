@@ -11,16 +11,16 @@
 namespace quorbi::touch {
 void PrintTo(const TouchContact& contact, std::ostream* os)
 {
-    *os << "{id " << contact.identifier << (contact.touching ? " touching" : " hovering") << " at " << contact.x
-        << ", " << contact.y << '}';
+    *os << "{id " << contact.identifier << (contact.touching ? " touching" : " hovering") << " at " << contact.x << ", "
+        << contact.y << '}';
 }
 } // namespace quorbi::touch
 
 using namespace quorbi;
 using namespace quorbi::touch;
 using quorbi::testing::loadTouchEventFixture;
-using quorbi::testing::TouchEventFixture;
 using quorbi::testing::touchEvent;
+using quorbi::testing::TouchEventFixture;
 
 namespace {
 
@@ -116,16 +116,23 @@ TEST(TouchFrameAssembler, UntrackedFingerGetsANewIdentifierWhenTheTrackedOnesCha
     // Two slots, three fingers; then the finger in slot 1 is replaced by another one far away.
     // Were the untracked finger to keep its identifier it would seem to jump across the pad.
     TouchFrameAssembler assembler(squarePad(2));
-    auto frames = assemble(assembler, {
-        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 0), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 1),
-        touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 100), touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 1),
-        touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 2), touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 300),
-        touchEvent(1.0, EV_KEY, BTN_TOUCH, 1), touchEvent(1.0, EV_KEY, BTN_TOOL_TRIPLETAP, 1),
-        touchEvent(1.0, EV_SYN, SYN_REPORT, 0),
-        touchEvent(1.01, EV_ABS, ABS_MT_TRACKING_ID, 3), touchEvent(1.01, EV_ABS, ABS_MT_POSITION_X, 900),
-        touchEvent(1.01, EV_SYN, SYN_REPORT, 0),
-        touchEvent(1.02, EV_ABS, ABS_MT_POSITION_X, 905), touchEvent(1.02, EV_SYN, SYN_REPORT, 0),
-    });
+    auto frames = assemble(assembler,
+                           {
+                               touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 0),
+                               touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 1),
+                               touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 100),
+                               touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 1),
+                               touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 2),
+                               touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 300),
+                               touchEvent(1.0, EV_KEY, BTN_TOUCH, 1),
+                               touchEvent(1.0, EV_KEY, BTN_TOOL_TRIPLETAP, 1),
+                               touchEvent(1.0, EV_SYN, SYN_REPORT, 0),
+                               touchEvent(1.01, EV_ABS, ABS_MT_TRACKING_ID, 3),
+                               touchEvent(1.01, EV_ABS, ABS_MT_POSITION_X, 900),
+                               touchEvent(1.01, EV_SYN, SYN_REPORT, 0),
+                               touchEvent(1.02, EV_ABS, ABS_MT_POSITION_X, 905),
+                               touchEvent(1.02, EV_SYN, SYN_REPORT, 0),
+                           });
     ASSERT_EQ(frames.size(), 3u);
     for (const ContactFrame& frame : frames)
         ASSERT_EQ(frame.contacts.size(), 3u);
@@ -137,9 +144,9 @@ TEST(TouchFrameAssembler, UntrackedFingerGetsANewIdentifierWhenTheTrackedOnesCha
 TEST(TouchFrameAssembler, TouchStateDecidesWhetherTrackedFingersTouch)
 {
     const std::vector<input_event> hovering = {
-        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 0), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 5),
+        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 0),         touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 5),
         touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 250), touchEvent(1.0, EV_ABS, ABS_MT_POSITION_Y, 750),
-        touchEvent(1.0, EV_KEY, BTN_TOOL_TRIPLETAP, 1), touchEvent(1.0, EV_SYN, SYN_REPORT, 0)};
+        touchEvent(1.0, EV_KEY, BTN_TOOL_TRIPLETAP, 1),  touchEvent(1.0, EV_SYN, SYN_REPORT, 0)};
 
     // BTN_TOUCH still up: the finger hovers, and no untracked finger is made up for a hover.
     TouchFrameAssembler withTouch(squarePad(2, true));
@@ -184,8 +191,9 @@ TEST(TouchFrameAssembler, DroppedReportIsDiscardedUntilItsReportAndStateIsReadAg
     EXPECT_FALSE(assembler.needsResync());
 
     // From there on the stream is read as before; the slot keeps the x it was resynced with.
-    frames = assemble(assembler, {touchEvent(201.0, EV_ABS, ABS_MT_TRACKING_ID, 30),
-                                  touchEvent(201.0, EV_KEY, BTN_TOUCH, 1), touchEvent(201.0, EV_SYN, SYN_REPORT, 0)});
+    frames = assemble(assembler,
+                      {touchEvent(201.0, EV_ABS, ABS_MT_TRACKING_ID, 30), touchEvent(201.0, EV_KEY, BTN_TOUCH, 1),
+                       touchEvent(201.0, EV_SYN, SYN_REPORT, 0)});
     ASSERT_EQ(frames.size(), 1u);
     expectContacts(frames[0], {{30, true, 0.31f, 0.5f}});
 }
@@ -199,19 +207,17 @@ TEST(TouchFrameAssembler, PositionsAreNormalisedToTheAxisRange)
         float expected;
     };
     const Case cases[] = {
-        {0, 1000, 250, 0.25f},
-        {-500, 500, 0, 0.5f},
-        {1200, 5600, 5600, 1.0f},
-        {0, 1000, 1100, 1.1f}, // pads report a little past their range; kept, not clamped
+        {0, 1000, 250, 0.25f},    {-500, 500, 0, 0.5f},
+        {1200, 5600, 5600, 1.0f}, {0, 1000, 1100, 1.1f}, // pads report a little past their range; kept, not clamped
         {100, 100, 100, 0.0f}, // a degenerate range must not divide by zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.minimum << ".." << c.maximum << " value " << c.value);
         TouchFrameAssembler assembler(TouchpadGeometry{c.minimum, c.maximum, c.minimum, c.maximum, 1, false});
-        const auto frames = assemble(assembler, {touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 1),
-                                                 touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, c.value),
-                                                 touchEvent(1.0, EV_ABS, ABS_MT_POSITION_Y, c.value),
-                                                 touchEvent(1.0, EV_SYN, SYN_REPORT, 0)});
+        const auto frames = assemble(
+            assembler,
+            {touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 1), touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, c.value),
+             touchEvent(1.0, EV_ABS, ABS_MT_POSITION_Y, c.value), touchEvent(1.0, EV_SYN, SYN_REPORT, 0)});
         ASSERT_EQ(frames.size(), 1u);
         expectContacts(frames[0], {{1, true, c.expected, c.expected}});
     }
@@ -220,11 +226,12 @@ TEST(TouchFrameAssembler, PositionsAreNormalisedToTheAxisRange)
 TEST(TouchFrameAssembler, EventsForASlotThePadDoesNotHaveAreIgnored)
 {
     TouchFrameAssembler assembler(squarePad(2));
-    const auto frames = assemble(assembler, {
-        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 9), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 4),
-        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, -1), touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 4),
-        touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 1), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 6),
-        touchEvent(1.0, EV_KEY, BTN_TOUCH, 1), touchEvent(1.0, EV_SYN, SYN_REPORT, 0)});
+    const auto frames =
+        assemble(assembler,
+                 {touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 9), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 4),
+                  touchEvent(1.0, EV_ABS, ABS_MT_SLOT, -1), touchEvent(1.0, EV_ABS, ABS_MT_POSITION_X, 4),
+                  touchEvent(1.0, EV_ABS, ABS_MT_SLOT, 1), touchEvent(1.0, EV_ABS, ABS_MT_TRACKING_ID, 6),
+                  touchEvent(1.0, EV_KEY, BTN_TOUCH, 1), touchEvent(1.0, EV_SYN, SYN_REPORT, 0)});
     ASSERT_EQ(frames.size(), 1u);
     expectContacts(frames[0], {{6, true, 0.0f, 0.0f}});
 }

@@ -1,5 +1,5 @@
-#include "platform/touch/SystemTouchpadDiscovery.h"
 #include "platform/touch/TouchpadReader.h"
+#include "platform/touch/SystemTouchpadDiscovery.h"
 
 #include "QtPrinters.h"
 
@@ -103,9 +103,10 @@ TEST(TouchpadReader, NodesThatCannotBeReadAreReportedAndLeftOut)
     const auto devices = reader->createList(&problems);
     ASSERT_TRUE(devices.has_value());
     EXPECT_TRUE(devices->empty());
-    EXPECT_EQ(problems, QStringList({dir.filePath("event0") + ": Inappropriate ioctl for device",
-                                     dir.filePath("event1") + ": Inappropriate ioctl for device",
-                                     dir.filePath("event2") + ": No such file or directory"}));
+    EXPECT_EQ(problems,
+              QStringList({dir.filePath("event0") + ": Inappropriate ioctl for device",
+                           dir.filePath("event1") + ": Inappropriate ioctl for device",
+                           dir.filePath("event2") + ": No such file or directory"}));
 }
 
 TEST(TouchpadReader, UnlistableDirectoryGivesNoList)
@@ -114,7 +115,8 @@ TEST(TouchpadReader, UnlistableDirectoryGivesNoList)
     ASSERT_TRUE(dir.isValid());
     touchFile(dir.filePath("input"));
     QString reason;
-    auto reader = TouchpadReader::load(std::make_unique<SystemTouchpadDiscovery>(dir.filePath("input"), false), &reason);
+    auto reader =
+        TouchpadReader::load(std::make_unique<SystemTouchpadDiscovery>(dir.filePath("input"), false), &reason);
     ASSERT_NE(reader, nullptr);
     QStringList problems;
     EXPECT_FALSE(reader->createList(&problems).has_value());

@@ -16,9 +16,9 @@ TEST(KeyboardMap, FindsTheRealModifiersBehindAltSuperAndNumLock)
 {
     const auto us = KeyboardMap::fromNames("us");
     ASSERT_TRUE(us);
-    EXPECT_EQ(us->altMask(), 0x08);     // Mod1
+    EXPECT_EQ(us->altMask(), 0x08); // Mod1
     EXPECT_EQ(us->numLockMask(), 0x10); // Mod2
-    EXPECT_EQ(us->superMask(), 0x40);   // Mod4
+    EXPECT_EQ(us->superMask(), 0x40); // Mod4
 }
 
 TEST(KeyboardMap, FindsKeysByTheirSymbolUnderEachLayout)

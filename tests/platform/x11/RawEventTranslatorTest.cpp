@@ -1,5 +1,5 @@
-#include "platform/x11/KeyboardMap.h"
 #include "platform/x11/RawEventTranslator.h"
+#include "platform/x11/KeyboardMap.h"
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -60,9 +60,9 @@ protected:
 
 TEST_F(RawKeyTranslation, ModifiersChangeTheFlagsOnceAndTypingKeysArePresses)
 {
-    const std::vector<Seen> expected{{InputEventType::flagsChanged, C},     {InputEventType::flagsChanged, C | S},
-                                     {InputEventType::keyDown, C | S},      {InputEventType::keyDown, C | S},
-                                     {InputEventType::flagsChanged, C},     {InputEventType::flagsChanged, 0}};
+    const std::vector<Seen> expected{{InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, C | S},
+                                     {InputEventType::keyDown, C | S},  {InputEventType::keyDown, C | S},
+                                     {InputEventType::flagsChanged, C}, {InputEventType::flagsChanged, 0}};
     EXPECT_EQ(run({{true, XKB_KEY_Control_L},
                    {true, XKB_KEY_Shift_L},
                    {true, XKB_KEY_Control_R}, // a second Control changes nothing
@@ -77,7 +77,7 @@ TEST_F(RawKeyTranslation, ModifiersChangeTheFlagsOnceAndTypingKeysArePresses)
 
 // Lock, level and group keys are not typed keys: while Control is held they change no modifier
 // and are no key press, so nothing above the layer takes them for a shortcut.
-class LockAndLevelKeys : public RawKeyTranslation, public ::testing::WithParamInterface<std::uint32_t> {};
+class LockAndLevelKeys : public RawKeyTranslation, public ::testing::WithParamInterface<std::uint32_t> { };
 
 TEST_P(LockAndLevelKeys, AreModifierChangesWithoutAModifier)
 {
@@ -147,7 +147,7 @@ void PrintTo(const ButtonCase& c, std::ostream* os)
     *os << c.name << ", physical button " << c.physical;
 }
 
-class RawButtonTranslation : public ::testing::TestWithParam<ButtonCase> {};
+class RawButtonTranslation : public ::testing::TestWithParam<ButtonCase> { };
 
 TEST_P(RawButtonTranslation, AppliesThePointerMapBeforeNamingTheButton)
 {
@@ -171,27 +171,27 @@ const std::vector<std::uint8_t> leftHanded{3, 2, 1, 4, 5, 6, 7, 8, 9, 10};
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, RawButtonTranslation,
-    ::testing::Values(
-        ButtonCase{"no map", {}, 1, InputEventType::leftMouseDown, 0},
-        ButtonCase{"no map", {}, 3, InputEventType::rightMouseDown, 1},
-        ButtonCase{"no map", {}, 2, InputEventType::otherMouseDown, 2},
-        ButtonCase{"no map", {}, 4, std::nullopt, 0}, ButtonCase{"no map", {}, 7, std::nullopt, 0},
-        ButtonCase{"no map", {}, 8, InputEventType::otherMouseDown, 3},
-        ButtonCase{"no map", {}, 9, InputEventType::otherMouseDown, 4},
-        ButtonCase{"right-handed", rightHanded, 1, InputEventType::leftMouseDown, 0},
-        ButtonCase{"right-handed", rightHanded, 3, InputEventType::rightMouseDown, 1},
-        ButtonCase{"left-handed", leftHanded, 1, InputEventType::rightMouseDown, 1},
-        ButtonCase{"left-handed", leftHanded, 3, InputEventType::leftMouseDown, 0},
-        ButtonCase{"left-handed", leftHanded, 2, InputEventType::otherMouseDown, 2},
-        ButtonCase{"left-handed", leftHanded, 5, std::nullopt, 0},
-        ButtonCase{"left-handed", leftHanded, 8, InputEventType::otherMouseDown, 3},
-        // a button the map does not reach is its own
-        ButtonCase{"left-handed", leftHanded, 12, InputEventType::otherMouseDown, 7},
-        ButtonCase{"middle switched off", {1, 0, 3}, 2, std::nullopt, 0},
-        ButtonCase{"thumb button as primary", {1, 2, 3, 4, 5, 6, 7, 1}, 8, InputEventType::leftMouseDown, 0},
-        // the wheel is the wheel by its logical number, wherever it sits
-        ButtonCase{"wheel moved", {1, 2, 3, 9, 5, 6, 7, 4}, 8, std::nullopt, 0},
-        ButtonCase{"wheel moved", {1, 2, 3, 9, 5, 6, 7, 4}, 4, InputEventType::otherMouseDown, 4}));
+    ::testing::Values(ButtonCase{"no map", {}, 1, InputEventType::leftMouseDown, 0},
+                      ButtonCase{"no map", {}, 3, InputEventType::rightMouseDown, 1},
+                      ButtonCase{"no map", {}, 2, InputEventType::otherMouseDown, 2},
+                      ButtonCase{"no map", {}, 4, std::nullopt, 0}, ButtonCase{"no map", {}, 7, std::nullopt, 0},
+                      ButtonCase{"no map", {}, 8, InputEventType::otherMouseDown, 3},
+                      ButtonCase{"no map", {}, 9, InputEventType::otherMouseDown, 4},
+                      ButtonCase{"right-handed", rightHanded, 1, InputEventType::leftMouseDown, 0},
+                      ButtonCase{"right-handed", rightHanded, 3, InputEventType::rightMouseDown, 1},
+                      ButtonCase{"left-handed", leftHanded, 1, InputEventType::rightMouseDown, 1},
+                      ButtonCase{"left-handed", leftHanded, 3, InputEventType::leftMouseDown, 0},
+                      ButtonCase{"left-handed", leftHanded, 2, InputEventType::otherMouseDown, 2},
+                      ButtonCase{"left-handed", leftHanded, 5, std::nullopt, 0},
+                      ButtonCase{"left-handed", leftHanded, 8, InputEventType::otherMouseDown, 3},
+                      // a button the map does not reach is its own
+                      ButtonCase{"left-handed", leftHanded, 12, InputEventType::otherMouseDown, 7},
+                      ButtonCase{"middle switched off", {1, 0, 3}, 2, std::nullopt, 0},
+                      ButtonCase{
+                          "thumb button as primary", {1, 2, 3, 4, 5, 6, 7, 1}, 8, InputEventType::leftMouseDown, 0},
+                      // the wheel is the wheel by its logical number, wherever it sits
+                      ButtonCase{"wheel moved", {1, 2, 3, 9, 5, 6, 7, 4}, 8, std::nullopt, 0},
+                      ButtonCase{"wheel moved", {1, 2, 3, 9, 5, 6, 7, 4}, 4, InputEventType::otherMouseDown, 4}));
 
 TEST(RawButtonTranslationFlags, ButtonsCarryTheModifiersHeld)
 {
