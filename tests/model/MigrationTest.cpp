@@ -222,8 +222,8 @@ TEST_P(GeneratedStoreMigration, MigratedRecordsReadThroughTheCurrentRecordClasse
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEarlierVersion, GeneratedStoreMigration, ::testing::Range(1, 15),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Version" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& paramInfo) {
+                             return "Version" + std::to_string(paramInfo.param);
                          });
 
 TEST(FixtureStoreMigration, VersionOneStoreKeepsItsValuesAndGainsEmptyAttributes)

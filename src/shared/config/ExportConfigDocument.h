@@ -20,8 +20,8 @@ public:
         unreadable,
     };
 
-    explicit ExportConfigDocument(QByteArray jsonData = {})
-        : jsonData(std::move(jsonData))
+    explicit ExportConfigDocument(QByteArray data = {})
+        : jsonData(std::move(data))
     {
     }
 
