@@ -11,7 +11,7 @@ using namespace quorbi;
 
 namespace {
 
-struct RingSpec {
+struct RingValues {
     std::int64_t index = 1;
     double radius = 150.0;
     std::int64_t maxCapacity = 8;
@@ -23,18 +23,18 @@ struct RingSpec {
     std::optional<double> scale = 1.0;
 };
 
-std::shared_ptr<Ring> makeRing(const RingSpec& spec)
+std::shared_ptr<Ring> makeRing(const RingValues& values)
 {
     return Ring::create({.id = QUuid::createUuid(),
-                         .index = spec.index,
-                         .radius = spec.radius,
-                         .maxCapacity = spec.maxCapacity,
-                         .isVisible = spec.isVisible,
-                         .startAngle = spec.startAngle,
-                         .isAutoCreated = spec.isAutoCreated,
-                         .menuId = spec.menuId,
-                         .spacing = spec.spacing,
-                         .scale = spec.scale});
+                         .index = values.index,
+                         .radius = values.radius,
+                         .maxCapacity = values.maxCapacity,
+                         .isVisible = values.isVisible,
+                         .startAngle = values.startAngle,
+                         .isAutoCreated = values.isAutoCreated,
+                         .menuId = values.menuId,
+                         .spacing = values.spacing,
+                         .scale = values.scale});
 }
 
 std::shared_ptr<Menu> makeMenu(const QString& name, std::int64_t index, bool active)
