@@ -4,15 +4,30 @@
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
 #include "triggers/ModifierDoubleTapManagerDelegate.h"
-#include "triggers/PermissionsCoordinator.h"
 
 namespace quorbi::triggers {
 
+namespace {
+
+const std::int64_t doubleTapMicros = *base::wholeMicroseconds(ModifierDoubleTapManager::doubleTapWindow);
+const std::int64_t maxHoldMicros = *base::wholeMicroseconds(ModifierDoubleTapManager::maxTapHoldDuration);
+
+// Both limits are inclusive; they are compared in whole microseconds so that an interval of
+// exactly a limit passes wherever the clock stands.
+bool lastsAtMost(double seconds, std::int64_t limitMicros)
+{
+    const auto micros = base::wholeMicroseconds(seconds);
+    return micros && *micros <= limitMicros;
+}
+
+} // namespace
+
 ModifierDoubleTapManager::ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock,
-                                                   QObject* parent)
+                                                   std::shared_ptr<PermissionState> permissions, QObject* parent)
     : QObject(parent)
     , m_input(input)
     , m_clock(clock)
+    , m_permissions(permissions ? std::move(permissions) : std::make_shared<PermissionState>())
 {
 }
 
@@ -60,7 +75,7 @@ void ModifierDoubleTapManager::unregister()
 
 void ModifierDoubleTapManager::setupEventTap()
 {
-    if (!checkAccessibilityPermission()) {
+    if (!m_permissions->checkAccessibilityPermission()) {
         AppLogger::hotkey().error(
             "ModifierDoubleTapManager: Cannot setup event tap - accessibility permissions not granted");
         return;
@@ -109,8 +124,8 @@ bool ModifierDoubleTapManager::handleEvent(const x11::InputEvent& event)
             return false;
         m_modifierIsDown = false;
         const double hold = now - m_pressStartTime.value_or(now);
-        const bool clean = !m_comboDetected && hold <= maxTapHoldDuration;
-        if (clean && m_lastCleanTapTime && now - *m_lastCleanTapTime <= doubleTapWindow) {
+        const bool clean = !m_comboDetected && lastsAtMost(hold, maxHoldMicros);
+        if (clean && m_lastCleanTapTime && lastsAtMost(now - *m_lastCleanTapTime, doubleTapMicros)) {
             m_lastCleanTapTime.reset();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/x11/InputEvent.h"
 #include "triggers/ModifierDoubleTapManaging.h"
+#include "triggers/PermissionState.h"
 
 #include <QObject>
 
@@ -32,8 +33,11 @@ public:
     static constexpr std::uint64_t allModifierFlags = x11::InputEventFlags::shift | x11::InputEventFlags::control
         | x11::InputEventFlags::option | x11::InputEventFlags::command;
 
-    // `input` and `clock` must outlive the manager.
-    ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock, QObject* parent = nullptr);
+    // `input` and `clock` must outlive the manager; `permissions` is the program's one
+    // permission state.
+    ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock,
+                             std::shared_ptr<PermissionState> permissions = std::make_shared<PermissionState>(),
+                             QObject* parent = nullptr);
     ~ModifierDoubleTapManager() override;
 
     ModifierDoubleTapManagerDelegate* delegate() const override { return m_delegate; }
@@ -55,6 +59,7 @@ private:
 
     x11::RawInputSource& m_input;
     const base::MonotonicClock& m_clock;
+    std::shared_ptr<PermissionState> m_permissions;
     std::unique_ptr<x11::InputTap> m_eventTap;
     std::optional<std::uint64_t> m_registeredFlag;
     bool m_modifierIsDown = false;

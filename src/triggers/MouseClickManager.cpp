@@ -3,13 +3,14 @@
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
 #include "triggers/MouseShortcutManagerDelegate.h"
-#include "triggers/PermissionsCoordinator.h"
 
 namespace quorbi::triggers {
 
-MouseClickManager::MouseClickManager(x11::RawInputSource& input, QObject* parent)
+MouseClickManager::MouseClickManager(x11::RawInputSource& input, std::shared_ptr<PermissionState> permissions,
+                                     QObject* parent)
     : QObject(parent)
     , m_input(input)
+    , m_permissions(permissions ? std::move(permissions) : std::make_shared<PermissionState>())
 {
 }
 
@@ -28,7 +29,7 @@ bool MouseClickManager::registerPattern(const QString& text)
 
 void MouseClickManager::setupEventTap()
 {
-    if (!checkAccessibilityPermission()) {
+    if (!m_permissions->checkAccessibilityPermission()) {
         AppLogger::mouse().error("MouseClickManager: Cannot setup event tap - accessibility permissions not granted");
         return;
     }

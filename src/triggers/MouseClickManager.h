@@ -3,6 +3,7 @@
 #include "platform/x11/InputEvent.h"
 #include "triggers/MouseClickPattern.h"
 #include "triggers/MouseShortcutManaging.h"
+#include "triggers/PermissionState.h"
 
 #include <QObject>
 
@@ -25,8 +26,10 @@ namespace quorbi::triggers {
 class MouseClickManager : public QObject, public MouseShortcutManaging {
     Q_OBJECT
 public:
-    // `input` must outlive the manager.
-    explicit MouseClickManager(x11::RawInputSource& input, QObject* parent = nullptr);
+    // `input` must outlive the manager; `permissions` is the program's one permission state.
+    explicit MouseClickManager(x11::RawInputSource& input,
+                               std::shared_ptr<PermissionState> permissions = std::make_shared<PermissionState>(),
+                               QObject* parent = nullptr);
     ~MouseClickManager() override;
 
     MouseShortcutManagerDelegate* delegate() const override { return m_delegate; }
@@ -47,6 +50,7 @@ public:
 
 private:
     x11::RawInputSource& m_input;
+    std::shared_ptr<PermissionState> m_permissions;
     std::unique_ptr<x11::InputTap> m_eventTap;
     bool m_rightMouseIsDown = false;
     bool m_leftMouseIsDown = false;

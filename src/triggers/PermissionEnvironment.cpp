@@ -38,7 +38,7 @@ int runMessageBox(const PermissionAlert& alert)
 
 // There is no privacy pane to open on Linux; the desktop's own settings program is the closest
 // place, when one is installed. It is started without arguments, never through a shell.
-void openDesktopSettings(const QString& link)
+void openDesktopSettings(const QString& topic)
 {
     static const char* const programs[] = {"gnome-control-center", "systemsettings",    "xfce4-settings-manager",
                                            "mate-control-center",  "cinnamon-settings", "lxqt-config"};
@@ -49,13 +49,7 @@ void openDesktopSettings(const QString& link)
             return;
         }
     }
-    AppLogger::app().info("No desktop settings program found to open for %s", link);
-}
-
-PermissionEnvironment& storage()
-{
-    static PermissionEnvironment environment = PermissionEnvironment::system();
-    return environment;
+    AppLogger::app().info("No desktop settings program found to open for %s", topic);
 }
 
 } // namespace
@@ -67,27 +61,6 @@ PermissionEnvironment PermissionEnvironment::system()
     environment.runAlert = runMessageBox;
     environment.openSettings = openDesktopSettings;
     return environment;
-}
-
-PermissionEnvironment& PermissionEnvironment::current()
-{
-    return storage();
-}
-
-void PermissionEnvironment::install(PermissionEnvironment environment)
-{
-    PermissionEnvironment& target = storage();
-    if (environment.isInputTrusted)
-        target.isInputTrusted = std::move(environment.isInputTrusted);
-    if (environment.runAlert)
-        target.runAlert = std::move(environment.runAlert);
-    if (environment.openSettings)
-        target.openSettings = std::move(environment.openSettings);
-}
-
-void PermissionEnvironment::restoreSystem()
-{
-    storage() = system();
 }
 
 } // namespace quorbi::triggers

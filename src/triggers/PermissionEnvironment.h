@@ -16,20 +16,16 @@ struct PermissionAlert {
     QImage icon; // null: the toolkit's own information icon
 };
 
-// What the permission helpers ask of the system, replaceable as a whole so tests answer for it:
+// What the permission checks ask of the system, replaceable as a whole so tests answer for it:
 // whether global input works (the stand-in for Accessibility trust), a modal alert, and opening
-// the desktop's settings at a pane (named by the link the program uses for it).
+// the desktop's settings program (`topic` names what the user went there for).
 struct PermissionEnvironment {
     std::function<bool()> isInputTrusted;
     // Index of the button chosen, or -1 when the alert was dismissed another way.
     std::function<int(const PermissionAlert&)> runAlert;
-    std::function<void(const QString& link)> openSettings;
+    std::function<void(const QString& topic)> openSettings;
 
-    // The environment in force: the real one until a test installs another.
-    static PermissionEnvironment& current();
-    // Replaces the environment; members left empty keep their current behaviour.
-    static void install(PermissionEnvironment environment);
-    static void restoreSystem();
+    // The real one: the X11 input layer, a message box and the desktop's settings program.
     static PermissionEnvironment system();
 };
 

@@ -1,42 +1,15 @@
 #pragma once
 
-#include <QImage>
+#include "triggers/PermissionState.h"
+
 #include <QObject>
-#include <QString>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QTimer;
 
 namespace quorbi::triggers {
-
-// Global triggers need working global input (here: the X11 input layer, standing in for the
-// Accessibility trust they were designed around). These helpers answer cheaply whether it
-// works, explain a missing permission in an alert of the program's own, and remember the last
-// answer under the user-defaults key "quorbi.accessibility.permissions.cached".
-
-enum class AccessibilityAlertResult {
-    proceed, // trusted already, or the user chose to open the settings
-    alreadyShown, // the alert was shown before in this process and is not shown again
-    declined, // the user chose "Quit"
-};
-
-// None when the cached key is absent, else its value.
-std::optional<bool> cachedAccessibilityPermission();
-// The cheap check: after the first question of the process, a cached true is believed.
-bool checkAccessibilityPermission();
-// Always asks the system.
-bool refreshAccessibilityPermission();
-AccessibilityAlertResult showAccessibilityPermissionAlert();
-QImage makeAccessibilityAlertIcon();
-// The alert explaining that a terminal refused to be controlled; `icon` null: the default icon.
-void showAutomationPermissionAlert(const QString& terminalName, const QImage& icon = {});
-
-// Process-wide state of the helpers, readable and resettable for tests.
-bool hasCheckedAccessibility();
-bool isAccessibilityAlertShown();
-void resetAccessibilityProcessState();
 
 // Watches for the permission while it is missing and calls back once it is there.
 class PermissionsCoordinator : public QObject {
@@ -45,7 +18,9 @@ class PermissionsCoordinator : public QObject {
 public:
     static constexpr int monitoringIntervalMs = 2000;
 
-    explicit PermissionsCoordinator(QObject* parent = nullptr);
+    // `permissions` is the program's one permission state, shared with the trigger managers.
+    explicit PermissionsCoordinator(std::shared_ptr<PermissionState> permissions = std::make_shared<PermissionState>(),
+                                    QObject* parent = nullptr);
 
     bool hasPermissions() const { return m_hasPermissions; }
     // The repeating check timer while monitoring runs, else null.
@@ -66,6 +41,7 @@ signals:
 private:
     void setHasPermissions(bool value);
 
+    std::shared_ptr<PermissionState> m_permissions;
     bool m_hasPermissions = false;
     QTimer* m_monitoringTimer = nullptr;
     std::function<void()> m_onGranted;

@@ -1,5 +1,6 @@
 #include "triggers/TrackpadGestureManager.h"
 
+#include "base/MonotonicClock.h"
 #include "platform/touch/TouchpadReader.h"
 #include "shared/AppLogger.h"
 #include "triggers/TrackpadGestureManagerDelegate.h"
@@ -7,31 +8,14 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorbi::triggers {
 
 namespace {
 
-// The manager whose recogniser receives the frames of every listening touchpad: the one that
-// started listening last. GUI thread only.
-TrackpadGestureManager* activeManager = nullptr;
-
-// Frame stamps come in whole microseconds. Comparing durations in those units keeps a duration
-// of exactly a limit equal to it, which binary fractions of seconds would not.
-std::optional<std::int64_t> wholeMicroseconds(double seconds)
-{
-    if (!std::isfinite(seconds))
-        return std::nullopt;
-    const double micros = std::round(seconds * 1e6);
-    if (micros < -9.0e18 || micros > 9.0e18)
-        return std::nullopt;
-    return static_cast<std::int64_t>(micros);
-}
-
-const std::int64_t maxTapMicros = *wholeMicroseconds(TrackpadGestureManager::maxTapDuration);
-const std::int64_t doubleTapMicros = *wholeMicroseconds(TrackpadGestureManager::doubleTapWindow);
-const std::int64_t debounceMicros = *wholeMicroseconds(TrackpadGestureManager::debounceDuration);
+const std::int64_t maxTapMicros = *base::wholeMicroseconds(TrackpadGestureManager::maxTapDuration);
+const std::int64_t doubleTapMicros = *base::wholeMicroseconds(TrackpadGestureManager::doubleTapWindow);
+const std::int64_t debounceMicros = *base::wholeMicroseconds(TrackpadGestureManager::debounceDuration);
 
 void assertGuiThread([[maybe_unused]] const QObject* owner)
 {
@@ -41,13 +25,14 @@ void assertGuiThread([[maybe_unused]] const QObject* owner)
 } // namespace
 
 TrackpadGestureManager::TrackpadGestureManager(std::shared_ptr<const base::MonotonicClock> clock, SupportLoader loader,
-                                               QObject* parent)
+                                               std::shared_ptr<ActiveTrackpadManager> active, QObject* parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : std::make_shared<base::SteadyClock>())
     , m_loader(loader ? std::move(loader)
                       : SupportLoader([](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
                             return touch::TouchpadReader::load(reason);
                         }))
+    , m_active(active ? std::move(active) : std::make_shared<ActiveTrackpadManager>())
 {
 }
 
@@ -140,10 +125,10 @@ void TrackpadGestureManager::startListening()
         return;
     }
 
-    activeManager = this;
+    m_active->setManager(this);
     m_devices = std::move(*devices);
     for (const auto& device : m_devices)
-        device->start(&TrackpadGestureManager::contactFrameCallback);
+        device->start([active = m_active](const touch::ContactFrame& frame) { active->deliver(frame); });
 
     m_isListening = true;
     m_hasLoggedNoTrackpadWarning = false;
@@ -160,14 +145,7 @@ void TrackpadGestureManager::stopListening()
     }
     m_devices.clear();
     m_isListening = false;
-    if (activeManager == this)
-        activeManager = nullptr;
-}
-
-void TrackpadGestureManager::contactFrameCallback(const touch::ContactFrame& frame)
-{
-    if (TrackpadGestureManager* manager = activeManager)
-        manager->handleContactFrame(frame.contacts, frame.timestamp);
+    m_active->release(this);
 }
 
 void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchContact> contacts, double timestamp)
@@ -204,7 +182,7 @@ void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchCont
     if (!m_fingersDown)
         return;
     m_fingersDown = false;
-    const auto duration = wholeMicroseconds(timestamp - m_contactStartTime);
+    const auto duration = base::wholeMicroseconds(timestamp - m_contactStartTime);
     const float movementSq = m_maxMovementSqThisContact;
     const int fingers = m_maxFingersThisContact;
     m_maxFingersThisContact = 0;
@@ -219,7 +197,7 @@ void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchCont
     }
 
     if (m_accumulatedTaps >= 1) {
-        const auto gap = wholeMicroseconds(timestamp - m_lastTapTime);
+        const auto gap = base::wholeMicroseconds(timestamp - m_lastTapTime);
         if (!gap || *gap > doubleTapMicros)
             m_accumulatedTaps = 0;
     }
@@ -233,7 +211,7 @@ void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchCont
 
     const double now = m_clock->now();
     if (m_lastTriggerTime) {
-        const auto sinceTrigger = wholeMicroseconds(now - *m_lastTriggerTime);
+        const auto sinceTrigger = base::wholeMicroseconds(now - *m_lastTriggerTime);
         if (sinceTrigger && *sinceTrigger < debounceMicros)
             return;
     }

@@ -3,6 +3,7 @@
 #include "base/SteadyClock.h"
 #include "platform/touch/ContactFrame.h"
 #include "platform/touch/TouchpadSupport.h"
+#include "triggers/ActiveTrackpadManager.h"
 #include "triggers/TrackpadGesture.h"
 #include "triggers/TrackpadGestureManaging.h"
 
@@ -38,10 +39,13 @@ public:
     static constexpr float maxTapMovement = 0.05f;
 
     // `clock` times the debounce between triggers; tap durations come from the frames.
-    // Without a loader the machine's touchpads are used.
+    // Without a loader the machine's touchpads are used. Of the managers sharing `active`, the
+    // one that started listening last takes the frames of all their touchpads.
     explicit TrackpadGestureManager(
         std::shared_ptr<const base::MonotonicClock> clock = std::make_shared<base::SteadyClock>(),
-        SupportLoader loader = {}, QObject* parent = nullptr);
+        SupportLoader loader = {},
+        std::shared_ptr<ActiveTrackpadManager> active = std::make_shared<ActiveTrackpadManager>(),
+        QObject* parent = nullptr);
     ~TrackpadGestureManager() override;
 
     TrackpadGestureManagerDelegate* delegate() const override { return m_delegate; }
@@ -62,11 +66,11 @@ public:
 
 private:
     bool loadTouchpadSupport();
-    static void contactFrameCallback(const touch::ContactFrame& frame);
     void warnOnce(const char* message);
 
     std::shared_ptr<const base::MonotonicClock> m_clock;
     SupportLoader m_loader;
+    std::shared_ptr<ActiveTrackpadManager> m_active;
 
     std::unique_ptr<touch::TouchpadSupport> m_support;
     std::vector<std::shared_ptr<touch::TouchpadDevice>> m_devices;

@@ -15,7 +15,7 @@
 #include "triggers/MouseClickManager.h"
 #include "triggers/MouseShortcutManagerDelegate.h"
 #include "triggers/PermissionEnvironment.h"
-#include "triggers/PermissionsCoordinator.h"
+#include "triggers/PermissionState.h"
 
 #include "QtPrinters.h"
 #include "X11Session.h"
@@ -274,20 +274,16 @@ protected:
         X11Session::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        triggers::resetAccessibilityProcessState();
         triggers::PermissionEnvironment trust;
         const QByteArray testDisplay = display;
         trust.isInputTrusted = [testDisplay] { return x11::InputAccess::inputLayerWorks(testDisplay); };
-        triggers::PermissionEnvironment::install(std::move(trust));
+        permissions = std::make_shared<triggers::PermissionState>(std::move(trust));
         input = std::make_unique<x11::RawInput>(connection.get());
         log::LogStore::shared().clear();
     }
-    void TearDown() override
-    {
-        input.reset();
-        triggers::PermissionEnvironment::restoreSystem();
-    }
+    void TearDown() override { input.reset(); }
 
+    std::shared_ptr<triggers::PermissionState> permissions;
     std::unique_ptr<x11::RawInput> input;
 };
 
@@ -298,7 +294,7 @@ TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
         int count = 0;
     } delegate;
     base::SteadyClock clock;
-    triggers::ModifierDoubleTapManager manager(*input, clock);
+    triggers::ModifierDoubleTapManager manager(*input, clock, permissions);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
@@ -322,7 +318,7 @@ TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
         int count = 0;
     } delegate;
     base::SteadyClock clock;
-    triggers::ModifierDoubleTapManager manager(*input, clock);
+    triggers::ModifierDoubleTapManager manager(*input, clock, permissions);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
@@ -400,7 +396,7 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     std::vector<std::uint8_t> leftHanded = pointerMap.saved();
     std::swap(leftHanded[0], leftHanded[2]); // like "xmodmap -e 'pointer = 3 2 1'"
 
-    auto manager = std::make_unique<triggers::MouseClickManager>(*input);
+    auto manager = std::make_unique<triggers::MouseClickManager>(*input, permissions);
     manager->setDelegate(&delegate);
     ASSERT_TRUE(manager->registerPattern(QStringLiteral("RightHold+Left")));
     manager->setupEventTap();
@@ -424,7 +420,7 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     input.reset();
     input = std::make_unique<x11::RawInput>(connection.get());
     Delegate laterDelegate;
-    triggers::MouseClickManager fresh(*input);
+    triggers::MouseClickManager fresh(*input, permissions);
     fresh.setDelegate(&laterDelegate);
     ASSERT_TRUE(fresh.registerPattern(QStringLiteral("RightHold+Left")));
     fresh.setupEventTap();
@@ -448,7 +444,7 @@ TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
         void mouseShortcutTriggered() override { ++count; }
         int count = 0;
     } delegate;
-    triggers::MouseClickManager manager(*input);
+    triggers::MouseClickManager manager(*input, permissions);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
     manager.setupEventTap();

@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <cctype>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace quorbi;
@@ -74,7 +78,6 @@ TEST_P(DoubleTapTable, ReportsExactlyTheCleanDoubleTaps)
     EXPECT_EQ(detected, c.detectedAt);
 }
 
-// Intervals that sit exactly on a limit start at 0, so the clock's subtraction is exact.
 INSTANTIATE_TEST_SUITE_P(
     Taps, DoubleTapTable,
     ::testing::Values(
@@ -131,6 +134,61 @@ INSTANTIATE_TEST_SUITE_P(
                 {mods(0, C), {0.05, x11::InputEventType::leftMouseDown, C}, mods(0.1, 0), mods(0.2, C), mods(0.3, 0)},
                 {4}}));
 
+// Two taps of Control, as press and release times after the clock's base reading.
+struct LimitCase {
+    const char* name;
+    double firstPress;
+    double firstRelease;
+    double secondPress;
+    double secondRelease;
+    bool detected;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DoubleTapLimits : public ::testing::TestWithParam<std::tuple<double, LimitCase>> { };
+
+// Both limits are inclusive wherever the clock stands. The difference of two readings near a
+// large base is not exactly the interval between them, so each case runs at several bases.
+TEST_P(DoubleTapLimits, AreInclusiveAtEveryClockBase)
+{
+    const auto& [base, c] = GetParam();
+    FakeRawInputSource input;
+    FakeClock clock;
+    ModifierDoubleTapManager manager(input, clock);
+    ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
+    int detections = 0;
+    for (const auto& [at, flags] : {std::pair{c.firstPress, C}, std::pair{c.firstRelease, std::uint64_t{0}},
+                                    std::pair{c.secondPress, C}, std::pair{c.secondRelease, std::uint64_t{0}}}) {
+        clock.set(base + at);
+        detections += manager.handleEvent({x11::InputEventType::flagsChanged, flags, 0, 0}) ? 1 : 0;
+    }
+    EXPECT_EQ(detections, c.detected ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockBases, DoubleTapLimits,
+    ::testing::Combine(::testing::Values(0.0, 1000.0, 1e6, 86400.0 * 365),
+                       ::testing::Values(LimitCase{"gap of exactly 0.35 s", 0, 0.1, 0.3, 0.45, true},
+                                         LimitCase{"gap of 0.350001 s", 0, 0.1, 0.3, 0.450001, false},
+                                         LimitCase{"first hold of exactly 0.3 s", 0, 0.3, 0.4, 0.5, true},
+                                         LimitCase{"first hold of 0.300001 s", 0, 0.300001, 0.4, 0.5, false},
+                                         LimitCase{"second hold of exactly 0.3 s", 0, 0.05, 0.1, 0.4, true},
+                                         LimitCase{"second hold of 0.300001 s", 0, 0.05, 0.1, 0.400001, false},
+                                         LimitCase{"both limits exactly", 0, 0.3, 0.35, 0.65, true})),
+    [](const ::testing::TestParamInfo<std::tuple<double, LimitCase>>& tested) {
+        std::string name = std::string(std::get<1>(tested.param).name) + " at "
+            + std::to_string(static_cast<long long>(std::get<0>(tested.param)));
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
 class ModifierDoubleTapManagerTest : public ::testing::Test {
 protected:
     class Delegate : public ModifierDoubleTapManagerDelegate {
@@ -152,7 +210,7 @@ protected:
     FakeRawInputSource input;
     FakeClock clock;
     Delegate delegate;
-    ModifierDoubleTapManager manager{input, clock};
+    ModifierDoubleTapManager manager{input, clock, permissions.state};
 };
 
 TEST_F(ModifierDoubleTapManagerTest, OnlyTheFourNamesAreModifiers)
@@ -276,7 +334,7 @@ TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
         void modifierDoubleTapDetected() override { ++count; }
         int count = 0;
     } delegate;
-    ModifierDoubleTapManager manager(input, clock);
+    ModifierDoubleTapManager manager(input, clock, permissions.state);
     manager.setDelegate(&delegate);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
@@ -315,7 +373,7 @@ TEST(ModifierDoubleTapManagerLifetime, DestructionRemovesTheTap)
     FakeRawInputSource input;
     FakeClock clock;
     {
-        ModifierDoubleTapManager manager(input, clock);
+        ModifierDoubleTapManager manager(input, clock, permissions.state);
         manager.setupEventTap();
         EXPECT_EQ(input.liveKeyTaps(), 1);
     }

@@ -119,7 +119,7 @@ protected:
     PermissionFixture permissions;
     FakeRawInputSource input;
     Delegate delegate;
-    MouseClickManager manager{input};
+    MouseClickManager manager{input, permissions.state};
 };
 
 TEST_F(MouseClickManagerTest, AnUnknownTextRegistersNothingAndKeepsTheChord)
@@ -187,7 +187,7 @@ TEST(MouseClickManagerLifetime, DestructionRemovesTheTap)
     PermissionFixture permissions;
     FakeRawInputSource input;
     {
-        MouseClickManager manager(input);
+        MouseClickManager manager(input, permissions.state);
         manager.setupEventTap();
         EXPECT_EQ(input.liveButtonTaps(), 1);
     }

@@ -1,4 +1,5 @@
 #include "triggers/PermissionsCoordinator.h"
+#include "triggers/PermissionState.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
@@ -17,8 +18,7 @@ using namespace quorbi::triggers;
 
 namespace {
 
-const QString accessibilityLink =
-    QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+const QString accessibilityLink = QStringLiteral("global input access");
 
 class PermissionsTest : public ::testing::Test {
 protected:
@@ -32,7 +32,8 @@ protected:
 
     LogLines log;
     PermissionFixture system;
-    PermissionsCoordinator coordinator;
+    PermissionState& permissions = *system.state;
+    PermissionsCoordinator coordinator{system.state};
     int granted = 0;
     std::function<void()> onGranted = [this] { ++granted; };
 };
@@ -41,29 +42,29 @@ TEST_F(PermissionsTest, TheFirstCheckOfAProcessAsksTheSystemThenACachedTrueIsBel
 {
     QSettings(QStringLiteral("quorbi"), QStringLiteral("quorbi")).setValue(PermissionFixture::cachedKey(), true);
     EXPECT_EQ(cachedAccessibilityPermission(), true);
-    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_TRUE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(system.systemQuestions, 1);
-    EXPECT_TRUE(hasCheckedAccessibility());
-    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_TRUE(permissions.hasCheckedAccessibility());
+    EXPECT_TRUE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(system.systemQuestions, 1);
     // A revoked permission is seen only when the system is asked again.
     system.trusted = false;
-    EXPECT_TRUE(checkAccessibilityPermission());
-    EXPECT_FALSE(refreshAccessibilityPermission());
+    EXPECT_TRUE(permissions.checkAccessibilityPermission());
+    EXPECT_FALSE(permissions.refreshAccessibilityPermission());
     EXPECT_EQ(cachedKeyValue(), std::nullopt);
-    EXPECT_FALSE(checkAccessibilityPermission());
+    EXPECT_FALSE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(system.systemQuestions, 3);
 }
 
 TEST_F(PermissionsTest, WhileNotTrustedEveryCheckAsksAndNothingIsCached)
 {
     system.trusted = false;
-    EXPECT_FALSE(checkAccessibilityPermission());
-    EXPECT_FALSE(checkAccessibilityPermission());
+    EXPECT_FALSE(permissions.checkAccessibilityPermission());
+    EXPECT_FALSE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(system.systemQuestions, 2);
     EXPECT_EQ(cachedAccessibilityPermission(), std::nullopt);
     system.trusted = true;
-    EXPECT_TRUE(checkAccessibilityPermission());
+    EXPECT_TRUE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(cachedKeyValue(), true);
 }
 
@@ -82,9 +83,7 @@ TEST_F(PermissionsTest, ATrustedProcessNeverSeesTheAlertAndIsCalledBackAtOnce)
 TEST_F(PermissionsTest, ASecondCheckThatPassesNeedsNoAlert)
 {
     int questions = 0;
-    PermissionEnvironment flipping;
-    flipping.isInputTrusted = [&] { return ++questions > 1; };
-    PermissionEnvironment::install(std::move(flipping));
+    system.trustAnswer = [&] { return ++questions > 1; };
     EXPECT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
     EXPECT_EQ(granted, 1);
     EXPECT_TRUE(system.alerts.empty());
@@ -107,12 +106,14 @@ TEST_F(PermissionsTest, OpenSettingsStartsTheMonitorWhichCallsBackOnceGranted)
     const PermissionAlert& alert = system.alerts.front();
     EXPECT_EQ(alert.messageText, QStringLiteral("Accessibility Permissions Required"));
     EXPECT_EQ(alert.informativeText,
-              QStringLiteral("Quorbi needs Accessibility permissions to monitor global "
-                             "hotkeys.\n\nClick \"Open Settings\" to grant permissions."));
+              QStringLiteral("Quorbi needs global input access to monitor global hotkeys. On Linux this takes an "
+                             "X11 session with the XInput 2.1 extension; a pure Wayland session offers no global "
+                             "input, so choose an X11 (Xorg) session when you log in.\n\nClick \"Open Settings\" "
+                             "to open your desktop's settings."));
     EXPECT_EQ(alert.buttons, QStringList({"Open Settings", "Quit"}));
     EXPECT_EQ(alert.icon.size(), QSize(64, 64));
     EXPECT_EQ(system.openedLinks, std::vector<QString>{accessibilityLink});
-    EXPECT_TRUE(isAccessibilityAlertShown());
+    EXPECT_TRUE(permissions.isAccessibilityAlertShown());
 
     QTimer* timer = coordinator.monitoringTimer();
     ASSERT_NE(timer, nullptr);
@@ -131,7 +132,7 @@ TEST_F(PermissionsTest, OpenSettingsStartsTheMonitorWhichCallsBackOnceGranted)
     QCoreApplication::processEvents();
     EXPECT_EQ(granted, 1);
     EXPECT_TRUE(coordinator.hasPermissions());
-    EXPECT_FALSE(isAccessibilityAlertShown());
+    EXPECT_FALSE(permissions.isAccessibilityAlertShown());
     coordinator.monitoringTick();
     QCoreApplication::processEvents();
     EXPECT_EQ(granted, 1);
@@ -151,12 +152,22 @@ TEST_F(PermissionsTest, AnAnsweredAlertIsNotShownAgainAndStartsNoSecondMonitor)
     EXPECT_EQ(coordinator.findChildren<QTimer*>().size(), 1);
 }
 
+TEST_F(PermissionsTest, CoordinatorsSharingTheStateShowTheAlertOnce)
+{
+    system.trusted = false;
+    ASSERT_TRUE(coordinator.checkAndRequestPermissions(onGranted));
+    PermissionsCoordinator another(system.state);
+    EXPECT_TRUE(another.checkAndRequestPermissions(onGranted));
+    EXPECT_EQ(system.alerts.size(), 1u);
+    EXPECT_EQ(another.monitoringTimer(), nullptr);
+}
+
 TEST_F(PermissionsTest, QuitDeclinesAndLeavesTheAlertMarkedShown)
 {
     system.trusted = false;
     system.answer = 1;
     EXPECT_FALSE(coordinator.checkAndRequestPermissions(onGranted));
-    EXPECT_TRUE(isAccessibilityAlertShown());
+    EXPECT_TRUE(permissions.isAccessibilityAlertShown());
     EXPECT_EQ(coordinator.monitoringTimer(), nullptr);
     EXPECT_TRUE(system.openedLinks.empty());
     // Later requests in this process go on without asking again.
@@ -168,23 +179,21 @@ TEST_F(PermissionsTest, QuitDeclinesAndLeavesTheAlertMarkedShown)
 TEST_F(PermissionsTest, TheAlertIsNotShownWhenTheSystemSaysTrustedByThen)
 {
     system.trusted = true;
-    EXPECT_EQ(showAccessibilityPermissionAlert(), AccessibilityAlertResult::proceed);
+    EXPECT_EQ(permissions.showAccessibilityPermissionAlert(), AccessibilityAlertResult::proceed);
     EXPECT_TRUE(system.alerts.empty());
-    EXPECT_FALSE(isAccessibilityAlertShown());
+    EXPECT_FALSE(permissions.isAccessibilityAlertShown());
 }
 
 TEST_F(PermissionsTest, TheMonitorDoesNotTickInsideAModalAlert)
 {
     system.trusted = false;
     coordinator.startMonitoring(onGranted);
-    PermissionEnvironment answering;
-    answering.runAlert = [&](const PermissionAlert&) {
+    system.alertAnswer = [&](const PermissionAlert&) {
         system.trusted = true;
         coordinator.monitoringTick();
         return 1;
     };
-    PermissionEnvironment::install(std::move(answering));
-    showAutomationPermissionAlert(QStringLiteral("Terminal"));
+    permissions.showAutomationPermissionAlert(QStringLiteral("Terminal"));
     EXPECT_NE(coordinator.monitoringTimer(), nullptr);
     coordinator.monitoringTick();
     QCoreApplication::processEvents();
@@ -194,7 +203,7 @@ TEST_F(PermissionsTest, TheMonitorDoesNotTickInsideAModalAlert)
 TEST_F(PermissionsTest, AMonitorGoneWithItsCoordinatorNeverCallsBack)
 {
     system.trusted = false;
-    auto owned = std::make_unique<PermissionsCoordinator>();
+    auto owned = std::make_unique<PermissionsCoordinator>(system.state);
     owned->startMonitoring(onGranted);
     system.trusted = true;
     owned->monitoringTick();
@@ -206,25 +215,23 @@ TEST_F(PermissionsTest, AMonitorGoneWithItsCoordinatorNeverCallsBack)
 TEST_F(PermissionsTest, TheAutomationAlertNamesTheTerminalAndOpensItsPaneOnlyWhenAsked)
 {
     system.answer = 1;
-    showAutomationPermissionAlert(QStringLiteral("iTerm"));
+    permissions.showAutomationPermissionAlert(QStringLiteral("iTerm"));
     ASSERT_EQ(system.alerts.size(), 1u);
     const PermissionAlert& alert = system.alerts.front();
     EXPECT_EQ(alert.messageText, QStringLiteral("Automation Permission Needed for iTerm"));
     EXPECT_EQ(alert.informativeText,
               QStringLiteral("Quorbi isn't allowed to control iTerm yet, so commands will open in a new iTerm window "
-                             "via a script file instead.\n\nTo let Quorbi open commands directly in iTerm, grant "
-                             "Automation access in System Settings > Privacy & Security > Automation."));
+                             "via a script file instead.\n\nOn Linux, Quorbi cannot open commands directly in "
+                             "iTerm, so every command opens this way."));
     EXPECT_EQ(alert.buttons, QStringList({"Open Settings", "Not Now"}));
     EXPECT_TRUE(alert.icon.isNull());
     EXPECT_TRUE(system.openedLinks.empty());
 
     system.answer = 0;
     QImage icon(16, 16, QImage::Format_ARGB32);
-    showAutomationPermissionAlert(QStringLiteral("Terminal"), icon);
+    permissions.showAutomationPermissionAlert(QStringLiteral("Terminal"), icon);
     EXPECT_EQ(system.alerts.back().icon.size(), QSize(16, 16));
-    EXPECT_EQ(system.openedLinks,
-              std::vector<QString>{
-                  QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation")});
+    EXPECT_EQ(system.openedLinks, std::vector<QString>{QStringLiteral("terminal control")});
 }
 
 TEST(AccessibilityAlertIcon, IsABlueRoundedSquare)

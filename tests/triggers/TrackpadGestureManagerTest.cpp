@@ -439,7 +439,7 @@ protected:
 
     std::unique_ptr<TrackpadGestureManager> makeManager(const char* gesture = "ThreeFingerTap")
     {
-        auto manager = std::make_unique<TrackpadGestureManager>(clock, facility.loader());
+        auto manager = std::make_unique<TrackpadGestureManager>(clock, facility.loader(), active);
         manager->setDelegate(&delegate);
         if (gesture)
             manager->registerGesture(QString::fromLatin1(gesture));
@@ -452,6 +452,8 @@ protected:
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    // Shared by every manager of a test, as the program shares one.
+    std::shared_ptr<ActiveTrackpadManager> active = std::make_shared<ActiveTrackpadManager>();
     FakeFacility facility;
     CountingDelegate delegate;
 };
