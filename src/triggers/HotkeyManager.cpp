@@ -29,10 +29,12 @@ HotkeyManager::~HotkeyManager()
     m_grabber.setPressHandler({});
 }
 
-x11::HotKeyRegistration HotkeyManager::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
-                                                     std::uint32_t identifier)
+x11::HotKeyRegistration HotkeyManager::registerChord(const ParsedHotkey& chord, std::uint32_t identifier)
 {
-    return m_grabber.registerHotKey(keyCode, modifiers, x11::HotKeyId{hotKeySignature, identifier});
+    const x11::HotKeyId id{hotKeySignature, identifier};
+    if (chord.character)
+        return m_grabber.registerCharacterHotKey(*chord.character, chord.modifiers, id);
+    return m_grabber.registerHotKey(chord.keyCode, chord.modifiers, id);
 }
 
 void HotkeyManager::unregisterRef(std::optional<x11::HotKeyRef>& ref)
@@ -52,11 +54,11 @@ std::optional<ParsedHotkey> HotkeyManager::parseChord(const QString& text, const
     return parsed;
 }
 
-bool HotkeyManager::replaceChord(std::optional<x11::HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
+bool HotkeyManager::replaceChord(std::optional<x11::HotKeyRef>& ref, const ParsedHotkey& chord,
                                  std::uint32_t identifier, const char* kind)
 {
     unregisterRef(ref);
-    const x11::HotKeyRegistration result = registerChord(keyCode, modifiers, identifier);
+    const x11::HotKeyRegistration result = registerChord(chord, identifier);
     if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register %s: %d", kind, result.status);
         return false;
@@ -67,28 +69,25 @@ bool HotkeyManager::replaceChord(std::optional<x11::HotKeyRef>& ref, std::uint32
 
 bool HotkeyManager::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers)
 {
-    return replaceChord(m_hotKeyRef, keyCode, modifiers, mainHotKeyID, "hotkey");
+    return replaceChord(m_hotKeyRef, ParsedHotkey{keyCode, modifiers, std::nullopt}, mainHotKeyID, "hotkey");
 }
 
 bool HotkeyManager::registerHotkeyString(const QString& text)
 {
     const auto parsed = parseChord(text, "hotkey");
-    return parsed && registerHotkey(parsed->keyCode, parsed->modifiers);
+    return parsed && replaceChord(m_hotKeyRef, *parsed, mainHotKeyID, "hotkey");
 }
 
 bool HotkeyManager::registerFilterHotkey(const QString& text)
 {
     const auto parsed = parseChord(text, "filter hotkey");
-    return parsed
-        && replaceChord(m_filterHotKeyRef, parsed->keyCode, parsed->modifiers, filterHotKeyID, "filter hotkey");
+    return parsed && replaceChord(m_filterHotKeyRef, *parsed, filterHotKeyID, "filter hotkey");
 }
 
 bool HotkeyManager::registerMenuCycleHotkey(const QString& text)
 {
     const auto parsed = parseChord(text, "menu cycle hotkey");
-    return parsed
-        && replaceChord(m_menuCycleHotKeyRef, parsed->keyCode, parsed->modifiers, menuCycleHotKeyID,
-                        "menu cycle hotkey");
+    return parsed && replaceChord(m_menuCycleHotKeyRef, *parsed, menuCycleHotKeyID, "menu cycle hotkey");
 }
 
 bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuIndex)
@@ -103,7 +102,7 @@ bool HotkeyManager::registerMenuHotkey(const QString& text, std::int64_t menuInd
         return false;
     unregisterMenuHotkey(menuIndex);
     const auto identifier = static_cast<std::uint32_t>(menuHotKeyBaseID + menuIndex);
-    const x11::HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    const x11::HotKeyRegistration result = registerChord(*parsed, identifier);
     if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register menu hotkey for index %ld: %d", menuIndex, result.status);
         return false;
@@ -134,7 +133,7 @@ bool HotkeyManager::registerItemHotkey(const QString& text, std::uint32_t identi
     if (!parsed)
         return false;
     unregisterItemHotkey(identifier);
-    const x11::HotKeyRegistration result = registerChord(parsed->keyCode, parsed->modifiers, identifier);
+    const x11::HotKeyRegistration result = registerChord(*parsed, identifier);
     if (result.status != x11::HotKeyStatus::noError || !result.ref) {
         AppLogger::hotkey().error("Failed to register item hotkey %s (ID %u): %d", text, identifier, result.status);
         return false;

@@ -52,12 +52,13 @@ public:
     void dispatchHotkey(std::uint32_t identifier);
 
 private:
-    x11::HotKeyRegistration registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t identifier);
+    // A chord of a character goes to the grabber as that character, for the layout to place.
+    x11::HotKeyRegistration registerChord(const ParsedHotkey& chord, std::uint32_t identifier);
     void unregisterRef(std::optional<x11::HotKeyRef>& ref);
     static std::optional<ParsedHotkey> parseChord(const QString& text, const char* kind);
     // Puts the chord in the place of the key `ref` holds; `ref` is empty when that fails.
-    bool replaceChord(std::optional<x11::HotKeyRef>& ref, std::uint32_t keyCode, std::uint32_t modifiers,
-                      std::uint32_t identifier, const char* kind);
+    bool replaceChord(std::optional<x11::HotKeyRef>& ref, const ParsedHotkey& chord, std::uint32_t identifier,
+                      const char* kind);
 
     x11::KeyGrabbing& m_grabber;
     std::optional<x11::HotKeyRef> m_hotKeyRef;

@@ -73,12 +73,12 @@ constexpr Named keysWithoutCharacters[] = {
 constexpr char16_t firstFunctionKeyCharacter = u'\uF704';
 constexpr int functionKeyCount = 20;
 
-// Characters read as the key that types them unshifted: punctuation and digits.
+// Characters a US keyboard types unshifted: punctuation and digits.
 constexpr std::u16string_view unshiftedCharacters = u"`-=[];',./\\0123456789";
 
-// With Shift held the recorder writes the character the key types, "⇧?" for Shift-slash. For
-// registering a global hot key the character is read as the US key that types it with Shift;
-// key events are matched by the character itself, wherever the user's layout puts it.
+// With Shift held the recorder writes the character the key types, "⇧?" for Shift-slash. The
+// US key that types it with Shift gives the key code; the chord itself is registered and
+// matched by the character, wherever the user's layout puts it.
 constexpr std::u16string_view shiftedCharacters = u"!@#$%^&*()_+{}|:\"<>?~";
 constexpr std::u16string_view shiftedCharacterKeys = u"1234567890-=[]\\;',./`";
 static_assert(shiftedCharacters.size() == shiftedCharacterKeys.size());
@@ -108,12 +108,18 @@ std::optional<std::uint32_t> usKeyTyping(char16_t c)
     return x11::MacKeyCodeTable::keyCodeForKeysym(c);
 }
 
-std::optional<std::uint32_t> shiftedCharacterCode(const QString& name)
+// The character a punctuation or digit name stands for, given as itself or by its word.
+std::optional<char16_t> characterOfName(const QString& name, const QString& lower)
 {
+    if (const auto keysym = lookUp(characterWords, lower))
+        return static_cast<char16_t>(*keysym);
     const auto c = singleCharacter(name);
-    if (!c || shiftedCharacters.find(*c) == std::u16string_view::npos)
+    if (!c)
         return std::nullopt;
-    return usKeyTyping(*c);
+    if (unshiftedCharacters.find(*c) == std::u16string_view::npos
+        && shiftedCharacters.find(*c) == std::u16string_view::npos)
+        return std::nullopt;
+    return c;
 }
 
 // F1 to F20 by name ("f1", lower-cased) or by the character the platform reports for them.
@@ -198,19 +204,21 @@ std::optional<std::uint32_t> controlCharacterChord(const SplitText& split)
     return controlCharacterKeyCode(rest.at(0).unicode());
 }
 
-} // namespace
-
-std::optional<std::uint32_t> keyCodeForName(const QString& name)
+// What a key name (glyphs removed, trimmed) stands for: its key code, and its character when
+// it names one. No modifiers.
+std::optional<ParsedHotkey> keyOfName(const QString& name)
 {
     const QString lower = name.toLower();
-    if (const auto keysym = keysymMatchedByKey(name, lower))
-        return x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
-    if (const auto keysym = lookUp(characterWords, lower))
-        return x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
-    if (const auto c = singleCharacter(name); c && unshiftedCharacters.find(*c) != std::u16string_view::npos)
-        return usKeyTyping(*c);
-    if (const auto code = shiftedCharacterCode(name))
-        return code;
+    if (const auto keysym = keysymMatchedByKey(name, lower)) {
+        if (const auto code = x11::MacKeyCodeTable::keyCodeForKeysym(*keysym))
+            return ParsedHotkey{*code, 0, std::nullopt};
+        return std::nullopt;
+    }
+    if (const auto c = characterOfName(name, lower)) {
+        if (const auto code = usKeyTyping(*c))
+            return ParsedHotkey{*code, 0, *c};
+        return std::nullopt;
+    }
     // Any other word is read by its first letter.
     const QString upper = name.toUpper();
     if (upper.isEmpty())
@@ -218,18 +226,29 @@ std::optional<std::uint32_t> keyCodeForName(const QString& name)
     const char16_t first = upper.at(0).unicode();
     if (first < u'A' || first > u'Z')
         return std::nullopt;
-    return usKeyTyping(first);
+    if (const auto code = usKeyTyping(first))
+        return ParsedHotkey{*code, 0, std::nullopt};
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> keyCodeForName(const QString& name)
+{
+    if (const auto key = keyOfName(name))
+        return key->keyCode;
+    return std::nullopt;
 }
 
 std::optional<ParsedHotkey> parseHotkeyString(const QString& text)
 {
     const SplitText split = removeGlyphs(text);
     if (const auto code = controlCharacterChord(split))
-        return ParsedHotkey{*code, split.carbonMask};
-    const auto code = keyCodeForName(trimmed(split.rest, true));
-    if (!code)
-        return std::nullopt;
-    return ParsedHotkey{*code, split.carbonMask};
+        return ParsedHotkey{*code, split.carbonMask, std::nullopt};
+    auto key = keyOfName(trimmed(split.rest, true));
+    if (key)
+        key->modifiers = split.carbonMask;
+    return key;
 }
 
 bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
@@ -246,13 +265,10 @@ bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text)
     if (const auto keysym = keysymMatchedByKey(name, lower))
         return event.keyCode == x11::MacKeyCodeTable::keyCodeForKeysym(*keysym);
     // Any other name is a character, compared with the character the key typed: "⇧?" is
-    // Shift and whichever key types "?" on the user's layout.
-    if (!event.charactersIgnoringModifiers.isEmpty())
-        return event.charactersIgnoringModifiers.toLower() == lower;
-    // Without a character only the key can tell a shifted character apart.
-    if (const auto code = shiftedCharacterCode(name))
-        return event.keyCode == *code;
-    return false;
+    // Shift and whichever key types "?" with Shift on the user's layout, as the grab is. The key
+    // code cannot stand in for a missing character: it says where the key is on a US keyboard,
+    // not what it types here.
+    return !event.charactersIgnoringModifiers.isEmpty() && event.charactersIgnoringModifiers.toLower() == lower;
 }
 
 } // namespace quorbi::triggers

@@ -18,6 +18,14 @@
 // - with ⌃ in the text, one control character U+0000 to U+001F, as a key typed with Control
 //   types it (Control-K types U+000B).
 // Nothing else: other characters ("§", "£", "é") have no key code and give no chord.
+//
+// Letters and the keys named for what they do (Space, Return, F5, ←, ...) are keys: the key
+// with that letter or function, wherever the layout puts it. Punctuation and digits, as
+// characters or by their words ("minus"), are characters: the chord is the key that types the
+// character on the layout in force, with Shift exactly when the text has ⇧. "⇧?" is Shift and
+// the key that types "?" with Shift; "!" is a key that types "!" without Shift, which a French
+// layout has and a US one does not. A layout that does not type the character at that level
+// has no such chord. Key events are matched the same way, by the character the key typed.
 
 #include <QString>
 
@@ -37,6 +45,10 @@ inline constexpr std::uint32_t control = 0x1000;
 struct ParsedHotkey {
     std::uint32_t keyCode = 0; // macOS virtual key code
     std::uint32_t modifiers = 0; // Carbon modifier mask
+    // Set when the key name is a character (punctuation or a digit): the chord is whichever key
+    // types it on the layout in force, and `keyCode`, the key that types it on a US keyboard, is
+    // not what is registered.
+    std::optional<char32_t> character = std::nullopt;
     friend bool operator==(const ParsedHotkey&, const ParsedHotkey&) = default;
 };
 
@@ -49,16 +61,18 @@ struct HotkeyKeyEvent {
     QString charactersIgnoringModifiers;
 };
 
-// The key code and Carbon mask of the chord, or nothing when the text names no key.
+// The key code and Carbon mask of the chord, and its character when the name is one, or nothing
+// when the text names no key.
 std::optional<ParsedHotkey> parseHotkeyString(const QString& text);
 
-// The key code of a key name (glyphs already removed, trimmed), or nothing.
+// The key code of a key name (glyphs already removed, trimmed), or nothing. A character's key
+// code is that of the US key that types it, unshifted or with Shift.
 std::optional<std::uint32_t> keyCodeForName(const QString& name);
 
 // Whether the key event is the chord the text describes: the same four modifiers, then named keys
 // (space, return, enter, escape, esc, delete, backspace, tab, the glyphs, F-keys, private-use
-// and control characters) by key code and every other name by the character the key typed
-// (a shifted character without one by its US key).
+// and control characters) by key code and every other name by the character the key typed;
+// an event that typed no character matches none of those.
 bool eventMatchesHotkey(const HotkeyKeyEvent& event, const QString& text);
 
 } // namespace quorbi::triggers

@@ -20,12 +20,14 @@
 #include "QtPrinters.h"
 #include "X11Session.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -121,6 +123,12 @@ protected:
     {
         manager.reset();
         grabber.reset();
+        // Runs also when a check failed, so the tests after this one type on the keymap they expect.
+        if (!savedKeymap.isEmpty()) {
+            lockLayout(0);
+            run(QStringLiteral("setxkbmap"),
+                QStringList{"-display", QString::fromLocal8Bit(display), "-option", ""} + savedKeymap);
+        }
     }
 
     std::vector<std::uint32_t> type(const QStringList& xdotoolArguments)
@@ -131,9 +139,62 @@ protected:
         return delegate.pressed;
     }
 
+    // Keeps the names the server's keymap was built from for TearDown to load back.
+    void saveKeymap()
+    {
+        QProcess query;
+        query.start(QStringLiteral("setxkbmap"), {"-display", QString::fromLocal8Bit(display), "-query"});
+        ASSERT_TRUE(query.waitForFinished(20000));
+        ASSERT_EQ(query.exitCode(), 0) << query.readAllStandardError().toStdString();
+        // Lines such as "layout:     us,de"; "options" is absent when there are none.
+        const std::map<QString, QString> flags{{"rules", "-rules"},
+                                               {"model", "-model"},
+                                               {"layout", "-layout"},
+                                               {"variant", "-variant"},
+                                               {"options", "-option"}};
+        QStringList names;
+        for (const QString& line : QString::fromLocal8Bit(query.readAllStandardOutput()).split(u'\n')) {
+            const qsizetype colon = line.indexOf(u':');
+            const auto flag = flags.find(line.left(colon).trimmed());
+            if (colon > 0 && flag != flags.end())
+                names << flag->second << line.mid(colon + 1).trimmed();
+        }
+        ASSERT_TRUE(names.contains(QStringLiteral("-layout"))) << "setxkbmap names no layout";
+        savedKeymap = names;
+    }
+
+    // Loads the keymap of these layouts, as a user's layout switcher does, and waits until the
+    // layer holds it (the grabber has grabbed again by then).
+    void setLayouts(const QString& layouts, const std::function<bool(const x11::KeyboardMap&)>& loaded)
+    {
+        run(QStringLiteral("setxkbmap"), {"-display", QString::fromLocal8Bit(display), "-layout", layouts});
+        ASSERT_TRUE(pumpUntil([&] { return loaded(*connection->keyboardMap()); })) << layouts.toStdString();
+        settle();
+    }
+
+    // Locks one layout of the keymap, as switching layouts within it does.
+    void lockLayout(std::uint8_t layout)
+    {
+        xcb_connection_t* c = connection->connection();
+        std::free(xcb_request_check(
+            c, xcb_xkb_latch_lock_state_checked(c, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, layout, 0, 0, 0)));
+        settle();
+    }
+
+    std::uint8_t lockedLayout()
+    {
+        xcb_connection_t* c = connection->connection();
+        xcb_xkb_get_state_reply_t* state =
+            xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+        const std::uint8_t layout = state ? state->lockedGroup : 0;
+        std::free(state);
+        return layout;
+    }
+
     RecordingHotkeys delegate;
     std::unique_ptr<x11::KeyGrabber> grabber;
     std::unique_ptr<triggers::HotkeyManager> manager;
+    QStringList savedKeymap; // setxkbmap arguments
 };
 
 const std::vector<std::uint32_t> once{triggers::HotkeyManager::mainHotKeyID};
@@ -265,6 +326,64 @@ TEST_F(HotkeysOnXvfb, AKeymapChangeMovesTheGrabWithTheKey)
         {"-e", QStringLiteral("keycode %1 = z Z").arg(zKey), "-e", QStringLiteral("keycode %1 = y Y").arg(yKey)});
     ASSERT_TRUE(pumpUntil([&] { return connection->keyboardMap()->keycodesForKeysym(XKB_KEY_z).front() == zKey; }));
     EXPECT_EQ(type({"key", "alt+z"}), once);
+}
+
+// Whether the layout types "#" without Shift, as a German one does and a US one does not.
+bool typesNumberSignUnshifted(const x11::KeyboardMap& keyboard, std::uint32_t layout)
+{
+    return !keyboard.keycodesTyping(U'#', false, layout).empty();
+}
+
+const std::vector<std::uint32_t> none{};
+
+TEST_F(HotkeysOnXvfb, ACharacterChordFollowsTheLayoutToTheKeyThatTypesIt)
+{
+    saveKeymap();
+    ASSERT_FALSE(typesNumberSignUnshifted(*connection->keyboardMap(), 0)) << "the server's layout is not US";
+
+    // US: Shift-9 types "(", and no key types "#" without Shift.
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌃⇧(")));
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), once);
+    EXPECT_EQ(type({"key", "ctrl+shift+8"}), none);
+    EXPECT_FALSE(manager->registerItemHotkey(QStringLiteral("⌃#"), 200));
+    EXPECT_EQ(loggedMessages(), QStringList({"hotkey|Failed to register item hotkey ⌃# (ID 200): -9879"}));
+
+    // German: Shift-8 types "(" and Shift-9 ")"; "#" has a key of its own.
+    setLayouts(QStringLiteral("de"), [](const x11::KeyboardMap& k) { return typesNumberSignUnshifted(k, 0); });
+    EXPECT_EQ(type({"key", "ctrl+shift+8"}), once);
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), none);
+    ASSERT_TRUE(manager->registerItemHotkey(QStringLiteral("⌃#"), 200));
+    EXPECT_EQ(type({"key", "ctrl+numbersign"}), std::vector<std::uint32_t>{200});
+    EXPECT_EQ(type({"key", "ctrl+3"}), none);
+
+    // Back on US the chord of "(" returns to Shift-9, and the chord of "#" cannot be typed.
+    log::LogStore::shared().clear();
+    setLayouts(QStringLiteral("us"), [](const x11::KeyboardMap& k) { return !typesNumberSignUnshifted(k, 0); });
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), once);
+    EXPECT_EQ(type({"key", "ctrl+shift+8"}), none);
+    EXPECT_EQ(type({"key", "ctrl+shift+3"}), none);
+    EXPECT_EQ(grabber->activeRegistrationCount(), 1u);
+    EXPECT_EQ(loggedMessages(),
+              QStringList({"hotkey|Hot key 200 could not be grabbed again after a keyboard map change: -9879"}));
+}
+
+TEST_F(HotkeysOnXvfb, SwitchingBetweenTheLayoutsOfOneKeymapMovesACharacterChord)
+{
+    saveKeymap();
+    setLayouts(QStringLiteral("us,de"), [](const x11::KeyboardMap& k) { return typesNumberSignUnshifted(k, 1); });
+    ASSERT_EQ(lockedLayout(), 0);
+    ASSERT_TRUE(manager->registerHotkeyString(QStringLiteral("⌃⇧(")));
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), once);
+
+    lockLayout(1);
+    ASSERT_EQ(lockedLayout(), 1);
+    EXPECT_EQ(type({"key", "ctrl+shift+8"}), once);
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), none);
+    EXPECT_EQ(lockedLayout(), 1) << "typing switched the layout";
+
+    lockLayout(0);
+    EXPECT_EQ(type({"key", "ctrl+shift+9"}), once);
+    EXPECT_EQ(type({"key", "ctrl+shift+8"}), none);
 }
 
 class GlobalInputOnXvfb : public X11Session {

@@ -1,5 +1,7 @@
-// Every key the hot-key text can name must be a key the X11 layer can grab on a US keyboard;
-// a key code without a keysym (or a keysym without a key) would register nothing.
+// Every key the hot-key text can name must be a chord the X11 layer can grab on a US keyboard;
+// a key code without a keysym, a keysym without a key, or a character the text asks for at a
+// level where the layout does not type it would register nothing.
+#include "platform/x11/KeyGrabber.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/MacKeyCodeTable.h"
 #include "triggers/HotkeyText.h"
@@ -17,26 +19,31 @@ TEST(HotkeyKeysyms, EveryNamedKeyCanBeGrabbedOnAUSKeyboard)
 {
     const auto keyboard = x11::KeyboardMap::fromNames("us");
     ASSERT_TRUE(keyboard);
-    QStringList names{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]", ";", "'",      ",",
-                      ".",     "/",      "\\",     "⌦",      "←",   "→", "↓", "↑", "!", "?", "~", "\uF704", "\uF72D"};
+    QStringList texts{"space", "return", "escape", "delete", "tab", "`", "-", "=", "[", "]",      ";",     "'",
+                      ",",     ".",      "/",      "\\",     "⌦",   "←", "→", "↓", "↑", "\uF704", "\uF72D"};
     // F13 to F20 parse too, but standard Linux keymaps give those keys other symbols.
     for (int i = 1; i <= 12; ++i)
-        names << QStringLiteral("F%1").arg(i);
+        texts << QStringLiteral("F%1").arg(i);
     for (char c = '0'; c <= '9'; ++c)
-        names << QString(QChar(c));
+        texts << QString(QChar(c));
     for (char c = 'A'; c <= 'Z'; ++c)
-        names << QString(QChar(c));
-    for (const QString& name : names) {
-        const auto code = keyCodeForName(name);
-        ASSERT_TRUE(code) << name.toStdString();
-        const auto keysym = x11::MacKeyCodeTable::keysymForKeyCode(*code);
-        ASSERT_TRUE(keysym) << name.toStdString() << " key code " << *code;
-        EXPECT_FALSE(keyboard->keycodesForKeysym(*keysym).empty()) << name.toStdString();
+        texts << QString(QChar(c));
+    // The US Shift layer is typed with Shift, so the recorder writes it with ⇧.
+    for (const QChar c : QStringLiteral("!@#$%^&*()_+{}|:\"<>?~"))
+        texts << QStringLiteral("⇧") + c;
+    for (const QString& text : texts) {
+        const auto parsed = parseHotkeyString(text);
+        ASSERT_TRUE(parsed) << text.toStdString();
+        const auto target =
+            x11::KeyGrabber::resolveChord(*keyboard, 0, parsed->keyCode, parsed->character, parsed->modifiers);
+        EXPECT_EQ(target.status, x11::HotKeyStatus::noError) << text.toStdString();
+        EXPECT_FALSE(target.keycodes.empty()) << text.toStdString();
     }
 }
 
-// Character names stand for the US key that types them, unshifted or with Shift; checked
-// against the layer's own key-code table, the two tables cannot disagree about a key.
+// A character name's key code is the US key that types it, unshifted or with Shift (what is
+// grabbed follows the layout, above); checked against the layer's own key-code table, the two
+// tables cannot disagree about a key.
 TEST(HotkeyKeysyms, EveryCharacterNameIsTheUSKeyThatTypesIt)
 {
     const QString unshifted = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789`-=[];',./\\1234567890-=[]\\;',./`");

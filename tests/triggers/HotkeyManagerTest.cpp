@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace quorbi;
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::uint32_t opt = CarbonModifier::option;
 constexpr std::uint32_t cmd = CarbonModifier::command;
+constexpr std::uint32_t shift = CarbonModifier::shift;
+constexpr std::uint32_t ctrl = CarbonModifier::control;
 constexpr std::uint32_t spaceKey = 49;
 
 class RecordingDelegate : public HotkeyManagerDelegate {
@@ -40,6 +43,14 @@ protected:
         QCoreApplication::processEvents();
         return delegate.pressed;
     }
+    // Types whichever key the layout has for the character.
+    std::vector<std::uint32_t> pressCharacter(char32_t character, std::uint32_t modifiers)
+    {
+        delegate.pressed.clear();
+        grabber.pressCharacter(character, modifiers);
+        QCoreApplication::processEvents();
+        return delegate.pressed;
+    }
 
     LogLines log;
     FakeKeyGrabber grabber;
@@ -51,20 +62,24 @@ TEST_F(HotkeyManagerTest, EachPurposeRegistersUnderItsIdentifierAndSignature)
 {
     struct Case {
         std::function<bool()> registerKey;
-        std::uint32_t keyCode;
+        std::uint32_t keyCode; // 0 for a character
+        std::optional<char32_t> character;
         std::uint32_t modifiers;
         std::uint32_t identifier;
     };
     const std::vector<Case> cases{
-        {[&] { return manager.registerHotkeyString(QStringLiteral("⌥Space")); }, spaceKey, opt, 1},
-        {[&] { return manager.registerFilterHotkey(QStringLiteral("Space")); }, spaceKey, 0, 2},
-        {[&] { return manager.registerMenuCycleHotkey(QStringLiteral("⌘M")); }, 46, cmd, 3},
-        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘0"), 0); }, 29, cmd, 100},
-        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘2"), 2); }, 19, cmd, 102},
-        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘9"), 99); }, 25, cmd, 199},
-        {[&] { return manager.registerItemHotkey(QStringLiteral("A"), 200); }, 0, 0, 200},
-        {[&] { return manager.registerItemHotkey(QStringLiteral("B"), 201); }, 11, 0, 201},
-        {[&] { return manager.registerHotkey(122, cmd); }, 122, cmd, 1},
+        {[&] { return manager.registerHotkeyString(QStringLiteral("⌥Space")); }, spaceKey, std::nullopt, opt, 1},
+        {[&] { return manager.registerFilterHotkey(QStringLiteral("Space")); }, spaceKey, std::nullopt, 0, 2},
+        {[&] { return manager.registerMenuCycleHotkey(QStringLiteral("⌘M")); }, 46, std::nullopt, cmd, 3},
+        // digits and punctuation are the characters they type, placed by the layout
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘0"), 0); }, 0, U'0', cmd, 100},
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘2"), 2); }, 0, U'2', cmd, 102},
+        {[&] { return manager.registerMenuHotkey(QStringLiteral("⌘9"), 99); }, 0, U'9', cmd, 199},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("A"), 200); }, 0, std::nullopt, 0, 200},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("B"), 201); }, 11, std::nullopt, 0, 201},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("⇧?"), 202); }, 0, U'?', shift, 202},
+        {[&] { return manager.registerItemHotkey(QStringLiteral("⌃minus"), 203); }, 0, U'-', ctrl, 203},
+        {[&] { return manager.registerHotkey(122, cmd); }, 122, std::nullopt, cmd, 1},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.registerKey()) << c.identifier;
@@ -72,8 +87,10 @@ TEST_F(HotkeyManagerTest, EachPurposeRegistersUnderItsIdentifierAndSignature)
         EXPECT_EQ(last.id.signature, 0x71726269u);
         EXPECT_EQ(last.id.id, c.identifier);
         EXPECT_EQ(last.keyCode, c.keyCode);
+        EXPECT_EQ(last.character, c.character);
         EXPECT_EQ(last.modifiers, c.modifiers);
-        EXPECT_EQ(press(c.keyCode, c.modifiers), std::vector<std::uint32_t>{c.identifier});
+        const auto pressed = c.character ? pressCharacter(*c.character, c.modifiers) : press(c.keyCode, c.modifiers);
+        EXPECT_EQ(pressed, std::vector<std::uint32_t>{c.identifier});
     }
     EXPECT_TRUE(log.all().isEmpty());
 }
@@ -134,6 +151,37 @@ TEST_F(HotkeyManagerTest, FailuresOfEachKindAreLoggedWithTheirOwnTexts)
     }
 }
 
+// A character the layout in force does not type at the chord's Shift level is a refused chord:
+// the kind's own failure text, and no key of that kind left.
+TEST_F(HotkeyManagerTest, ACharacterTheLayoutCannotTypeFailsLikeARefusedChord)
+{
+    struct Case {
+        const char* kind;
+        std::function<bool(const QString&)> registerKey;
+        const char* refusedMessage;
+    };
+    const std::vector<Case> cases{
+        {"main", [&](const QString& t) { return manager.registerHotkeyString(t); },
+         "hotkey|Failed to register hotkey: -9879"},
+        {"filter", [&](const QString& t) { return manager.registerFilterHotkey(t); },
+         "hotkey|Failed to register filter hotkey: -9879"},
+        {"menu cycle", [&](const QString& t) { return manager.registerMenuCycleHotkey(t); },
+         "hotkey|Failed to register menu cycle hotkey: -9879"},
+        {"menu", [&](const QString& t) { return manager.registerMenuHotkey(t, 4); },
+         "hotkey|Failed to register menu hotkey for index 4: -9879"},
+        {"item", [&](const QString& t) { return manager.registerItemHotkey(t, 207); },
+         "hotkey|Failed to register item hotkey ⇧! (ID 207): -9879"},
+    };
+    grabber.refuseCharacter(U'!', shift, x11::HotKeyStatus::notOnThisKeyboard);
+    for (const Case& c : cases) {
+        log::LogStore::shared().clear();
+        ASSERT_TRUE(c.registerKey(QStringLiteral("⌥J"))) << c.kind;
+        EXPECT_FALSE(c.registerKey(QStringLiteral("⇧!"))) << c.kind;
+        EXPECT_TRUE(grabber.registrations().empty()) << c.kind;
+        EXPECT_EQ(log.all(), QStringList({QString::fromUtf8(c.refusedMessage)})) << c.kind;
+    }
+}
+
 TEST_F(HotkeyManagerTest, RegisteringAKindAgainReplacesIt)
 {
     ASSERT_TRUE(manager.registerFilterHotkey(QStringLiteral("Space")));
@@ -144,8 +192,8 @@ TEST_F(HotkeyManagerTest, RegisteringAKindAgainReplacesIt)
     ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("A"), 200));
     ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("B"), 200));
     EXPECT_EQ(grabber.registrations().size(), 3u);
-    EXPECT_TRUE(press(18, cmd).empty());
-    EXPECT_EQ(press(19, cmd), std::vector<std::uint32_t>{101});
+    EXPECT_TRUE(pressCharacter(U'1', cmd).empty());
+    EXPECT_EQ(pressCharacter(U'2', cmd), std::vector<std::uint32_t>{101});
     EXPECT_TRUE(press(0, 0).empty());
     EXPECT_EQ(press(11, 0), std::vector<std::uint32_t>{200});
 }
@@ -188,8 +236,8 @@ TEST_F(HotkeyManagerTest, UnregisteringRemovesExactlyThatKey)
     ASSERT_TRUE(manager.registerItemHotkey(QStringLiteral("B"), 201));
 
     manager.unregisterMenuHotkey(1);
-    EXPECT_TRUE(press(18, cmd).empty());
-    EXPECT_EQ(press(19, cmd), std::vector<std::uint32_t>{102});
+    EXPECT_TRUE(pressCharacter(U'1', cmd).empty());
+    EXPECT_EQ(pressCharacter(U'2', cmd), std::vector<std::uint32_t>{102});
     manager.unregisterAllItemHotkeys();
     EXPECT_TRUE(press(0, 0).empty());
     EXPECT_TRUE(press(11, 0).empty());

@@ -13,7 +13,10 @@ using namespace quorbi::triggers;
 namespace quorbi {
 void PrintTo(const ParsedHotkey& parsed, std::ostream* os)
 {
-    *os << "{key code " << parsed.keyCode << ", mask 0x" << std::hex << parsed.modifiers << std::dec << '}';
+    *os << "{key code " << parsed.keyCode << ", mask 0x" << std::hex << parsed.modifiers;
+    if (parsed.character)
+        *os << ", character U+" << std::uint32_t(*parsed.character);
+    *os << std::dec << '}';
 }
 } // namespace quorbi
 
@@ -36,15 +39,10 @@ void PrintTo(const ParseCase& c, std::ostream* os)
 
 class ParseHotkeyString : public ::testing::TestWithParam<ParseCase> { };
 
-TEST_P(ParseHotkeyString, GivesKeyCodeAndCarbonMask)
+TEST_P(ParseHotkeyString, GivesKeyCodeCarbonMaskAndCharacter)
 {
     const ParseCase& c = GetParam();
-    const auto parsed = parseHotkeyString(QString::fromUtf8(c.text));
-    ASSERT_EQ(parsed.has_value(), c.expected.has_value());
-    if (parsed) {
-        EXPECT_EQ(parsed->keyCode, c.expected->keyCode);
-        EXPECT_EQ(parsed->modifiers, c.expected->modifiers);
-    }
+    EXPECT_EQ(parseHotkeyString(QString::fromUtf8(c.text)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"⌘⌘A", ParsedHotkey{0, cmd}}, ParseCase{"Return", ParsedHotkey{36, 0}},
                       ParseCase{"RETURN", ParsedHotkey{36, 0}}, ParseCase{"enter", ParsedHotkey{36, 0}},
                       ParseCase{"esc", ParsedHotkey{53, 0}}, ParseCase{"F10", ParsedHotkey{109, 0}},
-                      ParseCase{"Home", ParsedHotkey{4, 0}}, ParseCase{"backslash", ParsedHotkey{42, 0}},
-                      ParseCase{"\\", ParsedHotkey{42, 0}}, ParseCase{"minus", ParsedHotkey{27, 0}},
-                      ParseCase{"-", ParsedHotkey{27, 0}}, ParseCase{"1", ParsedHotkey{18, 0}},
+                      ParseCase{"Home", ParsedHotkey{4, 0}}, ParseCase{"backslash", ParsedHotkey{42, 0, U'\\'}},
+                      ParseCase{"\\", ParsedHotkey{42, 0, U'\\'}}, ParseCase{"minus", ParsedHotkey{27, 0, U'-'}},
+                      ParseCase{"-", ParsedHotkey{27, 0, U'-'}}, ParseCase{"1", ParsedHotkey{18, 0, U'1'}},
                       ParseCase{"Tab", ParsedHotkey{48, 0}}, ParseCase{"Delete", ParsedHotkey{51, 0}},
-                      ParseCase{"⌥`", ParsedHotkey{50, opt}}, ParseCase{"", std::nullopt}, ParseCase{"⌘", std::nullopt},
-                      ParseCase{"   ", std::nullopt}, ParseCase{"10", std::nullopt}, ParseCase{"\t", std::nullopt},
-                      ParseCase{"€uro", std::nullopt},
+                      ParseCase{"⌥`", ParsedHotkey{50, opt, U'`'}}, ParseCase{"", std::nullopt},
+                      ParseCase{"⌘", std::nullopt}, ParseCase{"   ", std::nullopt}, ParseCase{"10", std::nullopt},
+                      ParseCase{"\t", std::nullopt}, ParseCase{"€uro", std::nullopt},
                       // a line break is not trimmed, so it is what the name starts with
                       ParseCase{"\nK", std::nullopt}));
 
@@ -88,9 +86,14 @@ INSTANTIATE_TEST_SUITE_P(RecorderForms, ParseHotkeyString,
                              ParseCase{"⌃⌥\x1A", ParsedHotkey{6, ctrl | opt}}, // Control-Option-Z
                              ParseCase{"⌃\x1B", ParsedHotkey{33, ctrl}}, // Control-[
                              ParseCase{"⌃\x1F", ParsedHotkey{27, ctrl}}, // Control-minus
-                             // Shift-modified keys type the shifted character
-                             ParseCase{"⇧!", ParsedHotkey{18, shift}}, ParseCase{"⇧?", ParsedHotkey{44, shift}},
-                             ParseCase{"⌘⇧_", ParsedHotkey{27, cmd | shift}}, ParseCase{"⇧~", ParsedHotkey{50, shift}},
+                             // Shift-modified keys type the shifted character; the key code is the US key's,
+                             // the character what the layout in force is asked for
+                             ParseCase{"⇧!", ParsedHotkey{18, shift, U'!'}},
+                             ParseCase{"⇧?", ParsedHotkey{44, shift, U'?'}},
+                             ParseCase{"⌘⇧_", ParsedHotkey{27, cmd | shift, U'_'}},
+                             ParseCase{"⇧~", ParsedHotkey{50, shift, U'~'}},
+                             // a character without its US Shift is still that character
+                             ParseCase{"⌘!", ParsedHotkey{18, cmd, U'!'}},
                              // a control character without Control is not a chord the recorder writes
                              ParseCase{"\x0B", std::nullopt}));
 
@@ -112,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(OtherLayoutsCharacters, ParseHotkeyString,
 struct NameRow {
     const char* name;
     std::uint32_t keyCode;
+    char32_t character = 0; // 0: the name is a key, not a character
 };
 
 const NameRow keyNameTable[] = {
@@ -123,29 +127,29 @@ const NameRow keyNameTable[] = {
     {"delete", 51},
     {"backspace", 51},
     {"tab", 48},
-    {"`", 50},
-    {"grave", 50},
-    {"backtick", 50},
-    {"-", 27},
-    {"minus", 27},
-    {"=", 24},
-    {"equal", 24},
-    {"[", 33},
-    {"leftbracket", 33},
-    {"]", 30},
-    {"rightbracket", 30},
-    {";", 41},
-    {"semicolon", 41},
-    {"'", 39},
-    {"quote", 39},
-    {",", 43},
-    {"comma", 43},
-    {".", 47},
-    {"period", 47},
-    {"/", 44},
-    {"slash", 44},
-    {"\\", 42},
-    {"backslash", 42},
+    {"`", 50, U'`'},
+    {"grave", 50, U'`'},
+    {"backtick", 50, U'`'},
+    {"-", 27, U'-'},
+    {"minus", 27, U'-'},
+    {"=", 24, U'='},
+    {"equal", 24, U'='},
+    {"[", 33, U'['},
+    {"leftbracket", 33, U'['},
+    {"]", 30, U']'},
+    {"rightbracket", 30, U']'},
+    {";", 41, U';'},
+    {"semicolon", 41, U';'},
+    {"'", 39, U'\''},
+    {"quote", 39, U'\''},
+    {",", 43, U','},
+    {"comma", 43, U','},
+    {".", 47, U'.'},
+    {"period", 47, U'.'},
+    {"/", 44, U'/'},
+    {"slash", 44, U'/'},
+    {"\\", 42, U'\\'},
+    {"backslash", 42, U'\\'},
     {"f1", 122},
     {"f2", 120},
     {"f3", 99},
@@ -166,16 +170,16 @@ const NameRow keyNameTable[] = {
     {"f18", 79},
     {"f19", 80},
     {"f20", 90},
-    {"0", 29},
-    {"1", 18},
-    {"2", 19},
-    {"3", 20},
-    {"4", 21},
-    {"5", 23},
-    {"6", 22},
-    {"7", 26},
-    {"8", 28},
-    {"9", 25},
+    {"0", 29, U'0'},
+    {"1", 18, U'1'},
+    {"2", 19, U'2'},
+    {"3", 20, U'3'},
+    {"4", 21, U'4'},
+    {"5", 23, U'5'},
+    {"6", 22, U'6'},
+    {"7", 26, U'7'},
+    {"8", 28, U'8'},
+    {"9", 25, U'9'},
 };
 
 const NameRow letterTable[] = {
@@ -219,38 +223,39 @@ const NameRow recordedNameTable[] = {
     {"\xEF\x9C\xAC", 116},
     {"\xEF\x9C\xAD", 121},
     // the US Shift layer
-    {"!", 18},
-    {"@", 19},
-    {"#", 20},
-    {"$", 21},
-    {"%", 23},
-    {"^", 22},
-    {"&", 26},
-    {"*", 28},
-    {"(", 25},
-    {")", 29},
-    {"_", 27},
-    {"+", 24},
-    {"{", 33},
-    {"}", 30},
-    {"|", 42},
-    {":", 41},
-    {"\"", 39},
-    {"<", 43},
-    {">", 47},
-    {"?", 44},
-    {"~", 50},
+    {"!", 18, U'!'},
+    {"@", 19, U'@'},
+    {"#", 20, U'#'},
+    {"$", 21, U'$'},
+    {"%", 23, U'%'},
+    {"^", 22, U'^'},
+    {"&", 26, U'&'},
+    {"*", 28, U'*'},
+    {"(", 25, U'('},
+    {")", 29, U')'},
+    {"_", 27, U'_'},
+    {"+", 24, U'+'},
+    {"{", 33, U'{'},
+    {"}", 30, U'}'},
+    {"|", 42, U'|'},
+    {":", 41, U':'},
+    {"\"", 39, U'"'},
+    {"<", 43, U'<'},
+    {">", 47, U'>'},
+    {"?", 44, U'?'},
+    {"~", 50, U'~'},
 };
 
 void expectRow(const NameRow& row)
 {
     const QString name = QString::fromUtf8(row.name);
+    const std::optional<char32_t> character = row.character ? std::optional<char32_t>(row.character) : std::nullopt;
     for (const QString& written : {name, name.toUpper(), name.toLower()}) {
         EXPECT_EQ(keyCodeForName(written), row.keyCode) << row.name;
-        EXPECT_EQ(parseHotkeyString(QStringLiteral("⌃⌥") + written), ParsedHotkey({row.keyCode, ctrl | opt}))
+        EXPECT_EQ(parseHotkeyString(QStringLiteral("⌃⌥") + written), ParsedHotkey({row.keyCode, ctrl | opt, character}))
             << row.name;
         EXPECT_EQ(parseHotkeyString(QStringLiteral(" ⇧ ") + written + QStringLiteral("\t⌘")),
-                  ParsedHotkey({row.keyCode, shift | cmd}))
+                  ParsedHotkey({row.keyCode, shift | cmd, character}))
             << row.name;
     }
 }
@@ -352,8 +357,15 @@ INSTANTIATE_TEST_SUITE_P(Characters, EventMatchesHotkey,
                              // French: "!" sits unshifted on the key of the US slash
                              MatchCase{"!", 0, 44, "!", true}, MatchCase{"⇧!", fShift, 18, "!", true},
                              MatchCase{"⇧!", fShift, 19, "@", false}, MatchCase{"⇧!", fShift, 18, "1", false},
-                             // without a character a shifted character is told by its US key; a letter is not
-                             MatchCase{"⇧!", fShift, 18, "", true}, MatchCase{"⇧!", fShift, 19, "", false},
+                             // without a character nothing tells what the key typed: its US key code is no
+                             // guide on another layout, so neither the US key of "!" nor another matches
+                             MatchCase{"⇧!", fShift, 18, "", false}, MatchCase{"⇧!", fShift, 19, "", false},
+                             MatchCase{"⌘1", fCmd, 18, "", false},
+                             // the text's Shift is the level the character is typed at, as the grab has it:
+                             // "!" alone is not Shift-1 on a US keyboard, "⇧=" is not Shift-= (that types "+")
+                             MatchCase{"!", fShift, 18, "!", false}, MatchCase{"⇧=", fShift, 24, "+", false},
+                             // French: "1" is typed with Shift on the key of "&"
+                             MatchCase{"⌘1", fCmd, 18, "&", false}, MatchCase{"⇧⌘1", fShift | fCmd, 18, "1", true},
                              MatchCase{"⇧K", fShift, 40, "K", true},
                              // Option does not change the character: no Option-layer character stands for a key
                              MatchCase{"⌥˚", fOpt, 40, "k", false}, MatchCase{"⌥§", fOpt, 22, "6", false},

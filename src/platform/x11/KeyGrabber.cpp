@@ -3,6 +3,7 @@
 #include "platform/log/Logger.h"
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/MacKeyCodeTable.h"
+#include "platform/x11/XcbXkb.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,8 @@ KeyGrabber::KeyGrabber(XConnection* connection, QObject* parent)
         return;
     m_listenerId = m_connection->addListener([this](const xcb_generic_event_t* event) { handleEvent(event); });
     m_keymapConnection = connect(m_connection, &XConnection::keymapChanged, this, &KeyGrabber::regrabAll);
+    watchLayoutSwitches();
+    m_layout = layoutInForce();
 }
 
 KeyGrabber::~KeyGrabber()
@@ -57,9 +60,18 @@ std::size_t KeyGrabber::activeRegistrationCount() const
 
 HotKeyRegistration KeyGrabber::registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id)
 {
+    return add({m_nextRef, macKeyCode, std::nullopt, carbonModifiers, id, {}, 0, false});
+}
+
+HotKeyRegistration KeyGrabber::registerCharacterHotKey(char32_t character, std::uint32_t carbonModifiers, HotKeyId id)
+{
+    return add({m_nextRef, 0, character, carbonModifiers, id, {}, 0, false});
+}
+
+HotKeyRegistration KeyGrabber::add(Registration registration)
+{
     if (!m_connection || !m_connection->isAlive())
         return {HotKeyStatus::noDisplay, std::nullopt};
-    Registration registration{m_nextRef, macKeyCode, carbonModifiers, id, {}, 0, false};
     if (const std::int32_t status = resolve(registration); status != HotKeyStatus::noError)
         return {status, std::nullopt};
     if (const std::int32_t status = acquire(registration); status != HotKeyStatus::noError)
@@ -87,31 +99,45 @@ void KeyGrabber::unregisterHotKey(HotKeyRef ref)
 std::int32_t KeyGrabber::resolve(Registration& registration) const
 {
     const KeyboardMap* keyboard = m_connection->keyboardMap();
-    const std::optional<std::uint32_t> keysym = MacKeyCodeTable::keysymForKeyCode(registration.macKeyCode);
-    if (!keyboard || !keysym)
+    if (!keyboard)
         return HotKeyStatus::notOnThisKeyboard;
-    registration.keycodes = keyboard->keycodesForKeysym(*keysym);
-    if (registration.keycodes.empty())
-        return HotKeyStatus::notOnThisKeyboard;
+    GrabTarget target = resolveChord(*keyboard, m_layout, registration.macKeyCode, registration.character,
+                                     registration.carbonModifiers);
+    registration.keycodes = std::move(target.keycodes);
+    registration.modifiers = target.modifiers;
+    return target.status;
+}
 
-    std::uint16_t modifiers = 0;
-    const std::uint32_t carbon = registration.carbonModifiers;
-    if (carbon & carbonControl)
-        modifiers |= XCB_MOD_MASK_CONTROL;
-    if (carbon & carbonShift)
-        modifiers |= XCB_MOD_MASK_SHIFT;
-    if (carbon & carbonOption) {
-        if (keyboard->altMask() == 0)
-            return HotKeyStatus::notOnThisKeyboard;
-        modifiers |= keyboard->altMask();
+KeyGrabber::GrabTarget KeyGrabber::resolveChord(const KeyboardMap& keyboard, std::uint32_t layout,
+                                                std::uint32_t macKeyCode, std::optional<char32_t> character,
+                                                std::uint32_t carbonModifiers)
+{
+    GrabTarget target;
+    if (character) {
+        // The chord's Shift is the level the character is typed at: "⇧?" is the key that types
+        // "?" with Shift, "!" a key that types "!" without it.
+        target.keycodes = keyboard.keycodesTyping(*character, (carbonModifiers & carbonShift) != 0, layout);
+    } else if (const std::optional<std::uint32_t> keysym = MacKeyCodeTable::keysymForKeyCode(macKeyCode)) {
+        target.keycodes = keyboard.keycodesForKeysym(*keysym);
     }
-    if (carbon & carbonCommand) {
-        if (keyboard->superMask() == 0)
-            return HotKeyStatus::notOnThisKeyboard;
-        modifiers |= keyboard->superMask();
+    if (target.keycodes.empty())
+        return {HotKeyStatus::notOnThisKeyboard, {}, 0};
+
+    if (carbonModifiers & carbonControl)
+        target.modifiers |= XCB_MOD_MASK_CONTROL;
+    if (carbonModifiers & carbonShift)
+        target.modifiers |= XCB_MOD_MASK_SHIFT;
+    if (carbonModifiers & carbonOption) {
+        if (keyboard.altMask() == 0)
+            return {HotKeyStatus::notOnThisKeyboard, {}, 0};
+        target.modifiers |= keyboard.altMask();
     }
-    registration.modifiers = modifiers;
-    return HotKeyStatus::noError;
+    if (carbonModifiers & carbonCommand) {
+        if (keyboard.superMask() == 0)
+            return {HotKeyStatus::notOnThisKeyboard, {}, 0};
+        target.modifiers |= keyboard.superMask();
+    }
+    return target;
 }
 
 std::int32_t KeyGrabber::acquire(const Registration& registration)
@@ -227,6 +253,12 @@ void KeyGrabber::handleEvent(const xcb_generic_event_t* event)
         m_lastReleaseTime = release->time;
         return;
     }
+    if (m_connection->xkbEventBase() != 0 && type == m_connection->xkbEventBase()) {
+        // Every XKB event shares one type; the second byte tells which.
+        if (reinterpret_cast<const std::uint8_t*>(event)[1] == XCB_XKB_STATE_NOTIFY)
+            layoutSwitched(reinterpret_cast<const xcb_xkb_state_notify_event_t*>(event)->lockedGroup);
+        return;
+    }
     if (type != XCB_KEY_PRESS)
         return;
     const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -256,8 +288,11 @@ void KeyGrabber::handleEvent(const xcb_generic_event_t* event)
 
 void KeyGrabber::regrabAll()
 {
+    m_regrabQueued = false;
     if (!m_connection || !m_connection->isAlive())
         return;
+    // A new keymap may come with another layout locked.
+    m_layout = layoutInForce();
     ungrabEverything();
     for (Registration& registration : m_registrations) {
         const bool wasActive = registration.active;
@@ -271,6 +306,45 @@ void KeyGrabber::regrabAll()
         }
     }
     m_connection->flush();
+}
+
+void KeyGrabber::watchLayoutSwitches()
+{
+    // Only the state notification is touched: the connection's own choice of keymap
+    // notifications stays as it is.
+    xcb_xkb_select_events_details_t details{};
+    details.affectState = XCB_XKB_STATE_PART_GROUP_LOCK;
+    details.stateDetails = XCB_XKB_STATE_PART_GROUP_LOCK;
+    xcb_xkb_select_events_aux(m_connection->connection(), XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_STATE_NOTIFY, 0,
+                              0, 0, 0, &details);
+    m_connection->flush();
+}
+
+std::uint32_t KeyGrabber::layoutInForce() const
+{
+    xcb_connection_t* c = m_connection->connection();
+    xcb_xkb_get_state_reply_t* state =
+        xcb_xkb_get_state_reply(c, xcb_xkb_get_state(c, XCB_XKB_ID_USE_CORE_KBD), nullptr);
+    m_connection->scheduleDrain();
+    const std::uint32_t layout = state ? state->lockedGroup : 0;
+    std::free(state);
+    return layout;
+}
+
+void KeyGrabber::layoutSwitched(std::uint32_t layout)
+{
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    const bool followsLayout = std::any_of(m_registrations.begin(), m_registrations.end(),
+                                           [](const Registration& r) { return r.character.has_value(); });
+    // Grabbing waits on the server, which must not happen inside the connection's event
+    // dispatch; the new grabs are made on the next turn of the event loop.
+    if (!followsLayout || m_regrabQueued)
+        return;
+    m_regrabQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { regrabAll(); }, Qt::QueuedConnection);
 }
 
 } // namespace quorbi::x11

@@ -21,8 +21,9 @@ namespace HotKeyStatus {
 inline constexpr std::int32_t noError = 0;
 // Another X client holds the chord (the server answered the grab with BadAccess).
 inline constexpr std::int32_t heldByAnotherClient = -9878;
-// The chord cannot be typed here: no keycode for the key in the current keymap, or a
-// modifier the keymap does not have.
+// The chord cannot be typed here: no keycode for the key in the current keymap, a character
+// the layout in force does not type at the chord's Shift level, or a modifier the keymap does
+// not have.
 inline constexpr std::int32_t notOnThisKeyboard = -9879;
 // No X server to grab on (no display, or the connection went away).
 inline constexpr std::int32_t noDisplay = -9880;
@@ -44,7 +45,15 @@ public:
 
     virtual ~KeyGrabbing() = default;
 
+    // The key of `macKeyCode` is the key that has the symbol the code stands for on a US keyboard
+    // ("K", Space, F5), wherever the keymap puts it.
     virtual HotKeyRegistration registerHotKey(std::uint32_t macKeyCode, std::uint32_t carbonModifiers, HotKeyId id) = 0;
+    // The key is whichever key types `character` on the layout in force: with Shift when the
+    // chord holds Shift, without it otherwise, so the chord pressed is the one its text shows.
+    // When the layout changes the key is looked up again. notOnThisKeyboard when the layout
+    // types the character on no key at that level.
+    virtual HotKeyRegistration registerCharacterHotKey(char32_t character, std::uint32_t carbonModifiers,
+                                                       HotKeyId id) = 0;
     // Unknown or already removed references are ignored.
     virtual void unregisterHotKey(HotKeyRef ref) = 0;
     // Called once per press (never for auto-repeat), on the GUI thread, from the event loop.

@@ -100,6 +100,28 @@ std::vector<xcb_keycode_t> KeyboardMap::keycodesForKeysym(std::uint32_t keysym) 
     return anyLevel.found;
 }
 
+std::vector<xcb_keycode_t> KeyboardMap::keycodesTyping(char32_t character, bool shifted, std::uint32_t layout) const
+{
+    const xkb_keysym_t keysym = xkb_utf32_to_keysym(character);
+    const xkb_mod_index_t shift = xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_SHIFT);
+    if (keysym == XKB_KEY_NoSymbol || shift == XKB_MOD_INVALID)
+        return {};
+    xkb_state* state = xkb_state_new(m_keymap);
+    if (!state)
+        return {};
+    // The state works out each key's level from its type, and wraps the layout index for keys
+    // with fewer layouts, as typing would.
+    xkb_state_update_mask(state, shifted ? xkb_mod_mask_t{1} << shift : 0, 0, 0, 0, 0, layout);
+    std::vector<xcb_keycode_t> found;
+    const xkb_keycode_t last = std::min<xkb_keycode_t>(xkb_keymap_max_keycode(m_keymap), 255);
+    for (xkb_keycode_t keycode = xkb_keymap_min_keycode(m_keymap); keycode <= last; ++keycode) {
+        if (xkb_state_key_get_one_sym(state, keycode) == keysym)
+            found.push_back(static_cast<xcb_keycode_t>(keycode));
+    }
+    xkb_state_unref(state);
+    return found;
+}
+
 std::optional<std::uint32_t> KeyboardMap::keysymForKeycode(xcb_keycode_t keycode) const
 {
     const xkb_keysym_t* symbols = nullptr;

@@ -12,9 +12,10 @@ struct xkb_keymap;
 
 namespace quorbi::x11 {
 
-// One snapshot of the keyboard's XKB keymap: which X keycodes produce a keysym, which keysym a
-// keycode produces without modifiers, and which real modifiers carry Alt, Super and NumLock
-// (they differ between keymaps, so they are looked up, never assumed).
+// One snapshot of the keyboard's XKB keymap: which X keycodes produce a keysym, which keys type a
+// character in one layout, which keysym a keycode produces without modifiers, and which real
+// modifiers carry Alt, Super and NumLock (they differ between keymaps, so they are looked up,
+// never assumed).
 class KeyboardMap {
 public:
     ~KeyboardMap();
@@ -30,6 +31,10 @@ public:
     // Keycodes whose unshifted symbol is `keysym` in any layout; when no key has it unshifted,
     // the keycodes that have it on any level.
     std::vector<xcb_keycode_t> keycodesForKeysym(std::uint32_t keysym) const;
+    // Keycodes whose key types `character` in layout (XKB group) `layout`: with Shift held when
+    // `shifted`, with no modifier otherwise. Empty when that layout types the character on no key
+    // at that level (elsewhere, only with AltGr, or not at all).
+    std::vector<xcb_keycode_t> keycodesTyping(char32_t character, bool shifted, std::uint32_t layout) const;
     // The unshifted symbol of the first layout, or nothing for a key without symbols.
     std::optional<std::uint32_t> keysymForKeycode(xcb_keycode_t keycode) const;
 

@@ -36,6 +36,28 @@ TEST(KeyboardMap, FindsKeysByTheirSymbolUnderEachLayout)
     EXPECT_TRUE(us->keycodesForKeysym(XKB_KEY_F35).empty());
 }
 
+TEST(KeyboardMap, FindsTheKeysThatTypeACharacterAtOneLevelOfOneLayout)
+{
+    const auto usFr = KeyboardMap::fromNames("us,fr");
+    ASSERT_TRUE(usFr);
+    using Keys = std::vector<xcb_keycode_t>;
+    // "!" is Shift-1 on the first layout and unshifted on the second, where Shift types "§".
+    EXPECT_EQ(usFr->keycodesTyping(U'!', true, 0), Keys{10});
+    EXPECT_EQ(usFr->keycodesTyping(U'!', false, 0), Keys{});
+    EXPECT_EQ(usFr->keycodesTyping(U'!', false, 1), Keys{61});
+    EXPECT_EQ(usFr->keycodesTyping(U'!', true, 1), Keys{});
+    EXPECT_EQ(usFr->keycodesTyping(U'§', true, 1), Keys{61});
+    // Letters obey their key type: Shift gives the capital.
+    EXPECT_EQ(usFr->keycodesTyping(U'Q', true, 1), Keys{38});
+    EXPECT_EQ(usFr->keycodesTyping(U'q', true, 1), Keys{});
+    // "#" is only on the AltGr level of the second layout; no key types "€" on either without it.
+    EXPECT_EQ(usFr->keycodesTyping(U'#', false, 1), Keys{});
+    EXPECT_EQ(usFr->keycodesTyping(U'#', true, 1), Keys{});
+    EXPECT_EQ(usFr->keycodesTyping(U'€', false, 0), Keys{});
+    // A character no keysym stands for.
+    EXPECT_EQ(usFr->keycodesTyping(char32_t{0x110000}, false, 0), Keys{});
+}
+
 TEST(MacKeyCodeTable, EveryKeysymMapsBackToItsKeyCode)
 {
     std::set<std::uint32_t> keysyms;
