@@ -3,6 +3,7 @@
 #include "platform/log/LogLevel.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
@@ -192,7 +193,10 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
             out += "<missing>";
         i = j;
     }
-    return QString::fromStdString(out);
+    // QString::fromStdString would drop a U+FEFF the message starts with (a name that begins
+    // with one, composed by "%@").
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
 }
 
 QString escapeControlCharacters(QStringView text)

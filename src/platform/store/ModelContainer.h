@@ -58,7 +58,9 @@ public:
                                                                      const StoreOpenOptions& options = {});
 
     // A consistent copy of the store at `source` (its write-ahead log included) written to the
-    // new file `destination`, without opening the source for writing.
+    // new file `destination`, without opening the source for writing. The destination is
+    // created here, mode 0600; anything already at it (a symbolic link included) is refused
+    // and left alone, and a failed copy removes only the file it created.
     static StoreResult<void> copyStore(const QString& source, const QString& destination);
 
     ModelContainer(const ModelContainer&) = delete;
@@ -75,7 +77,8 @@ public:
     const StoreOpenReport& openReport() const { return m_report; }
     bool isReadOnly() const;
 
-    // A consistent copy of this open store written to the new file `destination`.
+    // A consistent copy of this open store written to the new file `destination`, on the same
+    // terms as copyStore.
     StoreResult<void> backupTo(const QString& destination) const;
 
 private:

@@ -52,6 +52,10 @@ TEST(LogFormat, ComposesTheConversionsTheProgramUses)
     for (const FormatCase& c : cases) {
         EXPECT_EQ(composeLogMessage(c.format, c.arguments), QString::fromUtf8(c.expected)) << c.format;
     }
+    // A name starting with U+FEFF keeps it, though UTF-8 decoding usually drops a leading one.
+    const QString name = QChar(0xFEFF) + QStringLiteral("Main Menu");
+    const std::vector<LogArgument> arguments{name};
+    EXPECT_EQ(composeLogMessage("%@", arguments), name);
 }
 
 TEST(LogFormat, NullFormatComposesNothing)
