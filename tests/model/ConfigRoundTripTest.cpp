@@ -435,3 +435,47 @@ TEST_F(ConfigRoundTrip, SavedFilesSurviveAnExportAndImport)
     EXPECT_EQ(files[1]->path(), QStringLiteral("/home/user/empty"));
     EXPECT_FALSE(files[1]->iconData());
 }
+
+TEST_F(ConfigRoundTrip, TextsWithAByteOrderMarkSurviveTheDocumentAndTheStore)
+{
+    // UTF-8 readers drop a raw U+FEFF at the start of a text; names, hot keys, commands and
+    // paths beginning, holding or ending with one must come back exactly.
+    const QChar bom(0xFEFF);
+    auto source = open(QStringLiteral("bom-source.store"));
+    ASSERT_TRUE(source);
+    ModelContext& context = source->mainContext();
+    fillStore(context);
+    const auto settings = fetchSorted<AppSettings>(context, {});
+    ASSERT_EQ(settings.size(), 1u);
+    settings.front()->setGlobalHotkey(bom + QStringLiteral("⌃Space"));
+    settings.front()->setCustomFolders({CustomFolderData(bom + QStringLiteral("/srv/at the start")),
+                                        CustomFolderData(QStringLiteral("/srv/end") + bom)});
+    context.insert(
+        Menu::create({QUuid::createUuid(), bom + QStringLiteral("Main Menu"), 2, false, bom + QStringLiteral("⌘2")}));
+    Shortcut::Values middle = slot(QStringLiteral("Mid") + bom + QStringLiteral("dle"), 3, 0, std::nullopt);
+    middle.terminalCommand = QStringLiteral("echo end") + bom;
+    context.insert(Shortcut::create(middle));
+    context.insert(SavedTerminalCommand::create(
+        {QUuid::createUuid(), QString(bom), bom + QStringLiteral("uptime"), std::nullopt, std::nullopt}));
+    ASSERT_TRUE(context.save().ok());
+    const QStringList original = snapshot(context);
+
+    const QByteArray document = encoded(exportStore(context));
+    EXPECT_FALSE(document.contains("\xEF\xBB\xBF"));
+    EXPECT_TRUE(document.contains(R"("\ufeffMain Menu")")) << document.toStdString();
+
+    const auto decoded = ConfigData::fromJson(document);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
+    {
+        auto target = open(QStringLiteral("bom-target.store"));
+        ASSERT_TRUE(target);
+        applyDocument(target->mainContext(), decoded.value(), m_icons);
+    }
+    auto reopened = open(QStringLiteral("bom-target.store"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(snapshot(reopened->mainContext()), original);
+    EXPECT_EQ(encoded(exportStore(reopened->mainContext())), document);
+    const auto menus = fetchSorted<Menu>(reopened->mainContext(), {{"index"}});
+    ASSERT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus.back()->name(), bom + QStringLiteral("Main Menu"));
+}

@@ -11,6 +11,12 @@
 
 using namespace quorbi;
 
+namespace {
+// The tests that hold the write lock on purpose (WriteLock) need a save to give up, not to
+// wait out the program's two seconds: nothing here waits for a lock that is released later.
+const store::StoreOpenOptions lockWaitOptions{.busyTimeoutMs = 50};
+} // namespace
+
 HiddenTable::HiddenTable(StoreFile& file, const QString& table)
     : m_file(file)
     , m_table(table)
@@ -56,7 +62,7 @@ RepositoryTest::~RepositoryTest() = default;
 void RepositoryTest::reopen()
 {
     m_container.reset();
-    auto opened = store::ModelContainer::open(m_file.path(), AppMigrationPlan::plan());
+    auto opened = store::ModelContainer::open(m_file.path(), AppMigrationPlan::plan(), lockWaitOptions);
     ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
     m_container = std::move(opened).value();
 }
@@ -64,7 +70,7 @@ void RepositoryTest::reopen()
 void RepositoryTest::reopenReadOnly()
 {
     m_container.reset();
-    auto opened = store::ModelContainer::openReadOnly(m_file.path(), CurrentSchema::schema());
+    auto opened = store::ModelContainer::openReadOnly(m_file.path(), CurrentSchema::schema(), lockWaitOptions);
     ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
     m_container = std::move(opened).value();
 }

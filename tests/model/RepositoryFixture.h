@@ -34,7 +34,7 @@ private:
 };
 
 // Another connection that holds the write lock (BEGIN EXCLUSIVE) while it lives: saves wait out
-// the store's busy timeout and fail.
+// the store's busy timeout (short in these tests) and fail.
 class WriteLock {
 public:
     explicit WriteLock(const QString& path);

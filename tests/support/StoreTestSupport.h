@@ -200,9 +200,10 @@ protected:
     QString path(const QString& name = QStringLiteral("default.store")) const { return m_dir.filePath(name); }
     QString folder() const { return m_dir.path(); }
 
-    std::unique_ptr<ModelContainer> openOrFail(const MigrationPlan& plan, const QString& file = {})
+    std::unique_ptr<ModelContainer> openOrFail(const MigrationPlan& plan, const QString& file = {},
+                                               const StoreOpenOptions& options = {})
     {
-        auto opened = ModelContainer::open(file.isEmpty() ? path() : file, plan);
+        auto opened = ModelContainer::open(file.isEmpty() ? path() : file, plan, options);
         EXPECT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().description.toStdString());
         return opened.ok() ? std::move(opened.value()) : nullptr;
     }

@@ -158,6 +158,16 @@ private:
         const char* const end = run + utf8.size();
         for (const char* p = run; p != end; ++p) {
             const auto c = static_cast<unsigned char>(*p);
+            if (c == 0xEF && isByteOrderMark(p, end)) {
+                // A byte-order mark is written escaped: UTF-8 readers (Qt's among them) drop a
+                // raw one at the start of a text, so a name starting with U+FEFF would read
+                // back without it.
+                m_out.append(run, static_cast<std::size_t>(p - run));
+                m_out.append("\\ufeff");
+                p += 2;
+                run = p + 1;
+                continue;
+            }
             if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
                 continue;
             m_out.append(run, static_cast<std::size_t>(p - run));
@@ -172,6 +182,11 @@ private:
         }
         m_out.append(run, static_cast<std::size_t>(end - run));
         m_out.push_back('"');
+    }
+
+    static bool isByteOrderMark(const char* p, const char* end)
+    {
+        return end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF;
     }
 
     // std::string appends of small pieces are far cheaper than QByteArray's; one copy at the end.

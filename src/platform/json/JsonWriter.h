@@ -16,7 +16,8 @@ namespace quorbi::json {
 //
 // Both forms sort the keys of every object by code point (unless the object keeps its own
 // order), write "/" as "\/", escape '"' '\\' and the control characters (\b \f \n \r \t, the
-// others as \u00xx), and write everything else, non-ASCII included, as raw UTF-8. Integers are
+// others as \u00xx) and U+FEFF (as \ufeff, which a UTF-8 reader would drop at the start of a
+// text), and write everything else, non-ASCII included, as raw UTF-8. Integers are
 // written exactly, doubles in their shortest round-trip form without a needless fraction
 // (400.0 → 400). A NaN or infinite double, or a date without a whole-second UTC text, fails the
 // whole write: the error names the offending value's path and no text is returned.

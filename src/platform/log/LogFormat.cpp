@@ -1,6 +1,9 @@
 #include "platform/log/LogFormat.h"
 
+#include "platform/log/LogLevel.h"
+
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cctype>
@@ -190,7 +193,51 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
             out += "<missing>";
         i = j;
     }
-    return QString::fromStdString(out);
+    // QString::fromStdString would drop a U+FEFF the message starts with (a name that begins
+    // with one, composed by "%@").
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(out.data(), static_cast<qsizetype>(out.size())));
+}
+
+QString escapeControlCharacters(QStringView text)
+{
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text.toString();
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c)) {
+            out += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default: {
+            const char16_t u = c.unicode();
+            out += QLatin1String("\\x");
+            out += QLatin1Char(hex[u >> 4]);
+            out += QLatin1Char(hex[u & 0xF]);
+        }
+        }
+    }
+    return out;
+}
+
+QString stderrLine(const LogEntry& entry)
+{
+    return entry.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u' '
+        + logLevelName(entry.level) + u' ' + escapeControlCharacters(entry.category) + QStringLiteral(": ")
+        + escapeControlCharacters(entry.message) + u'\n';
 }
 
 } // namespace quorbi::log

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/log/LogArgument.h"
+#include "platform/log/LogEntry.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <span>
 
@@ -14,5 +16,15 @@ namespace quorbi::log {
 // "false", "%{public}" / "%{private}" are accepted and ignored, "%%" is a percent sign.
 // A conversion without an argument left writes "<missing>"; surplus arguments are ignored.
 QString composeLogMessage(const char* format, std::span<const LogArgument> arguments);
+
+// `text` with its control characters written as escapes: "\n", "\r" and "\t" as those two
+// characters, the other C0 controls and DEL as "\x" and two hexadecimal digits. Messages are
+// composed from user text (a hot-key text, a name, a path); escaped, such text cannot end a
+// line of a line-oriented sink and forge one of its own.
+QString escapeControlCharacters(QStringView text);
+
+// The line the stderr sink writes for `entry`: local time, level, category and message, with
+// the category and message escaped, ended by one line break.
+QString stderrLine(const LogEntry& entry);
 
 } // namespace quorbi::log

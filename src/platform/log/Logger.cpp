@@ -28,9 +28,8 @@ void Logger::write(LogLevel level, const char* format, std::initializer_list<Log
 
     StderrWriter& writer = StderrWriter::shared();
     if (writer.enabled()) {
-        const QString line = entry.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u' '
-            + logLevelName(level) + u' ' + m_category + QStringLiteral(": ") + entry.message + u'\n';
-        writer.enqueue(line.toStdString());
+        // The store below keeps the message as it was; only the line-oriented sink escapes it.
+        writer.enqueue(stderrLine(entry).toStdString());
     }
     (m_store ? *m_store : LogStore::shared()).append(std::move(entry));
 }

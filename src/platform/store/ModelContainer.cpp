@@ -2,9 +2,9 @@
 
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreConnection.h"
+#include "platform/store/StoreFiles.h"
 #include "platform/store/StoreLog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,33 +25,49 @@ struct Inspected {
     int userVersion = 0;
 };
 
-StoreResult<Inspected> openAndInspect(const QString& path, bool readOnly)
+StoreResult<Inspected> openAndInspect(const QString& path, bool readOnly, const StoreOpenOptions& options)
 {
-    const QFileInfo info(path);
-    const bool existed = info.exists();
-    if (existed && info.isDir())
+    const StoreFiles::Kind kind = StoreFiles::kindOf(path);
+    const bool existed = kind != StoreFiles::Kind::missing;
+    switch (kind) {
+    case StoreFiles::Kind::folder:
         return StoreError{StoreError::Kind::Unreadable,
                           QStringLiteral("The store path %1 is a folder, not a file").arg(path)};
-    if (existed && !SqliteDatabase::hasDatabaseHeader(path)) {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            return StoreError{StoreError::Kind::Unreadable,
-                              QStringLiteral("The store file %1 could not be read: %2").arg(path, probe.errorString())};
+    case StoreFiles::Kind::danglingLink:
+    case StoreFiles::Kind::other:
+        // A FIFO would hold the header check forever; a link to nothing would have SQLite
+        // create a file wherever it points. Neither is a store, and neither is touched.
         return StoreError{StoreError::Kind::NotADatabase,
-                          QStringLiteral("The store file %1 is not an SQLite database").arg(path)};
-    }
-    if (!existed) {
+                          QStringLiteral("The store path %1 is not a regular file").arg(path)};
+    case StoreFiles::Kind::unreachable:
+        return StoreError{StoreError::Kind::Unreadable,
+                          QStringLiteral("The store path %1 cannot be examined").arg(path)};
+    case StoreFiles::Kind::regularFile:
+        if (!SqliteDatabase::hasDatabaseHeader(path)) {
+            QFile probe(path);
+            if (!probe.open(QIODevice::ReadOnly))
+                return StoreError{
+                    StoreError::Kind::Unreadable,
+                    QStringLiteral("The store file %1 could not be read: %2").arg(path, probe.errorString())};
+            return StoreError{StoreError::Kind::NotADatabase,
+                              QStringLiteral("The store file %1 is not an SQLite database").arg(path)};
+        }
+        break;
+    case StoreFiles::Kind::missing: {
         if (readOnly)
             return StoreError{StoreError::Kind::NoStore, QStringLiteral("There is no store file at %1").arg(path)};
-        if (!QDir().mkpath(info.absolutePath()))
+        QString why;
+        if (!StoreFiles::makePrivateFolder(QFileInfo(path).absolutePath(), &why))
             return StoreError{StoreError::Kind::Unreadable,
-                              QStringLiteral("The folder for the store %1 could not be created").arg(path)};
+                              QStringLiteral("The folder for the store %1 could not be created: %2").arg(path, why)};
+        break;
+    }
     }
 
     const auto mode = readOnly
         ? SqliteDatabase::OpenMode::ReadOnly
         : (existed ? SqliteDatabase::OpenMode::ReadWrite : SqliteDatabase::OpenMode::ReadWriteCreate);
-    auto opened = SqliteDatabase::open(path, mode);
+    auto opened = SqliteDatabase::open(path, mode, options.busyTimeoutMs);
     if (!opened)
         return opened.error();
 
@@ -243,7 +259,8 @@ StoreResult<void> ModelContainer::copyStore(const QString& source, const QString
     return opened.value()->backupTo(destination);
 }
 
-StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString& path, const MigrationPlan& plan)
+StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString& path, const MigrationPlan& plan,
+                                                                  const StoreOpenOptions& options)
 {
     if (plan.schemas.empty())
         return StoreError{StoreError::Kind::InvalidSchema, QStringLiteral("The migration plan lists no schema")};
@@ -251,7 +268,7 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
         return StoreError{StoreError::Kind::InvalidSchema,
                           QStringLiteral("The migration plan does not list its schemas in ascending version order")};
 
-    auto inspected = openAndInspect(path, false);
+    auto inspected = openAndInspect(path, false, options);
     if (!inspected)
         return inspected.error();
     Inspected& found = inspected.value();
@@ -335,12 +352,13 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(connection), std::move(report)));
 }
 
-StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString& path, const VersionedSchema& schema)
+StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString& path, const VersionedSchema& schema,
+                                                                  const StoreOpenOptions& options)
 {
     if (schema.models.empty())
         return StoreError{StoreError::Kind::InvalidSchema, QStringLiteral("The schema lists no record type")};
 
-    auto inspected = openAndInspect(path, false);
+    auto inspected = openAndInspect(path, false, options);
     if (!inspected)
         return inspected.error();
     Inspected& found = inspected.value();
@@ -384,10 +402,10 @@ StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::open(const QString&
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(connection), std::move(report)));
 }
 
-StoreResult<std::unique_ptr<ModelContainer>> ModelContainer::openReadOnly(const QString& path,
-                                                                          const VersionedSchema& schema)
+StoreResult<std::unique_ptr<ModelContainer>>
+ModelContainer::openReadOnly(const QString& path, const VersionedSchema& schema, const StoreOpenOptions& options)
 {
-    auto inspected = openAndInspect(path, true);
+    auto inspected = openAndInspect(path, true, options);
     if (!inspected)
         return inspected.error();
     Inspected& found = inspected.value();

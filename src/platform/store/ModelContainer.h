@@ -2,6 +2,7 @@
 
 #include "platform/store/ModelContext.h"
 #include "platform/store/SchemaDescription.h"
+#include "platform/store/StoreOpenOptions.h"
 #include "platform/store/StoreOpenReport.h"
 #include "platform/store/StoreResult.h"
 
@@ -23,7 +24,11 @@ class StoreConnection;
 //
 // No open writes anything before the file has proved to be a readable SQLite database that
 // the open may change: a file that is not a database, or a store of a newer program, is left
-// exactly as it was.
+// exactly as it was. Anything at the path that is not a regular file (a FIFO, a socket, a
+// symbolic link to nothing) is refused as NotADatabase without being opened.
+//
+// A store the open creates is private to the user: its file (and so its -wal, -shm and
+// -journal companions) mode 0600, each folder made for it 0700. What exists keeps its mode.
 class ModelContainer {
 public:
     // Opens (or creates) the store at `path` and brings it to the plan's newest schema. The
@@ -32,7 +37,8 @@ public:
     // only adds what is missing, so a store that already has some later columns is fine. A
     // file without tables is created at the newest schema. Refuses a store whose
     // user_version is newer than the plan's newest major number.
-    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const MigrationPlan& plan);
+    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const MigrationPlan& plan,
+                                                             const StoreOpenOptions& options = {});
 
     // Opens (or creates) the store at `path` for one schema: missing tables and columns are
     // added and nothing is removed. Afterwards the store holds every table and column of
@@ -42,16 +48,19 @@ public:
     // the number written. Refuses, without writing anything, a store whose user_version is
     // greater than `schema`'s major number, as the plan open does. A file that cannot be
     // written opens as long as nothing needs adding; its stamp then stays as it is.
-    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const VersionedSchema& schema);
+    static StoreResult<std::unique_ptr<ModelContainer>> open(const QString& path, const VersionedSchema& schema,
+                                                             const StoreOpenOptions& options = {});
 
     // Opens an existing store for reading only, to rescue what it holds: nothing is written,
     // and attributes whose columns are missing read as no value (a missing table reads as no
     // records). Saving from this container fails.
-    static StoreResult<std::unique_ptr<ModelContainer>> openReadOnly(const QString& path,
-                                                                     const VersionedSchema& schema);
+    static StoreResult<std::unique_ptr<ModelContainer>> openReadOnly(const QString& path, const VersionedSchema& schema,
+                                                                     const StoreOpenOptions& options = {});
 
     // A consistent copy of the store at `source` (its write-ahead log included) written to the
-    // new file `destination`, without opening the source for writing.
+    // new file `destination`, without opening the source for writing. The destination is
+    // created here, mode 0600; anything already at it (a symbolic link included) is refused
+    // and left alone, and a failed copy removes only the file it created.
     static StoreResult<void> copyStore(const QString& source, const QString& destination);
 
     ModelContainer(const ModelContainer&) = delete;
@@ -68,7 +77,8 @@ public:
     const StoreOpenReport& openReport() const { return m_report; }
     bool isReadOnly() const;
 
-    // A consistent copy of this open store written to the new file `destination`.
+    // A consistent copy of this open store written to the new file `destination`, on the same
+    // terms as copyStore.
     StoreResult<void> backupTo(const QString& destination) const;
 
 private:

@@ -1,9 +1,17 @@
 #include "platform/store/SqliteDatabase.h"
 
+#include "platform/store/StoreFiles.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorbi::store {
 
@@ -11,10 +19,31 @@ namespace {
 
 constexpr char sqliteHeader[] = "SQLite format 3"; // followed by a NUL: 16 bytes
 
+StoreError notARegularFile(const QString& path)
+{
+    return StoreError{StoreError::Kind::NotADatabase,
+                      QStringLiteral("The store path %1 is not a regular file").arg(path)};
+}
+
 } // namespace
 
-StoreResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const QString& path, OpenMode mode)
+StoreResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const QString& path, OpenMode mode, int busyTimeoutMs)
 {
+    const StoreFiles::Kind kind = StoreFiles::kindOf(path);
+    switch (kind) {
+    case StoreFiles::Kind::missing:
+    case StoreFiles::Kind::regularFile:
+        break;
+    case StoreFiles::Kind::unreachable:
+        return StoreError{StoreError::Kind::Unreadable,
+                          QStringLiteral("The store path %1 cannot be examined: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    case StoreFiles::Kind::folder:
+    case StoreFiles::Kind::danglingLink:
+    case StoreFiles::Kind::other:
+        return notARegularFile(path);
+    }
+
     int flags = 0;
     switch (mode) {
     case OpenMode::ReadOnly:
@@ -25,8 +54,23 @@ StoreResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const QString&
         break;
     case OpenMode::ReadWriteCreate:
         flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // SQLite would create the file with the umask's mode (often 0644, readable by every
+        // user); the store is the user's alone. SQLite then gives its companions this mode too.
+        if (kind == StoreFiles::Kind::missing) {
+            int number = 0;
+            if (!StoreFiles::createExclusive(path, &number) && number != EEXIST)
+                return StoreError{StoreError::Kind::Unreadable,
+                                  QStringLiteral("The store file %1 could not be created: %2")
+                                      .arg(path, QString::fromLocal8Bit(std::strerror(number)))};
+        }
         break;
     }
+    return openWithFlags(path, flags, busyTimeoutMs);
+}
+
+StoreResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::openWithFlags(const QString& path, int flags,
+                                                                           int busyTimeoutMs)
+{
     sqlite3* db = nullptr;
     const QByteArray encoded = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(encoded.constData(), &db, flags, nullptr);
@@ -38,18 +82,35 @@ StoreResult<std::unique_ptr<SqliteDatabase>> SqliteDatabase::open(const QString&
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 0);
-    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, path));
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db, path, busyTimeoutMs));
 }
 
 bool SqliteDatabase::hasDatabaseHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Non-blocking, and checked on the open descriptor: a FIFO put at the path would otherwise
+    // hold the read until a writer came, which may be never.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const QByteArray head = file.read(16);
-    if (head.isEmpty())
-        return file.size() == 0;
-    return head.size() == 16 && head == QByteArray(sqliteHeader, 16);
+    struct stat status { };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    char head[16];
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got == 0)
+        return status.st_size == 0;
+    return got == sizeof head && std::memcmp(head, sqliteHeader, sizeof head) == 0;
 }
 
 QString SqliteDatabase::quoteIdentifier(const QString& identifier)
@@ -194,19 +255,30 @@ StoreResult<void> SqliteDatabase::setUserVersion(int version) const
 
 StoreResult<void> SqliteDatabase::backupTo(const QString& destination) const
 {
-    if (QFileInfo::exists(destination))
+    // Made here, exclusively and without following a link, so the copy can neither overwrite
+    // nor write through anything already at the destination, and a failure removes only it.
+    int number = 0;
+    const std::optional<StoreFiles::Identity> created = StoreFiles::createExclusive(destination, &number);
+    if (!created) {
+        if (number == EEXIST)
+            return StoreError{StoreError::Kind::BackupFailed,
+                              QStringLiteral("The backup destination %1 already exists").arg(destination)};
         return StoreError{StoreError::Kind::BackupFailed,
-                          QStringLiteral("The backup destination %1 already exists").arg(destination)};
-    auto target = open(destination, OpenMode::ReadWriteCreate);
-    if (!target)
+                          QStringLiteral("The backup destination %1 could not be created: %2")
+                              .arg(destination, QString::fromLocal8Bit(std::strerror(number)))};
+    }
+    auto target = openWithFlags(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, m_busyTimeoutMs);
+    if (!target) {
+        StoreFiles::removeIfSame(destination, *created);
         return StoreError{StoreError::Kind::BackupFailed, target.error().description};
+    }
 
     sqlite3* dest = target.value()->handle();
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", m_db, "main");
     if (!backup) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(dest));
         target.value().reset();
-        QFile::remove(destination);
+        StoreFiles::removeIfSame(destination, *created);
         return StoreError{StoreError::Kind::BackupFailed,
                           QStringLiteral("Copying the store to %1 failed: %2").arg(destination, message)};
     }
@@ -217,7 +289,7 @@ StoreResult<void> SqliteDatabase::backupTo(const QString& destination) const
     if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errstr(rc));
         target.value().reset();
-        QFile::remove(destination);
+        StoreFiles::removeIfSame(destination, *created);
         return StoreError{StoreError::Kind::BackupFailed,
                           QStringLiteral("Copying the store to %1 failed: %2").arg(destination, message)};
     }

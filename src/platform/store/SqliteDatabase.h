@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/store/SqliteStatement.h"
+#include "platform/store/StoreOpenOptions.h"
 #include "platform/store/StoreResult.h"
 
 #include <QString>
@@ -24,15 +25,18 @@ public:
         ReadWriteCreate, // creates an empty file when there is none
     };
 
-    // How long a statement waits for another connection's lock before it fails.
-    static constexpr int busyTimeoutMs = 2000;
+    // Opens `path` with the busy timeout set (how long a statement waits for another
+    // connection's lock before it fails). Opening reads nothing yet: a file that is not a
+    // database only fails at the first statement (see hasDatabaseHeader). Anything at `path`
+    // that is not a regular file (after following a symbolic link), or a symbolic link to
+    // nothing, is refused as NotADatabase before SQLite touches it: a FIFO would block the
+    // first read forever. ReadWriteCreate makes a missing file itself, with mode 0600.
+    static StoreResult<std::unique_ptr<SqliteDatabase>>
+    open(const QString& path, OpenMode mode, int busyTimeoutMs = StoreOpenOptions::defaultBusyTimeoutMs);
 
-    // Opens `path` with the busy timeout set. Opening reads nothing yet: a file that is not a
-    // database only fails at the first statement (see hasDatabaseHeader).
-    static StoreResult<std::unique_ptr<SqliteDatabase>> open(const QString& path, OpenMode mode);
-
-    // Whether `path` starts with the SQLite file header. An empty file counts as a database
-    // (SQLite treats it as an empty one); a missing or unreadable file does not.
+    // Whether `path` is a regular file that starts with the SQLite file header. An empty file
+    // counts as a database (SQLite treats it as an empty one); a missing or unreadable file,
+    // and anything that is not a regular file, do not. Never blocks on a FIFO.
     static bool hasDatabaseHeader(const QString& path);
 
     // "name" with embedded quotes doubled, for identifiers taken from schema descriptions.
@@ -70,19 +74,25 @@ public:
     StoreResult<void> setUserVersion(int version) const;
 
     // Copies the whole database, with whatever its write-ahead log holds, to a new file at
-    // `destination` through SQLite's online backup. An existing destination is refused.
+    // `destination` through SQLite's online backup. The destination is created exclusively
+    // (mode 0600): anything already there, a symbolic link included, is refused and left
+    // alone. A failed copy removes only the file it created.
     StoreResult<void> backupTo(const QString& destination) const;
 
 private:
-    SqliteDatabase(sqlite3* db, QString path)
+    SqliteDatabase(sqlite3* db, QString path, int busyTimeoutMs)
         : m_db(db)
         , m_path(std::move(path))
+        , m_busyTimeoutMs(busyTimeoutMs)
     {
     }
+    static StoreResult<std::unique_ptr<SqliteDatabase>> openWithFlags(const QString& path, int flags,
+                                                                      int busyTimeoutMs);
     StoreError failure(StoreError::Kind kind, const QString& what) const;
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    int m_busyTimeoutMs;
 };
 
 } // namespace quorbi::store

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteStatement.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -166,7 +168,13 @@ QString SqliteStatement::columnText(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     const int bytes = sqlite3_column_bytes(m_statement, column);
-    return text ? QString::fromUtf8(text, bytes) : QString();
+    if (!text)
+        return QString();
+    if (bytes <= 0)
+        return QStringLiteral(""); // an empty text, not a null one
+    // QString::fromUtf8 drops a byte-order mark at the start; the store gives back what it saved.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text, bytes));
 }
 
 std::string_view SqliteStatement::columnUtf8(int column) const

@@ -273,3 +273,48 @@ TEST(JsonWriter, WrittenRecordReadsBackWithTheSameValues)
     EXPECT_EQ(readIndex, -42);
     EXPECT_EQ(readName, QStringLiteral("A \"quoted\" / slashed\tname ✓"));
 }
+
+TEST(JsonWriter, TextsWithAByteOrderMarkReadBackExactly)
+{
+    // UTF-8 readers drop a raw U+FEFF at the start of a text, so the writer escapes it.
+    const QChar bom(0xFEFF);
+    const struct {
+        const char* label;
+        QString text;
+    } cases[] = {
+        {"at the start", bom + QStringLiteral("K")},
+        {"in the middle", QStringLiteral("Main") + bom + QStringLiteral("Menu")},
+        {"at the end", QStringLiteral("Main Menu") + bom},
+        {"alone", QString(bom)},
+        {"twice at the start", QString(bom) + bom + QStringLiteral("x")},
+        {"beside other non-ASCII", bom + QStringLiteral("é ⌘ 𝄞")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        JsonValue object = JsonValue::object();
+        object.set(c.text, c.text);
+        object.set("list", JsonValue::array().append(c.text));
+        for (const auto format : {JsonWriter::Format::compact, JsonWriter::Format::pretty}) {
+            const QByteArray written = writeOrFail(object, format);
+            EXPECT_FALSE(written.contains("\xEF\xBB\xBF")) << written.toStdString();
+            EXPECT_TRUE(written.contains("\\ufeff")) << written.toStdString();
+
+            auto parsed = JsonDecoder::parse(written);
+            ASSERT_TRUE(parsed.ok());
+            const QJsonObject read = parsed.value().object();
+            EXPECT_TRUE(read.contains(c.text)) << read.keys().join(u',').toStdString();
+            EXPECT_EQ(read.value(c.text).toString(), c.text);
+            EXPECT_EQ(read.value(QStringLiteral("list")).toArray().at(0).toString(), c.text);
+            // Read, written again and read again: the same bytes, the same text.
+            EXPECT_EQ(writeOrFail(JsonValue::fromQJsonValue(read), format), written);
+        }
+    }
+
+    // A drag payload keeps its exact form: only the mark is escaped, other non-ASCII stays raw.
+    const QByteArray payload = writeOrFail(
+        JsonValue::object().set("type", "key").set("key", bom + QStringLiteral("K…")), JsonWriter::Format::compact);
+    EXPECT_EQ(payload, QByteArray(R"({"key":"\ufeffK…","type":"key"})"));
+    const auto key = JsonDecoder::decodeObject(payload, [](JsonObjectReader& r) { return r.required<QString>("key"); });
+    ASSERT_TRUE(key.ok());
+    EXPECT_EQ(key.value(), bom + QStringLiteral("K…"));
+}

@@ -90,3 +90,65 @@ TEST(LogStore, LoggerWritesComposedEntriesFromManyThreads)
     EXPECT_EQ(entries.back().level, LogLevel::Error);
     EXPECT_EQ(entries.back().category, QStringLiteral("badge"));
 }
+
+TEST(LogStore, AFloodOfHugeMessagesIsHeldWithinTheSizeBoundsNewestKept)
+{
+    LogStore store;
+    const QDateTime t0 = QDateTime::currentDateTimeUtc();
+    // Each message twice the per-message cap; 300 of them would be about 60 MB uncut.
+    const QString body(static_cast<qsizetype>(LogStore::maxMessageBytes), u'x');
+    for (int i = 0; i < 300; ++i)
+        store.append(makeEntry(t0.addMSecs(i), LogLevel::Info, QStringLiteral("#%1 ").arg(i) + body));
+    for (int i = 0; i < 100; ++i)
+        store.append(makeEntry(t0.addMSecs(i), LogLevel::Error, QStringLiteral("#%1 ").arg(i) + body));
+
+    const auto entries = store.entries(QStringLiteral("com.quorbi.app"), t0);
+    std::size_t infoBytes = 0;
+    std::size_t failureBytes = 0;
+    QStringList infos;
+    QStringList failures;
+    for (const LogEntry& entry : entries) {
+        const bool failure = entry.level == LogLevel::Error;
+        (failure ? failureBytes : infoBytes) += static_cast<std::size_t>(entry.message.size()) * 2;
+        (failure ? failures : infos) << entry.message.section(u' ', 0, 0);
+        EXPECT_LE(static_cast<std::size_t>(entry.message.size()) * 2, LogStore::maxMessageBytes);
+    }
+    EXPECT_LE(infoBytes, LogStore::defaultByteCapacity);
+    EXPECT_LE(failureBytes, LogStore::defaultFailureByteCapacity);
+    // The oldest went, the newest stayed, and the bound is used rather than emptied.
+    EXPECT_EQ(infos.last(), QStringLiteral("#299"));
+    EXPECT_EQ(failures.last(), QStringLiteral("#99"));
+    EXPECT_GT(infoBytes, LogStore::defaultByteCapacity * 9 / 10);
+    EXPECT_GT(failureBytes, LogStore::defaultFailureByteCapacity * 9 / 10);
+    EXPECT_EQ(infos.first(), QStringLiteral("#%1").arg(300 - infos.size()));
+}
+
+TEST(LogStore, AnOverlongMessageIsCutOnACharacterBoundaryAndMarked)
+{
+    const auto maxUnits = static_cast<qsizetype>(LogStore::maxMessageBytes / 2);
+    const QString marker = QString::fromUtf16(LogStore::cutMarker);
+    const qsizetype kept = maxUnits - marker.size();
+    const QString clef = QStringLiteral("𝄞"); // two UTF-16 units
+    const struct {
+        const char* label;
+        QString message;
+        QString expected;
+    } cases[] = {
+        {"at the cap", QString(maxUnits, u'a'), QString(maxUnits, u'a')},
+        {"one over", QString(maxUnits + 1, u'a'), QString(kept, u'a') + marker},
+        {"pair across the cut", QString(kept - 1, u'a') + clef + QStringLiteral("tail") + QString(maxUnits, u'b'),
+         QString(kept - 1, u'a') + marker},
+        {"pair just before the cut", QString(kept - 2, u'a') + clef + QString(maxUnits, u'b'),
+         QString(kept - 2, u'a') + clef + marker},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogStore store;
+        const QDateTime t0 = QDateTime::currentDateTimeUtc();
+        store.append(makeEntry(t0, LogLevel::Info, c.message));
+        const auto entries = store.entries(QStringLiteral("com.quorbi.app"), t0);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front().message.size(), c.expected.size());
+        EXPECT_TRUE(entries.front().message == c.expected);
+    }
+}

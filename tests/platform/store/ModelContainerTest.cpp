@@ -1,11 +1,17 @@
 #include "support/StoreTestSupport.h"
 
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreLocation.h"
+
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace storetest;
 
@@ -420,4 +426,276 @@ TEST_F(StoreTest, PlanThatCannotBeUsedIsRefusedBeforeTheFileIsTouched)
         EXPECT_EQ(opened.error().kind, StoreError::Kind::InvalidSchema);
     }
     EXPECT_TRUE(folderEntries(folder()).isEmpty());
+}
+
+namespace {
+
+// Every entry of the folder, FIFOs and links to nothing included.
+QStringList everyEntry(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct stat linkStatus(const QString& path)
+{
+    struct stat status { };
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+mode_t modeOf(const QString& path)
+{
+    return linkStatus(path).st_mode & 07777;
+}
+
+// Sets the process umask for the life of the object: the modes under test must not depend on
+// the umask the tests happen to run with.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask)
+        : m_previous(::umask(mask))
+    {
+    }
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+using Opener = std::function<StoreResult<std::unique_ptr<ModelContainer>>(const QString&)>;
+
+} // namespace
+
+TEST_F(StoreTest, PathThatIsNotARegularFileIsRefusedByEveryOpenWithoutBeingOpened)
+{
+    const QString elsewhere = path(QStringLiteral("elsewhere.store"));
+    const struct {
+        const char* label;
+        std::function<void(const QString&)> make;
+        StoreError::Kind kind;
+    } cases[] = {
+        // A FIFO held every open in the header check, waiting for a writer that never came.
+        {"FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         StoreError::Kind::NotADatabase},
+        {"link to a FIFO",
+         [&elsewhere](const QString& p) {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(elsewhere, p));
+         },
+         StoreError::Kind::NotADatabase},
+        {"folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, StoreError::Kind::Unreadable},
+        // SQLite would create a store wherever a link to nothing points.
+        {"link to nothing", [&elsewhere](const QString& p) { ASSERT_TRUE(QFile::link(elsewhere, p)); },
+         StoreError::Kind::NotADatabase},
+    };
+    const struct {
+        const char* label;
+        Opener open;
+    } openers[] = {
+        {"with plan", [](const QString& p) { return ModelContainer::open(p, fullPlan()); }},
+        {"with schema", [](const QString& p) { return ModelContainer::open(p, schemaV3()); }},
+        {"read-only", [](const QString& p) { return ModelContainer::openReadOnly(p, schemaV3()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const QString& entry : everyEntry(folder())) {
+            if (S_ISDIR(linkStatus(path(entry)).st_mode))
+                QDir(path(entry)).removeRecursively();
+            else
+                QFile::remove(path(entry));
+        }
+        ASSERT_TRUE(everyEntry(folder()).isEmpty());
+        c.make(path());
+        const QStringList before = everyEntry(folder());
+        const mode_t typeBefore = linkStatus(path()).st_mode & S_IFMT;
+
+        for (const auto& opener : openers) {
+            SCOPED_TRACE(opener.label);
+            auto opened = opener.open(path());
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().kind, c.kind);
+            EXPECT_TRUE(opened.error().description.contains(path())) << opened.error().description.toStdString();
+        }
+        // The raw open the repair uses, and the copy of a store, refuse it as well.
+        EXPECT_FALSE(SqliteDatabase::open(path(), SqliteDatabase::OpenMode::ReadWrite).ok());
+        EXPECT_FALSE(SqliteDatabase::open(path(), SqliteDatabase::OpenMode::ReadWriteCreate).ok());
+        EXPECT_FALSE(ModelContainer::copyStore(path(), path(QStringLiteral("copy.store"))).ok());
+
+        EXPECT_EQ(everyEntry(folder()), before);
+        EXPECT_EQ(linkStatus(path()).st_mode & S_IFMT, typeBefore);
+        EXPECT_TRUE(everyEntry(path()).isEmpty()); // a folder stays empty
+    }
+}
+
+TEST_F(StoreTest, LinkToAnotherUsersFileIsFollowedButNeverChangesItsOwnerOrMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a file as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const struct {
+        const char* label;
+        const char* file;
+        QByteArray content;
+        bool opens;
+    } cases[] = {
+        {"not a database", "theirs.json", QByteArray("{\"theirs\": true}\n"), false},
+        // An empty file is an empty store: it opens, and keeps its owner and mode.
+        {"empty", "theirs.store", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString theirs = path(QString::fromLatin1(c.file));
+        {
+            QFile file(theirs);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0644), 0);
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::link(theirs, path()));
+
+        {
+            auto opened = ModelContainer::open(path(), fullPlan());
+            EXPECT_EQ(opened.ok(), c.opens);
+            if (!c.opens) {
+                EXPECT_EQ(opened.error().kind, StoreError::Kind::NotADatabase);
+                EXPECT_EQ(fileBytes(theirs), c.content);
+            }
+        }
+        const struct stat status = linkStatus(theirs);
+        EXPECT_EQ(status.st_uid, nobody->pw_uid);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+        EXPECT_TRUE(S_ISLNK(linkStatus(path()).st_mode));
+    }
+}
+
+TEST_F(StoreTest, ANewStoreAndTheFoldersMadeForItArePrivateAndExistingModesStay)
+{
+    const ScopedUmask umask(022);
+    const QString data = path(QStringLiteral("data"));
+    const QString store = data + QStringLiteral("/quorbi/default.store");
+    {
+        auto container = openOrFail(fullPlan(), store);
+        ASSERT_TRUE(container);
+        ASSERT_TRUE(container->mainContext().insert(makeItem(QStringLiteral("private"))));
+        ASSERT_TRUE(container->mainContext().save().ok());
+        EXPECT_EQ(modeOf(data), 0700u);
+        EXPECT_EQ(modeOf(data + QStringLiteral("/quorbi")), 0700u);
+        EXPECT_EQ(modeOf(store), 0600u);
+        // SQLite gives the companions the store's mode.
+        EXPECT_EQ(modeOf(store + QStringLiteral("-wal")), 0600u);
+        EXPECT_EQ(modeOf(store + QStringLiteral("-shm")), 0600u);
+    }
+
+    // A folder and a store that exist keep the modes they have.
+    const QString shared = path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    const QString existing = shared + QStringLiteral("/default.store");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0644), 0);
+    ASSERT_TRUE(openOrFail(fullPlan(), existing));
+    EXPECT_EQ(modeOf(shared), 0755u);
+    EXPECT_EQ(modeOf(existing), 0644u);
+
+    // The folder the program keeps its store in, made the same way.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("xdg/share"))));
+    QString why;
+    EXPECT_TRUE(StoreLocation::makeDataFolder(&why)) << why.toStdString();
+    EXPECT_EQ(StoreLocation::defaultStorePath(), path(QStringLiteral("xdg/share/quorbi/default.store")));
+    EXPECT_EQ(modeOf(path(QStringLiteral("xdg"))), 0700u);
+    EXPECT_EQ(modeOf(path(QStringLiteral("xdg/share/quorbi"))), 0700u);
+    EXPECT_TRUE(StoreLocation::makeDataFolder()); // already there: fine
+    qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+TEST_F(StoreTest, CopiesNeverWriteOverOrThroughAnythingAtTheDestination)
+{
+    auto container = openOrFail(fullPlan());
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(container->mainContext().insert(makeItem(QStringLiteral("kept"))));
+    ASSERT_TRUE(container->mainContext().save().ok());
+
+    const QString target = path(QStringLiteral("copy.store"));
+    const QString pointedAt = path(QStringLiteral("pointed-at"));
+    const QByteArray theirs("somebody else's bytes");
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        bool pointedAtExists;
+    } cases[] = {
+        {"a file",
+         [&] {
+             QFile file(target);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(theirs);
+         },
+         false},
+        {"a link to a file",
+         [&] {
+             QFile file(pointedAt);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(theirs);
+             file.close();
+             ASSERT_TRUE(QFile::link(pointedAt, target));
+         },
+         true},
+        // The old check saw nothing there and had SQLite create the file the link points at.
+        {"a link to nothing", [&] { ASSERT_TRUE(QFile::link(pointedAt, target)); }, false},
+    };
+    const struct {
+        const char* label;
+        std::function<StoreResult<void>()> copy;
+    } copies[] = {
+        {"backup of the open store", [&] { return container->backupTo(target); }},
+        {"copy of the file", [&] { return ModelContainer::copyStore(path(), target); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& copy : copies) {
+            SCOPED_TRACE(std::string(c.label) + " / " + copy.label);
+            QFile::remove(target);
+            QFile::remove(pointedAt);
+            c.make();
+            const mode_t typeBefore = linkStatus(target).st_mode & S_IFMT;
+
+            const auto copied = copy.copy();
+            ASSERT_FALSE(copied.ok());
+            EXPECT_EQ(copied.error().kind, StoreError::Kind::BackupFailed);
+            EXPECT_TRUE(copied.error().description.contains(QStringLiteral("already exists")))
+                << copied.error().description.toStdString();
+            EXPECT_EQ(linkStatus(target).st_mode & S_IFMT, typeBefore);
+            if (S_ISREG(typeBefore)) {
+                EXPECT_EQ(fileBytes(target), theirs);
+            }
+            EXPECT_EQ(QFileInfo::exists(pointedAt), c.pointedAtExists);
+            if (c.pointedAtExists) {
+                EXPECT_EQ(fileBytes(pointedAt), theirs);
+            }
+        }
+    }
+
+    // A copy made is the user's alone, whatever the umask.
+    const ScopedUmask umask(022);
+    QFile::remove(target);
+    ASSERT_TRUE(container->backupTo(target).ok());
+    EXPECT_EQ(modeOf(target), 0600u);
+
+    // A copy that fails after its file was made removes that file, and only that.
+    const QString damaged = path(QStringLiteral("damaged.store"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\xff'));
+    }
+    const QString fromDamaged = path(QStringLiteral("from-damaged.store"));
+    EXPECT_FALSE(ModelContainer::copyStore(damaged, fromDamaged).ok());
+    EXPECT_FALSE(QFileInfo::exists(fromDamaged));
 }

@@ -47,10 +47,10 @@ protected:
         saveOrFail();
     }
 
-    void reopen()
+    void reopen(const StoreOpenOptions& options = {})
     {
         m_container.reset();
-        m_container = openOrFail(fullPlan());
+        m_container = openOrFail(fullPlan(), {}, options);
         ASSERT_TRUE(m_container);
     }
 
@@ -240,12 +240,14 @@ TEST_F(ContextTest, FailedSaveRollsTheFileBackAndKeepsEveryChangePending)
 TEST_F(ContextTest, SaveFailsWhileAnotherConnectionHoldsTheWriteLockAndSucceedsAfterwards)
 {
     insertSaved({QStringLiteral("locked")});
+    // A short busy timeout: the save below gives up instead of waiting out the default.
+    reopen({.busyTimeoutMs = 50});
     auto item = fetchItems().front();
     item->setName(QStringLiteral("after the lock"));
 
     RawDb other(path());
     ASSERT_EQ(other.exec(QStringLiteral("BEGIN EXCLUSIVE; UPDATE ZITEM SET ZNOTE = 'theirs';")), QString());
-    auto saved = context().save(); // waits out the 2000 ms busy timeout once
+    auto saved = context().save(); // waits out the busy timeout once
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, StoreError::Kind::SaveFailed);
     EXPECT_TRUE(context().hasChanges());
@@ -348,6 +350,32 @@ TEST_F(ContextTest, EmptyTextAndDataStayDistinctFromNoValueAndBoolKeepsThreeStat
             EXPECT_EQ(std::get<QByteArray>(item->value(QStringLiteral("payload"))),
                       std::get<QByteArray>(rows[i].payload));
         }
+    }
+}
+
+TEST_F(ContextTest, TextsKeepAByteOrderMarkWhereverItStands)
+{
+    const QChar bom(0xFEFF);
+    const QStringList texts{bom + QStringLiteral("Main Menu"), QStringLiteral("Main") + bom + QStringLiteral(" Menu"),
+                            QStringLiteral("Main Menu") + bom, QString(bom), QString(bom) + bom};
+    std::int64_t position = 0;
+    for (const QString& text : texts) {
+        auto item = makeItem(text, position++);
+        item->setValue(QStringLiteral("note"), text);
+        ASSERT_TRUE(context().insert(item));
+    }
+    saveOrFail();
+    reopen();
+
+    // Stored as the text's own bytes, and read back as the same text.
+    EXPECT_EQ(RawDb(path()).scalar(QStringLiteral("SELECT hex(ZNAME) FROM ZITEM ORDER BY Z_PK LIMIT 1")),
+              QStringLiteral("EFBBBF4D61696E204D656E75"));
+    const auto items = fetchItems({.sortBy = {SortDescriptor{QStringLiteral("position")}}});
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[static_cast<std::size_t>(i)]->name(), texts[i]);
+        EXPECT_EQ(items[static_cast<std::size_t>(i)]->value(QStringLiteral("note")), StoreValue(texts[i]));
     }
 }
 
