@@ -141,12 +141,14 @@ TEST_F(DataSeederTest, AStoreMissingSomethingGetsOnlyWhatItLacks)
         EXPECT_EQ(storecontents::all<Ring>(context()).size(), c.rings) << c.what;
         EXPECT_EQ(shortcutSummary(), c.shortcuts) << c.what;
         for (const auto& s : storecontents::all<Shortcut>(context())) {
-            if (s->name() != "mine")
+            if (s->name() != "mine") {
                 EXPECT_EQ(s->menuId(), expectedMenu) << c.what;
+            }
         }
         for (const auto& r : storecontents::all<Ring>(context())) {
-            if (c.rings == 1)
+            if (c.rings == 1) {
                 EXPECT_EQ(r->menuId(), expectedMenu) << c.what;
+            }
         }
     }
 }
