@@ -1,0 +1,259 @@
+// The configuration-care services at the sizes their budgets are stated for: a store with
+// 1,000 shortcuts exported to ~/.quorbirc (50 ms), imported and applied into an empty store and
+// over the store that holds it (200 ms each), snapshot export (50 ms) and restore (200 ms), and
+// a drain of 10,000 log entries holding 500 errors into a full 500-line diagnostics file (50 ms).
+#include "model/AppMigrationPlan.h"
+#include "model/MenuRepository.h"
+#include "model/RingRepository.h"
+#include "model/SavedFileRepository.h"
+#include "model/SavedTerminalCommandRepository.h"
+#include "model/SavedWebsiteRepository.h"
+#include "model/SettingsRepository.h"
+#include "model/ShortcutRepository.h"
+#include "platform/log/LogStore.h"
+#include "platform/log/Logger.h"
+#include "platform/store/ModelContainer.h"
+#include "services/DataBackupService.h"
+#include "services/DefaultConfigurationService.h"
+#include "services/DiagnosticsLogService.h"
+#include "services/IconCache.h"
+#include "shared/AppLogger.h"
+#include "support/FakeWallClock.h"
+#include "support/FakeWorkspaceIconProvider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace quorbi;
+
+namespace {
+
+constexpr int shortcutCount = 1000;
+
+// A store file with its repositories and the configuration service over it.
+struct Store {
+    explicit Store(const QString& path, const QString& home, const base::WallClock& clock)
+        : container(store::ModelContainer::open(path, AppMigrationPlan::plan()).value())
+        , settings(context())
+        , shortcuts(context(), iconCache)
+        , rings(context(), &settings)
+        , menus(context())
+        , websites(context(), shortcuts)
+        , commands(context())
+        , files(context(), shortcuts)
+        , service({rings, shortcuts, websites, menus, commands, files}, context(), icons, iconCache, clock, home)
+    {
+    }
+
+    store::ModelContext& context() { return container->mainContext(); }
+
+    IconCache iconCache;
+    FakeWorkspaceIconProvider icons;
+    std::unique_ptr<store::ModelContainer> container;
+    SettingsRepository settings;
+    ShortcutRepository shortcuts;
+    RingRepository rings;
+    MenuRepository menus;
+    SavedWebsiteRepository websites;
+    SavedTerminalCommandRepository commands;
+    SavedFileRepository files;
+    DefaultConfigurationService service;
+};
+
+void fill(Store& store)
+{
+    store::ModelContext& context = store.context();
+    store.settings.getSettings();
+    const QUuid menuId = QUuid::createUuid();
+    context.insert(Menu::create({menuId, "Main Menu", 0, true, QStringLiteral("⌘1")}));
+    for (int ring = 1; ring <= 5; ++ring)
+        context.insert(
+            Ring::create({QUuid::createUuid(), ring, 150.0 + 80 * ring, 200, true, 0, false, menuId, 1.0, 1.0}));
+    const QByteArray icon(4096, '\x7f');
+    for (int i = 0; i < shortcutCount; ++i) {
+        Shortcut::Values values;
+        values.id = QUuid::createUuid();
+        values.name = QStringLiteral("Shortcut %1").arg(i);
+        if (i % 2 == 0) {
+            values.websiteURL = QStringLiteral("https://example.org/page/%1").arg(i);
+            values.iconData = icon;
+        } else {
+            values.bundleIdentifier = QStringLiteral("org.example.App%1").arg(i);
+        }
+        values.hotkey = QStringLiteral("⌥%1").arg(i % 10);
+        values.ringIndex = 1 + i / 200;
+        values.positionInRing = i % 200;
+        values.menuId = menuId;
+        context.insert(Shortcut::create(values));
+    }
+    for (int i = 0; i < 20; ++i) {
+        context.insert(SavedWebsite::create({QUuid::createUuid(), QStringLiteral("Site %1").arg(i),
+                                             QStringLiteral("https://site%1.example").arg(i), std::nullopt, icon,
+                                             std::nullopt, std::nullopt}));
+        context.insert(SavedTerminalCommand::create(
+            {QUuid::createUuid(), QStringLiteral("cmd %1").arg(i), "htop", std::nullopt, std::nullopt}));
+        context.insert(SavedFile::create({QUuid::createUuid(), QStringLiteral("file %1").arg(i),
+                                          QStringLiteral("/home/u/%1.txt").arg(i), std::nullopt}));
+    }
+    if (!context.save())
+        std::abort();
+}
+
+void BM_ExportConfig(benchmark::State& state)
+{
+    log::Logger::setStderrEnabled(false);
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    Store store(dir.filePath("source.store"), dir.path(), clock);
+    fill(store);
+    auto settings = store.settings.getSettings();
+    store.service.exportConfig(*settings); // from here on every export backs up and prunes
+    for (auto _ : state) {
+        clock.advance(1000);
+        if (!store.service.exportConfig(*settings)) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ExportConfig)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAndApplyIntoAnEmptyStore(benchmark::State& state)
+{
+    log::Logger::setStderrEnabled(false);
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    {
+        Store source(dir.filePath("source.store"), dir.path(), clock);
+        fill(source);
+        source.service.exportConfig(*source.settings.getSettings());
+    }
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target =
+            std::make_unique<Store>(dir.filePath(QStringLiteral("target-%1.store").arg(run++)), dir.path(), clock);
+        auto settings = target->settings.getSettings();
+        state.ResumeTiming();
+
+        auto config = target->service.importConfig();
+        if (!config || !target->service.applyConfig(config.value(), *settings)) {
+            state.SkipWithError("import or apply failed");
+            break;
+        }
+
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportAndApplyIntoAnEmptyStore)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAndApplyOverTheSameStore(benchmark::State& state)
+{
+    log::Logger::setStderrEnabled(false);
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    Store store(dir.filePath("source.store"), dir.path(), clock);
+    fill(store);
+    auto settings = store.settings.getSettings();
+    store.service.exportConfig(*settings);
+    for (auto _ : state) {
+        auto config = store.service.importConfig();
+        if (!config || !store.service.applyConfig(config.value(), *settings)) {
+            state.SkipWithError("import or apply failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ImportAndApplyOverTheSameStore)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotExport(benchmark::State& state)
+{
+    log::Logger::setStderrEnabled(false);
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    Store store(dir.filePath("source.store"), dir.path(), clock);
+    fill(store);
+    DataBackupService backups(clock, dir.filePath("Backups"));
+    for (auto _ : state) {
+        clock.advance(1000);
+        if (!backups.exportData(store.context())) {
+            state.SkipWithError("snapshot failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SnapshotExport)->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotRestoreIntoAnEmptyStore(benchmark::State& state)
+{
+    log::Logger::setStderrEnabled(false);
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    DataBackupService backups(clock, dir.filePath("Backups"));
+    std::optional<QString> snapshot;
+    {
+        Store source(dir.filePath("source.store"), dir.path(), clock);
+        fill(source);
+        snapshot = backups.exportData(source.context());
+    }
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = store::ModelContainer::open(dir.filePath(QStringLiteral("fresh-%1.store").arg(run++)),
+                                                     AppMigrationPlan::plan());
+        state.ResumeTiming();
+        if (!snapshot || !container || !backups.importData(*snapshot, container.value()->mainContext())) {
+            state.SkipWithError("restore failed");
+            break;
+        }
+        state.PauseTiming();
+        container.value().reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SnapshotRestoreIntoAnEmptyStore)->Unit(benchmark::kMillisecond);
+
+void BM_DrainIntoAFullDiagnosticsFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    FakeWallClock clock;
+    log::LogStore logStore(20000, 1000);
+    const QString settingsPath = dir.filePath("defaults.ini");
+    DiagnosticsLogService::Options options;
+    options.folder = dir.filePath("Diagnostics");
+    options.clock = &clock;
+    options.logStore = &logStore;
+    options.settings = [settingsPath] { return std::make_unique<QSettings>(settingsPath, QSettings::IniFormat); };
+    options.startDrainLoop = false;
+    DiagnosticsLogService service(options);
+
+    QDateTime date = QDateTime::currentDateTimeUtc().addDays(-1);
+    const auto fillLog = [&] {
+        for (int i = 0; i < 10000; ++i) {
+            date = date.addMSecs(1);
+            const bool failure = i % 20 == 0;
+            logStore.append({date, failure ? log::LogLevel::Error : log::LogLevel::Info, AppLogger::subsystem,
+                             QStringLiteral("config"),
+                             QStringLiteral("Message %1 about https://example.org/x?token=abc").arg(i)});
+        }
+    };
+    fillLog();
+    service.drainNow(); // the file now holds 500 lines
+    for (auto _ : state) {
+        state.PauseTiming();
+        logStore.clear();
+        fillLog();
+        state.ResumeTiming();
+        service.drainNow();
+    }
+}
+BENCHMARK(BM_DrainIntoAFullDiagnosticsFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

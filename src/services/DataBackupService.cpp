@@ -1,0 +1,370 @@
+#include "services/DataBackupService.h"
+
+#include "model/MainThread.h"
+#include "services/ApplicationSupport.h"
+#include "services/AtomicFileWriter.h"
+#include "services/OrderedFetch.h"
+#include "shared/AppLogger.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace quorbi {
+
+namespace {
+
+template <typename Backup, typename Record, typename Convert>
+store::StoreResult<QList<Backup>> convertAll(const OrderedFetch::Records<Record>& records, Convert convert)
+{
+    if (!records)
+        return records.error();
+    QList<Backup> backups;
+    backups.reserve(static_cast<qsizetype>(records.value().size()));
+    for (const auto& record : records.value())
+        backups.append(convert(*record));
+    return backups;
+}
+
+std::optional<QDateTime> dateTime(const store::StoreDate& date)
+{
+    return date.toDateTime();
+}
+
+store::StoreDate storeDate(const std::optional<QDateTime>& date)
+{
+    return date ? store::StoreDate::fromDateTime(*date) : store::StoreDate::now();
+}
+
+// Qt's collation under the C locale orders digits as characters; numeric order needs a real one.
+QCollator nameCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace
+
+DataBackupService::DataBackupService(const base::WallClock& clock, QString backupDirectory)
+    : m_clock(clock)
+    , m_backupDirectory(std::move(backupDirectory))
+{
+    QDir().mkpath(m_backupDirectory);
+}
+
+QString DataBackupService::defaultBackupDirectory()
+{
+    return QDir(ApplicationSupport::folder()).filePath(QStringLiteral("Backups"));
+}
+
+store::StoreResult<std::optional<AppSettingsBackup>> DataBackupService::makeSettingsBackup(store::ModelContext& context)
+{
+    // The oldest record, the one the settings repository keeps when there are several.
+    auto records = OrderedFetch::settings(context);
+    if (!records)
+        return records.error();
+    if (records.value().empty())
+        return std::optional<AppSettingsBackup>();
+    const AppSettings& s = *records.value().front();
+    AppSettings::Values v;
+    v.id = s.id();
+    v.globalHotkey = s.globalHotkey();
+    v.globalMouseShortcut = s.globalMouseShortcut();
+    v.launchAtLogin = s.launchAtLogin();
+    v.windowSize = s.windowSize();
+    v.theme = s.theme();
+    v.showMenuBarIcon = s.showMenuBarIcon();
+    v.showDockIcon = s.showDockIcon();
+    v.animationDuration = s.animationDuration();
+    v.animationType = s.animationType();
+    v.closeOnClickOutside = s.closeOnClickOutside();
+    v.closeOnEscape = s.closeOnEscape();
+    v.showBackgroundCircle = s.showBackgroundCircle();
+    v.backgroundCircleColor = s.backgroundCircleColor();
+    v.showIconBackground = s.showIconBackground();
+    v.iconBackgroundColor = s.iconBackgroundColor();
+    v.iconBackgroundScale = s.iconBackgroundScale();
+    v.appLabelDisplayMode = s.appLabelDisplayMode();
+    v.radialMenuScale = s.radialMenuScale();
+    v.radialMenuTightness = s.radialMenuTightness();
+    v.ringSpacing = s.ringSpacing();
+    v.autoCreatedRingSpacing = s.autoCreatedRingSpacing();
+    v.backgroundCircleScale = s.backgroundCircleScale();
+    v.launchPosition = s.launchPosition();
+    v.reverseScrollDirection = s.reverseScrollDirection();
+    v.focusRingColorMode = s.focusRingColorMode();
+    v.focusRingCustomColor = s.focusRingCustomColor();
+    v.focusStyle = s.focusStyle();
+    v.openAtLastSelection = s.openAtLastSelection();
+    v.openAtActiveApps = s.openAtActiveApps();
+    v.hideCloseButton = s.hideCloseButton();
+    v.closeButtonScale = s.closeButtonScale();
+    v.customFoldersData = s.customFoldersData();
+    v.showRunningIndicator = s.showRunningIndicator();
+    v.runningAppsFilterHotkey = s.runningAppsFilterHotkey();
+    v.menuCycleHotkey = s.menuCycleHotkey();
+    v.appIconScale = s.appIconScale();
+    v.websiteIconScale = s.websiteIconScale();
+    v.folderIconScale = s.folderIconScale();
+    v.navigationEnabled = s.navigationEnabled();
+    v.ring1Radius = s.ring1Radius();
+    v.ring1MaxCapacity = s.ring1MaxCapacity();
+    v.ring1StartAngle = s.ring1StartAngle();
+    v.ring1Spacing = s.ring1Spacing();
+    v.ring1IsVisible = s.ring1IsVisible();
+    v.fileIconScale = s.fileIconScale();
+    v.customFilesData = s.customFilesData();
+    v.terminalCommandIconScale = s.terminalCommandIconScale();
+    v.modifierDoubleTapKey = s.modifierDoubleTapKey();
+    v.trackpadGestureTrigger = s.trackpadGestureTrigger();
+    v.ring1Scale = s.ring1Scale();
+    v.launchKeyBadgeScale = s.launchKeyBadgeScale();
+    v.launchKeyBadgePosition = s.launchKeyBadgePosition();
+    v.launchKeyBadgeColor = s.launchKeyBadgeColor();
+    v.launchKeyBadgeHidden = s.launchKeyBadgeHidden();
+    return std::optional<AppSettingsBackup>(AppSettingsBackup{v});
+}
+
+store::StoreResult<QList<RingBackup>> DataBackupService::makeRingBackups(store::ModelContext& context)
+{
+    return convertAll<RingBackup>(OrderedFetch::rings(context), [](const Ring& ring) {
+        return RingBackup{ring.id(),         ring.index(),         ring.radius(),  ring.maxCapacity(), ring.isVisible(),
+                          ring.startAngle(), ring.isAutoCreated(), ring.spacing(), ring.scale(),       ring.menuId()};
+    });
+}
+
+store::StoreResult<QList<ShortcutBackup>> DataBackupService::makeShortcutBackups(store::ModelContext& context)
+{
+    return convertAll<ShortcutBackup>(OrderedFetch::shortcuts(context), [](const Shortcut& s) {
+        ShortcutBackup b;
+        b.id = s.id();
+        b.name = s.name();
+        b.bundleIdentifier = s.bundleIdentifier();
+        b.appPath = s.appPath();
+        b.folderPath = s.folderPath();
+        b.filePath = s.filePath();
+        b.websiteURL = s.websiteURL();
+        b.preferredBrowser = s.preferredBrowser();
+        b.iconData = s.iconData();
+        b.hotkey = s.hotkey();
+        b.ringIndex = s.ringIndex();
+        b.positionInRing = s.positionInRing();
+        b.isSystemAction = s.isSystemAction();
+        b.actionType = s.actionType();
+        b.menuId = s.menuId();
+        b.terminalCommand = s.terminalCommand();
+        b.terminalApp = s.terminalApp();
+        return b;
+    });
+}
+
+store::StoreResult<QList<WebsiteBackup>> DataBackupService::makeWebsiteBackups(store::ModelContext& context)
+{
+    store::FetchDescriptor<SavedWebsite> unordered;
+    auto records = context.fetch<SavedWebsite>(unordered);
+    if (records) {
+        const QCollator collator = nameCollator();
+        std::stable_sort(records.value().begin(), records.value().end(), [&collator](const auto& a, const auto& b) {
+            return collator.compare(a->name(), b->name()) < 0;
+        });
+    }
+    return convertAll<WebsiteBackup>(records, [](const SavedWebsite& w) {
+        return WebsiteBackup{w.id(),       w.name(),     w.url(),       w.preferredBrowser(),
+                             w.iconData(), w.iconType(), w.emojiText(), dateTime(w.createdAt())};
+    });
+}
+
+store::StoreResult<QList<MenuBackup>> DataBackupService::makeMenuBackups(store::ModelContext& context)
+{
+    return convertAll<MenuBackup>(OrderedFetch::menus(context), [](const Menu& m) {
+        return MenuBackup{m.id(), m.name(), m.index(), m.isActive(), m.hotkey(), dateTime(m.createdAt())};
+    });
+}
+
+store::StoreResult<QList<FileBackup>> DataBackupService::makeFileBackups(store::ModelContext& context)
+{
+    return convertAll<FileBackup>(OrderedFetch::savedFiles(context), [](const SavedFile& f) {
+        return FileBackup{f.id(), f.name(), f.path(), f.iconData(), dateTime(f.createdAt())};
+    });
+}
+
+store::StoreResult<QList<TerminalCommandBackup>>
+DataBackupService::makeTerminalCommandBackups(store::ModelContext& context)
+{
+    return convertAll<TerminalCommandBackup>(
+        OrderedFetch::savedTerminalCommands(context), [](const SavedTerminalCommand& c) {
+            return TerminalCommandBackup{c.id(),          c.name(),     c.command(),
+                                         c.terminalApp(), c.iconData(), dateTime(c.createdAt())};
+        });
+}
+
+store::StoreResult<BackupData> DataBackupService::collect(store::ModelContext& context) const
+{
+    auto settings = makeSettingsBackup(context);
+    if (!settings)
+        return settings.error();
+    auto rings = makeRingBackups(context);
+    if (!rings)
+        return rings.error();
+    auto shortcuts = makeShortcutBackups(context);
+    if (!shortcuts)
+        return shortcuts.error();
+    auto websites = makeWebsiteBackups(context);
+    if (!websites)
+        return websites.error();
+    auto menus = makeMenuBackups(context);
+    if (!menus)
+        return menus.error();
+    auto files = makeFileBackups(context);
+    if (!files)
+        return files.error();
+    auto commands = makeTerminalCommandBackups(context);
+    if (!commands)
+        return commands.error();
+
+    BackupData data;
+    data.version = BackupData::currentVersion;
+    data.timestamp = m_clock.now();
+    data.settings = settings.value();
+    data.rings = rings.value();
+    data.shortcuts = shortcuts.value();
+    data.websites = websites.value();
+    data.menus = menus.value();
+    // Left out when empty, so a snapshot without them is what it always was.
+    if (!files.value().isEmpty())
+        data.files = files.value();
+    if (!commands.value().isEmpty())
+        data.terminalCommands = commands.value();
+    return data;
+}
+
+QString DataBackupService::freeSnapshotPath() const
+{
+    const QString stamp = QLocale::c().toString(m_clock.now().toLocalTime(), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QDir folder(m_backupDirectory);
+    const QString base = QStringLiteral("quorbi-backup-") + stamp;
+    QString path = folder.filePath(base + QStringLiteral(".json"));
+    for (int suffix = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++suffix)
+        path = folder.filePath(base + QStringLiteral("-%1.json").arg(suffix));
+    return path;
+}
+
+std::optional<QString> DataBackupService::exportData(store::ModelContext& context)
+{
+    assertMainThread();
+    const auto fail = [](const QString& description) -> std::optional<QString> {
+        AppLogger::database().error("Failed to export data: %@", description);
+        return std::nullopt;
+    };
+    auto data = collect(context);
+    if (!data)
+        return fail(data.error().localizedDescription());
+    auto bytes = data.value().encode();
+    if (!bytes)
+        return fail(bytes.error().description());
+    const QString path = freeSnapshotPath();
+    if (auto failed = AtomicFileWriter::write(path, bytes.value()))
+        return fail(*failed);
+    AppLogger::database().info("Successfully exported data to: %s", path);
+    return path;
+}
+
+bool DataBackupService::importData(const QString& path, store::ModelContext& context)
+{
+    assertMainThread();
+    const auto fail = [](const QString& description) {
+        AppLogger::database().error("Failed to import data: %@", description);
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    auto decoded = BackupData::fromJson(bytes);
+    if (!decoded)
+        return fail(decoded.error().description());
+    const BackupData& data = decoded.value();
+
+    if (data.settings)
+        restoreSettings(*data.settings, context);
+    for (const MenuBackup& menu : data.menus.value_or(QList<MenuBackup>()))
+        restoreMenu(menu, context);
+    for (const RingBackup& ring : data.rings) {
+        if (!ring.isAutoCreated.value_or(false))
+            restoreRing(ring, context);
+    }
+    for (const ShortcutBackup& shortcut : data.shortcuts)
+        restoreShortcut(shortcut, context);
+    for (const WebsiteBackup& website : data.websites)
+        restoreWebsite(website, context);
+    for (const FileBackup& savedFile : data.files.value_or(QList<FileBackup>()))
+        restoreFile(savedFile, context);
+    for (const TerminalCommandBackup& command : data.terminalCommands.value_or(QList<TerminalCommandBackup>()))
+        restoreTerminalCommand(command, context);
+
+    if (auto saved = context.save(); !saved) {
+        // Nothing of the snapshot may linger for the next save to write.
+        context.rollback();
+        return fail(saved.error().localizedDescription());
+    }
+    AppLogger::database().info("Successfully imported data from: %s", path);
+    return true;
+}
+
+void DataBackupService::restoreSettings(const AppSettingsBackup& backup, store::ModelContext& context)
+{
+    context.insert(AppSettings::create(backup.values));
+}
+
+void DataBackupService::restoreMenu(const MenuBackup& backup, store::ModelContext& context)
+{
+    context.insert(Menu::create({backup.id, backup.name, backup.index, backup.isActive, backup.hotkey}));
+}
+
+void DataBackupService::restoreRing(const RingBackup& backup, store::ModelContext& context)
+{
+    context.insert(Ring::create({backup.id, backup.index, backup.radius, backup.maxCapacity, backup.isVisible,
+                                 backup.startAngle, false, backup.menuId, backup.spacing, backup.scale}));
+}
+
+void DataBackupService::restoreShortcut(const ShortcutBackup& b, store::ModelContext& context)
+{
+    context.insert(
+        Shortcut::create({b.id, b.name, b.bundleIdentifier, b.appPath, b.folderPath, b.filePath, b.websiteURL,
+                          b.preferredBrowser, b.iconData, b.hotkey, b.ringIndex, b.positionInRing, b.isSystemAction,
+                          b.actionType, b.menuId, b.terminalCommand, b.terminalApp}));
+}
+
+void DataBackupService::restoreWebsite(const WebsiteBackup& b, store::ModelContext& context)
+{
+    auto website = SavedWebsite::create({b.id, b.name, b.url, b.preferredBrowser, b.iconData, b.iconType, b.emojiText});
+    website->setCreatedAt(storeDate(b.createdAt));
+    context.insert(website);
+}
+
+void DataBackupService::restoreFile(const FileBackup& b, store::ModelContext& context)
+{
+    auto savedFile = SavedFile::create({b.id, b.name, b.path, b.iconData});
+    savedFile->setCreatedAt(storeDate(b.createdAt));
+    context.insert(savedFile);
+}
+
+void DataBackupService::restoreTerminalCommand(const TerminalCommandBackup& b, store::ModelContext& context)
+{
+    auto command = SavedTerminalCommand::create({b.id, b.name, b.command, b.terminalApp, b.iconData});
+    command->setCreatedAt(storeDate(b.createdAt));
+    context.insert(command);
+}
+
+} // namespace quorbi

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/WallClock.h"
+#include "platform/store/ModelContext.h"
+#include "platform/store/StoreResult.h"
+#include "services/BackupData.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorbi {
+
+// The rescue snapshot of a store that cannot be opened: export writes the settings record,
+// menus, rings, shortcuts, saved web sites, saved files and saved terminal commands into one
+// JSON file in "Backups" of the program's data folder, and import refills a fresh store from
+// such a file. Used on the GUI thread during start-up only; nothing is thrown, failures are
+// logged under "database".
+class DataBackupService {
+public:
+    using AppSettingsBackup = quorbi::AppSettingsBackup;
+    using BackupData = quorbi::BackupData;
+    using FileBackup = quorbi::FileBackup;
+    using MenuBackup = quorbi::MenuBackup;
+    using RingBackup = quorbi::RingBackup;
+    using ShortcutBackup = quorbi::ShortcutBackup;
+    using TerminalCommandBackup = quorbi::TerminalCommandBackup;
+    using WebsiteBackup = quorbi::WebsiteBackup;
+
+    // Creates the folder; a failure to do so shows only when an export cannot write.
+    explicit DataBackupService(const base::WallClock& clock = base::SystemWallClock::shared(),
+                               QString backupDirectory = defaultBackupDirectory());
+
+    // "Backups" in the program's data folder.
+    static QString defaultBackupDirectory();
+    const QString& backupDirectory() const { return m_backupDirectory; }
+
+    // Writes "quorbi-backup-<yyyy-MM-dd_HH-mm-ss>.json" (local time; "-2", "-3", ... before
+    // ".json" when the name is taken) atomically, and returns its path; nothing when any read,
+    // the encoding or the write failed, and then no file was written.
+    std::optional<QString> exportData(store::ModelContext& context);
+    // Inserts every record of the snapshot into `context` (which should belong to an empty
+    // store) and saves once. False when the file cannot be read or decoded or the save fails;
+    // the context is then left without any of the snapshot's records.
+    bool importData(const QString& path, store::ModelContext& context);
+
+    // The collectors; each fails with the store's error.
+    static store::StoreResult<std::optional<AppSettingsBackup>> makeSettingsBackup(store::ModelContext& context);
+    static store::StoreResult<QList<RingBackup>> makeRingBackups(store::ModelContext& context);
+    static store::StoreResult<QList<ShortcutBackup>> makeShortcutBackups(store::ModelContext& context);
+    // By name, case ignored and digit runs compared by value, in the user's locale (English
+    // when the locale is C, whose collation has no numeric order).
+    static store::StoreResult<QList<WebsiteBackup>> makeWebsiteBackups(store::ModelContext& context);
+    static store::StoreResult<QList<MenuBackup>> makeMenuBackups(store::ModelContext& context);
+    static store::StoreResult<QList<FileBackup>> makeFileBackups(store::ModelContext& context);
+    static store::StoreResult<QList<TerminalCommandBackup>> makeTerminalCommandBackups(store::ModelContext& context);
+
+    // The restorers: each inserts one new record into `context`.
+    static void restoreSettings(const AppSettingsBackup& backup, store::ModelContext& context);
+    static void restoreMenu(const MenuBackup& backup, store::ModelContext& context);
+    static void restoreRing(const RingBackup& backup, store::ModelContext& context);
+    static void restoreShortcut(const ShortcutBackup& backup, store::ModelContext& context);
+    static void restoreWebsite(const WebsiteBackup& backup, store::ModelContext& context);
+    static void restoreFile(const FileBackup& backup, store::ModelContext& context);
+    static void restoreTerminalCommand(const TerminalCommandBackup& backup, store::ModelContext& context);
+
+private:
+    store::StoreResult<BackupData> collect(store::ModelContext& context) const;
+    QString freeSnapshotPath() const;
+
+    const base::WallClock& m_clock;
+    QString m_backupDirectory;
+};
+
+} // namespace quorbi
