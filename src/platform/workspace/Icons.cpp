@@ -135,6 +135,24 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     return image;
 }
 
+std::optional<QImage> Icons::decodeData(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > maxFileBytes)
+        return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (declared.isValid() && (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels))
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull() || qint64(image.width()) * image.height() > maxImagePixels)
+        return std::nullopt;
+    return image;
+}
+
 std::optional<QByteArray> Icons::resizedPNGData(const QImage& image, int width, int height)
 {
     if (image.isNull() || width <= 0 || height <= 0 || width > maxCanvasSide || height > maxCanvasSide)

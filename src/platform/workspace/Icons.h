@@ -36,6 +36,9 @@ public:
     // file that is missing, too large, truncated or not an image.
     static std::optional<QImage> loadImage(const QString& file, int size = iconSize);
 
+    // Decodes image bytes (PNG, JPEG, ...; not SVG) with the same limits as loadImage.
+    static std::optional<QImage> decodeData(const QByteArray& data);
+
     // The whole image stretched onto a width x height canvas and encoded as PNG; nothing for a
     // null image or a size outside 1 to 4096.
     static std::optional<QByteArray> resizedPNGData(const QImage& image, int width, int height);
