@@ -101,6 +101,14 @@ QString DesktopFixture::recorderPath()
     return path;
 }
 
+QString DesktopFixture::writeRecordingProgram(const QString& name)
+{
+    const QString path = dataHome() + QStringLiteral("/bin/") + name;
+    writeFile(path, QStringLiteral("#!/bin/sh\nexec '%1' '%2' \"$@\"\n").arg(recorderPath(), name).toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 QList<LaunchRecord> DesktopFixture::records(const QString& name)
 {
     QDir dir(recordFolder());

@@ -42,6 +42,8 @@ public:
     // The recorder: a shell script that writes each start into recordFolder() as one file.
     // Its first argument names the record; the rest are recorded.
     static QString recorderPath();
+    // A program named `name` that records its starts under `name`; returns its path.
+    static QString writeRecordingProgram(const QString& name);
     static QString recordFolder();
     // The starts recorded under `name` so far, oldest first.
     static QList<LaunchRecord> records(const QString& name);

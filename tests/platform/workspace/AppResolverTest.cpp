@@ -1,7 +1,7 @@
 // Resolving identifiers: entries, aliases, the default handlers behind roles, and the terminal.
 #include "platform/workspace/AppResolver.h"
 
-#include "WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 #include "support/DesktopFixture.h"
 
 #include "QtPrinters.h"

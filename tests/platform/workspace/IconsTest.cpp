@@ -2,7 +2,7 @@
 // limits; icons of paths; stretching onto a canvas.
 #include "platform/workspace/Icons.h"
 
-#include "WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 #include "support/DesktopFixture.h"
 
 #include "QtPrinters.h"

@@ -3,7 +3,7 @@
 #include "platform/workspace/Launcher.h"
 #include "platform/workspace/AppResolver.h"
 
-#include "WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 #include "support/DesktopFixture.h"
 #include "support/TestServices.h"
 

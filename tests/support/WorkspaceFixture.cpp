@@ -1,4 +1,4 @@
-#include "WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include "support/DesktopFixture.h"
 
@@ -20,6 +20,8 @@ const WorkspaceFixture& workspaceFixture()
                                             QStringLiteral("%F"), QStringLiteral("MimeType=text/plain;"));
         DesktopFixture::writeRecordingEntry(made.localData, QStringLiteral("Alacritty"), QStringLiteral("alacritty"),
                                             QStringLiteral("--title Alacritty"));
+        DesktopFixture::writeRecordingEntry(made.localData, QStringLiteral("org.example.Term"), QStringLiteral("term"),
+                                            QStringLiteral("--profile \"My Profile\""));
         // Opened through D-Bus activation, which the private bus (no service folders) refuses.
         DesktopFixture::writeRecordingEntry(made.systemData, QStringLiteral("org.example.Broken"),
                                             QStringLiteral("broken"), QStringLiteral("%U"),
