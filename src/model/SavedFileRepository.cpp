@@ -19,11 +19,16 @@ std::vector<std::shared_ptr<SavedFile>> SavedFileRepository::fetchSavedFiles()
     return files ? std::move(files).value() : std::vector<std::shared_ptr<SavedFile>>();
 }
 
-void SavedFileRepository::save(const std::shared_ptr<SavedFile>& file)
+store::StoreResult<void> SavedFileRepository::save(const std::shared_ptr<SavedFile>& file)
 {
     assertMainThread();
-    if (m_context.insert(file) && m_context.save() && onDataChanged)
+    if (!m_context.insert(file))
+        return store::StoreError{store::StoreError::Kind::SaveFailed,
+                                 QStringLiteral("The file cannot be added to this store")};
+    auto saved = m_context.save();
+    if (saved && onDataChanged)
         onDataChanged();
+    return saved;
 }
 
 } // namespace quorbi

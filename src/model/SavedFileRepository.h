@@ -13,7 +13,7 @@ public:
     SavedFileRepository(store::ModelContext& context, ShortcutRepositoryProtocol& shortcutRepository);
 
     std::vector<std::shared_ptr<SavedFile>> fetchSavedFiles() override;
-    void save(const std::shared_ptr<SavedFile>& file) override;
+    store::StoreResult<void> save(const std::shared_ptr<SavedFile>& file) override;
 
 private:
     store::ModelContext& m_context;

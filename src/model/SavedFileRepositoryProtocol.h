@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/SavedFile.h"
+#include "platform/store/StoreResult.h"
 
 #include <functional>
 #include <memory>
@@ -18,8 +19,9 @@ public:
 
     // Every saved file, oldest first; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<SavedFile>> fetchSavedFiles() = 0;
-    // Inserts and saves; a second file with the same path is stored too.
-    virtual void save(const std::shared_ptr<SavedFile>& file) = 0;
+    // Inserts and saves; a second file with the same path is stored too. The store's error when
+    // the file was not stored (the repository itself logs nothing).
+    virtual store::StoreResult<void> save(const std::shared_ptr<SavedFile>& file) = 0;
 };
 
 } // namespace quorbi

@@ -46,13 +46,13 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     return records.front();
 }
 
-void SettingsRepository::saveSettings()
+bool SettingsRepository::saveSettings()
 {
     assertMainThread();
     const auto saved = m_context.save();
     if (!saved) {
         AppLogger::database().error("Failed to save settings: %s", saved.error().localizedDescription());
-        return;
+        return false;
     }
     if (m_handedOutFallback) {
         // The caller's record is one the store never saw: whatever it changed (even back to the
@@ -60,10 +60,11 @@ void SettingsRepository::saveSettings()
         AppLogger::database().error(
             "Failed to save settings: %s",
             QStringLiteral("the settings could not be read, so changes to the transient record were not stored"));
-        return;
+        return false;
     }
     if (onSettingsChanged)
         onSettingsChanged();
+    return true;
 }
 
 void SettingsRepository::resetToDefaults()

@@ -20,7 +20,7 @@ public:
     explicit SettingsRepository(store::ModelContext& context);
 
     std::shared_ptr<AppSettings> getSettings() override;
-    void saveSettings() override;
+    bool saveSettings() override;
     void resetToDefaults() override;
 
 private:

@@ -20,8 +20,9 @@ public:
     // new stored one on a store without settings, or an unsaved record with the creation values
     // when the store cannot be read.
     virtual std::shared_ptr<AppSettings> getSettings() = 0;
-    // Saves every pending change of the main context.
-    virtual void saveSettings() = 0;
+    // Saves every pending change of the main context; false (after logging why) when the
+    // settings were not stored.
+    virtual bool saveSettings() = 0;
     // Writes the reset values into the settings record and saves.
     virtual void resetToDefaults() = 0;
 };

@@ -1,26 +1,33 @@
 #pragma once
 
 #include "model/IconDataCacheEvicting.h"
+#include "services/EvictingCache.h"
 
 #include <QByteArray>
-#include <QCache>
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
 namespace quorbi {
 
+class DesktopIconProvider;
+
 // Rendered application icons (PNG data) kept in memory by key, so the ring does not render the
-// same application's icon each time it fills its slots. The store evicts entries on its own
-// once it holds `countLimit` of them; every reader treats a missing entry as a miss. The only
-// key family is "bundle:" followed by an application identifier, compared exactly.
+// same application's icon each time it fills its slots, and the images decoded from icon data,
+// so a slot's picture is not decoded each time it is drawn. Both stores evict entries on their
+// own once they hold `countLimit` of them; every reader treats a missing entry as a miss. The
+// data cache's only key family is "bundle:" followed by an application identifier, compared
+// exactly.
 //
 // The stores are safe to use from any thread; the rest of the class belongs to the GUI thread.
 class IconCache : public IconDataCacheEvicting {
 public:
     static constexpr int countLimit = 200;
+    static constexpr int iconSize = 128;
 
     // Renders the icon of the installed application with this identifier; nothing when no such
     // application is found.
@@ -51,10 +58,31 @@ public:
     // Until a renderer is set every miss yields nothing.
     void setApplicationIconRenderer(ApplicationIconRenderer renderer);
 
+    // The image decoded from icon data, from the image cache or decoded and kept. Data that is
+    // not an image gives nothing and is not kept, so it is decoded again next time.
+    std::optional<QImage> image(const QByteArray& iconData);
+    int imageCount() const;
+
+    // The desktop's pictures behind the operations below; installDesktopIcons sets it.
+    void setIconProvider(std::shared_ptr<const DesktopIconProvider> provider);
+    // The uncached rendering behind iconData; nothing without a provider.
+    std::optional<QByteArray> appIconPNGData(const QString& bundleIdentifier) const;
+    // The desktop's icon of a path, at 128 x 128; never cached.
+    std::optional<QByteArray> iconDataForPath(const QString& path) const;
+    // A terminal's picture as the desktop gives it, neither resized nor encoded.
+    std::optional<QImage> terminalAppIcon(const std::optional<QString>& bundleIdentifier) const;
+    // The whole image stretched onto a width x height canvas, as PNG; any thread.
+    static std::optional<QByteArray> resizedPNGData(const QImage& image, int width, int height);
+
 private:
-    mutable std::mutex m_mutex;
-    mutable QCache<QString, QByteArray> m_dataCache; // looking up refreshes an entry's age
+    EvictingCache<QString, QByteArray> m_dataCache;
+    EvictingCache<QByteArray, QImage> m_imageCache;
     ApplicationIconRenderer m_renderer;
+    std::shared_ptr<const DesktopIconProvider> m_provider;
 };
+
+// Gives the cache the desktop's icons: its provider, and the renderer of application icons
+// through the cache's hook.
+void installDesktopIcons(IconCache& cache, std::shared_ptr<const DesktopIconProvider> provider);
 
 } // namespace quorbi

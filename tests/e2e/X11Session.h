@@ -6,6 +6,7 @@
 #include "platform/log/LogStore.h"
 #include "platform/x11/XConnection.h"
 #include "platform/x11/XcbXkb.h"
+#include "support/TestServices.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         display = qgetenv("QUORBI_TEST_DISPLAY");
-        if (display.isEmpty())
-            GTEST_SKIP() << "QUORBI_TEST_DISPLAY is not set; scripts/test starts Xvfb and sets it";
+        QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
         keepServerFromResetting();
         connection = quorbi::x11::XConnection::open(display);
         if (!connection) {

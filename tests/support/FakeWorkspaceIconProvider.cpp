@@ -19,20 +19,32 @@ void FakeWorkspaceIconProvider::setPathIcon(const QString& path, const QByteArra
 
 std::optional<QByteArray> FakeWorkspaceIconProvider::applicationIconData(const QString& bundleIdentifier) const
 {
-    m_lookups << QStringLiteral("app:") + bundleIdentifier;
+    remember(QStringLiteral("app:") + bundleIdentifier);
     return find(m_applications, bundleIdentifier);
 }
 
 std::optional<QByteArray> FakeWorkspaceIconProvider::applicationIconDataForPath(const QString& appPath) const
 {
-    m_lookups << QStringLiteral("appPath:") + appPath;
+    remember(QStringLiteral("appPath:") + appPath);
     return find(m_applicationPaths, appPath);
 }
 
 std::optional<QByteArray> FakeWorkspaceIconProvider::iconDataForPath(const QString& path) const
 {
-    m_lookups << QStringLiteral("path:") + path;
+    remember(QStringLiteral("path:") + path);
     return find(m_paths, path);
+}
+
+QStringList FakeWorkspaceIconProvider::lookups() const
+{
+    std::lock_guard lock(m_lock.mutex);
+    return m_lookups;
+}
+
+void FakeWorkspaceIconProvider::remember(const QString& lookup) const
+{
+    std::lock_guard lock(m_lock.mutex);
+    m_lookups << lookup;
 }
 
 std::optional<QByteArray> FakeWorkspaceIconProvider::find(const QHash<QString, QByteArray>& icons, const QString& key)

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <mutex>
+
 namespace quorbi {
 
 // A WorkspaceIconProvider for tests: answers the icons it was given and nothing for the rest,
@@ -19,14 +21,24 @@ public:
     std::optional<QByteArray> applicationIconDataForPath(const QString& appPath) const override;
     std::optional<QByteArray> iconDataForPath(const QString& path) const override;
 
-    const QStringList& lookups() const { return m_lookups; }
+    QStringList lookups() const;
 
 private:
+    void remember(const QString& lookup) const;
     static std::optional<QByteArray> find(const QHash<QString, QByteArray>& icons, const QString& key);
 
     QHash<QString, QByteArray> m_applications;
     QHash<QString, QByteArray> m_applicationPaths;
     QHash<QString, QByteArray> m_paths;
+    // Lookups may come from several threads at once (services render icons on workers).
+    // A copy of the fake gets a lock of its own.
+    struct Lock {
+        Lock() = default;
+        Lock(const Lock&) { }
+        Lock& operator=(const Lock&) { return *this; }
+        std::mutex mutex;
+    };
+    mutable Lock m_lock;
     mutable QStringList m_lookups;
 };
 

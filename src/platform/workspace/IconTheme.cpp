@@ -1,0 +1,253 @@
+#include "platform/workspace/IconTheme.h"
+
+#include "platform/workspace/Gio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+
+namespace quorbi::workspace {
+
+namespace {
+
+const QString hicolor = QStringLiteral("hicolor");
+const std::array<const char*, 3> extensions{".png", ".svg", ".xpm"};
+
+int intKey(GKeyFile* file, const char* group, const char* key, int fallback)
+{
+    GError* raw = nullptr;
+    const int value = g_key_file_get_integer(file, group, key, &raw);
+    if (raw) {
+        g_error_free(raw);
+        return fallback;
+    }
+    return value;
+}
+
+QStringList listKey(GKeyFile* file, const char* group, const char* key)
+{
+    GStrvPtr values(g_key_file_get_string_list(file, group, key, nullptr, nullptr));
+    QStringList list;
+    if (values) {
+        for (gchar** value = values.get(); *value; ++value) {
+            const QString item = QString::fromUtf8(*value).trimmed();
+            if (!item.isEmpty())
+                list << item;
+        }
+    }
+    return list;
+}
+
+QString stripImageExtension(const QString& name)
+{
+    for (const char* extension : extensions) {
+        if (name.endsWith(QLatin1String(extension)))
+            return name.chopped(4);
+    }
+    return name;
+}
+
+} // namespace
+
+QString IconTheme::systemThemeName()
+{
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
+    const QString name = QIcon::themeName();
+    return name.isEmpty() ? hicolor : name;
+}
+
+QStringList IconTheme::defaultBaseFolders()
+{
+    QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty())
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    folders << dataHome + QStringLiteral("/icons");
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts))
+        folders << dir + QStringLiteral("/icons");
+    return folders;
+}
+
+QStringList IconTheme::defaultPixmapFolders()
+{
+    return {QStringLiteral("/usr/share/pixmaps")};
+}
+
+IconTheme::IconTheme(QString themeName, QStringList baseFolders, QStringList pixmapFolders)
+    : m_themeName(themeName.isEmpty() ? hicolor : std::move(themeName))
+    , m_baseFolders(std::move(baseFolders))
+    , m_pixmapFolders(std::move(pixmapFolders))
+{
+}
+
+std::optional<QString> IconTheme::lookup(const QString& name, int size) const
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    if (QDir::isAbsolutePath(name)) {
+        if (QFileInfo(name).isFile())
+            return name;
+        return std::nullopt;
+    }
+    if (name.contains(u'/') || name.startsWith(u'.'))
+        return std::nullopt;
+
+    const QString key = QString::number(size) + u':' + name;
+    std::lock_guard lock(m_mutex);
+    const auto cached = m_found.constFind(key);
+    if (cached != m_found.constEnd())
+        return cached.value();
+    auto found = lookupLocked(stripImageExtension(name), size);
+    m_found.insert(key, found);
+    return found;
+}
+
+std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) const
+{
+    for (const Theme* theme : chainLocked()) {
+        std::optional<QString> best;
+        int bestDistance = INT_MAX;
+        for (const Directory& directory : theme->directories) {
+            const int d = distance(directory, size);
+            if (d >= bestDistance)
+                continue;
+            for (const QString& base : m_baseFolders) {
+                const QString folder = base + u'/' + theme->name + u'/' + directory.path;
+                const QSet<QString>& files = listingLocked(folder);
+                for (const char* extension : extensions) {
+                    const QString file = name + QLatin1String(extension);
+                    if (files.contains(file)) {
+                        best = folder + u'/' + file;
+                        bestDistance = d;
+                        break;
+                    }
+                }
+                if (bestDistance == d)
+                    break;
+            }
+        }
+        if (best)
+            return best;
+    }
+    for (const QString& folder : m_pixmapFolders) {
+        const QSet<QString>& files = listingLocked(folder);
+        for (const char* extension : extensions) {
+            const QString file = name + QLatin1String(extension);
+            if (files.contains(file))
+                return folder + u'/' + file;
+        }
+    }
+    return std::nullopt;
+}
+
+// 0 for a directory whose icons fit the size; then the sizes above it by how far above, and
+// after all of those the sizes below it by how far below.
+int IconTheme::distance(const Directory& directory, int size)
+{
+    const int scale = std::max(directory.scale, 1);
+    switch (directory.type) {
+    case DirectoryType::Scalable:
+        return 0;
+    case DirectoryType::Threshold:
+        if (std::abs(directory.size - size / scale) <= directory.threshold)
+            return 0;
+        break;
+    case DirectoryType::Fixed:
+        break;
+    }
+    const int pixels = directory.size * scale;
+    if (pixels == size)
+        return 0;
+    if (pixels > size)
+        return pixels - size;
+    return 1'000'000 + (size - pixels);
+}
+
+const IconTheme::Theme* IconTheme::themeLocked(const QString& name) const
+{
+    const auto known = m_themes.find(name);
+    if (known != m_themes.end())
+        return known->second ? &*known->second : nullptr;
+
+    std::optional<Theme> theme;
+    for (const QString& base : m_baseFolders) {
+        const QString index = base + u'/' + name + QStringLiteral("/index.theme");
+        GKeyFilePtr file(g_key_file_new());
+        g_key_file_set_list_separator(file.get(), ',');
+        if (!g_key_file_load_from_file(file.get(), QFile::encodeName(index).constData(), G_KEY_FILE_NONE, nullptr))
+            continue;
+        Theme parsed;
+        parsed.name = name;
+        parsed.inherits = listKey(file.get(), "Icon Theme", "Inherits");
+        QStringList directories = listKey(file.get(), "Icon Theme", "Directories");
+        directories << listKey(file.get(), "Icon Theme", "ScaledDirectories");
+        for (const QString& path : directories) {
+            const QByteArray group = path.toUtf8();
+            if (!g_key_file_has_group(file.get(), group.constData()))
+                continue;
+            Directory directory;
+            directory.path = path;
+            directory.size = intKey(file.get(), group.constData(), "Size", 0);
+            if (directory.size <= 0)
+                continue;
+            directory.scale = intKey(file.get(), group.constData(), "Scale", 1);
+            directory.minSize = intKey(file.get(), group.constData(), "MinSize", directory.size);
+            directory.maxSize = intKey(file.get(), group.constData(), "MaxSize", directory.size);
+            directory.threshold = intKey(file.get(), group.constData(), "Threshold", 2);
+            GCharPtr type(g_key_file_get_string(file.get(), group.constData(), "Type", nullptr));
+            const QString typeText = fromUtf8(type.get());
+            if (typeText == QLatin1String("Fixed"))
+                directory.type = DirectoryType::Fixed;
+            else if (typeText == QLatin1String("Scalable"))
+                directory.type = DirectoryType::Scalable;
+            parsed.directories.push_back(directory);
+        }
+        theme = std::move(parsed);
+        break;
+    }
+    const auto inserted = m_themes.emplace(name, std::move(theme)).first;
+    return inserted->second ? &*inserted->second : nullptr;
+}
+
+std::vector<const IconTheme::Theme*> IconTheme::chainLocked() const
+{
+    std::vector<const Theme*> chain;
+    QStringList pending{m_themeName};
+    QSet<QString> seen;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (seen.contains(name) || name == hicolor)
+            continue;
+        seen.insert(name);
+        if (const Theme* theme = themeLocked(name)) {
+            chain.push_back(theme);
+            pending = theme->inherits + pending;
+        }
+    }
+    if (const Theme* theme = themeLocked(hicolor))
+        chain.push_back(theme);
+    return chain;
+}
+
+const QSet<QString>& IconTheme::listingLocked(const QString& folder) const
+{
+    auto known = m_listings.find(folder);
+    if (known != m_listings.end())
+        return known.value();
+    QSet<QString> files;
+    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Readable))
+        files.insert(file);
+    return m_listings.insert(folder, std::move(files)).value();
+}
+
+} // namespace quorbi::workspace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace quorbi::workspace {
+
+// Finds icon files by name in an icon theme, its inherited themes and hicolor, then in the
+// pixmap folders; an absolute path names its file directly. Unlike QIcon::fromTheme it may be
+// used from any thread: what it learns of the themes and folders is kept under a lock.
+class IconTheme {
+public:
+    static constexpr int defaultSize = 128;
+
+    // The desktop's theme (QIcon::themeName()), hicolor when there is none. GUI thread only.
+    static QString systemThemeName();
+    // ~/.icons, $XDG_DATA_HOME/icons and each $XDG_DATA_DIRS/*/icons, read from the environment.
+    static QStringList defaultBaseFolders();
+    static QStringList defaultPixmapFolders();
+
+    explicit IconTheme(QString themeName, QStringList baseFolders = defaultBaseFolders(),
+                       QStringList pixmapFolders = defaultPixmapFolders());
+    IconTheme(const IconTheme&) = delete;
+    IconTheme& operator=(const IconTheme&) = delete;
+
+    const QString& themeName() const { return m_themeName; }
+
+    // The PNG, SVG or XPM file of the icon whose pixel size is nearest `size` from above (the
+    // largest below when none is as large; a scalable one counts as any size). The first theme
+    // of the chain that has the icon at all answers. A relative name with "/" in it, or an
+    // absolute path to nothing, gives nothing.
+    std::optional<QString> lookup(const QString& name, int size = defaultSize) const;
+
+private:
+    enum class DirectoryType { Fixed, Scalable, Threshold };
+    struct Directory {
+        QString path;
+        int size = 0;
+        int scale = 1;
+        int minSize = 0;
+        int maxSize = 0;
+        int threshold = 2;
+        DirectoryType type = DirectoryType::Threshold;
+    };
+    struct Theme {
+        QString name;
+        QStringList inherits;
+        std::vector<Directory> directories;
+    };
+
+    // Callers hold m_mutex.
+    const Theme* themeLocked(const QString& name) const;
+    std::vector<const Theme*> chainLocked() const;
+    const QSet<QString>& listingLocked(const QString& folder) const;
+    std::optional<QString> lookupLocked(const QString& name, int size) const;
+    static int distance(const Directory& directory, int size);
+
+    QString m_themeName;
+    QStringList m_baseFolders;
+    QStringList m_pixmapFolders;
+
+    mutable std::mutex m_mutex;
+    mutable std::map<QString, std::optional<Theme>> m_themes;
+    mutable QHash<QString, QSet<QString>> m_listings;
+    mutable QHash<QString, std::optional<QString>> m_found; // "size:name" -> file
+};
+
+} // namespace quorbi::workspace

@@ -1,0 +1,242 @@
+// Icon lookup in a fixture theme with a parent, hicolor and a pixmap folder; decoding with
+// limits; icons of paths; stretching onto a canvas.
+#include "platform/workspace/Icons.h"
+
+#include "support/WorkspaceFixture.h"
+#include "support/DesktopFixture.h"
+
+#include "QtPrinters.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quorbi;
+using quorbi::workspace::Icons;
+using quorbi::workspace::IconTheme;
+
+namespace {
+
+const char* const svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">
+<rect x="0" y="0" width="16" height="16" fill="#00ff00"/></svg>)";
+
+QByteArray png(int side, QColor color = Qt::red)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid PNG whose header claims side x side pixels.
+QByteArray pngClaiming(quint32 side)
+{
+    QByteArray data = png(1);
+    // Signature (8), length (4), "IHDR" (4), width (4), height (4), ... CRC after 13 bytes.
+    qToBigEndian(side, data.data() + 16);
+    qToBigEndian(side, data.data() + 20);
+    qToBigEndian(crc32(data.mid(12, 17)), data.data() + 29);
+    return data;
+}
+
+void write(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+QString themeIndex(const QString& inherits)
+{
+    return QStringLiteral("[Icon Theme]\nName=Fixture\n%1"
+                          "Directories=48x48/apps,128x128/apps,256x256/apps,scalable/apps,32x32@2/apps\n"
+                          "[48x48/apps]\nSize=48\nType=Fixed\n"
+                          "[128x128/apps]\nSize=128\nType=Fixed\n"
+                          "[256x256/apps]\nSize=256\nType=Fixed\n"
+                          "[scalable/apps]\nSize=64\nMinSize=8\nMaxSize=512\nType=Scalable\n"
+                          "[32x32@2/apps]\nSize=32\nScale=2\nType=Fixed\n")
+        .arg(inherits.isEmpty() ? QString() : QStringLiteral("Inherits=%1\n").arg(inherits));
+}
+
+class IconsTest : public ::testing::Test {
+protected:
+    IconsTest()
+    {
+        workspaceFixture();
+        const QString base = root.path() + "/icons";
+        write(base + "/Fixture/index.theme", themeIndex("FixtureParent").toUtf8());
+        write(base + "/FixtureParent/index.theme", themeIndex("").toUtf8());
+        write(base + "/hicolor/index.theme", themeIndex("").toUtf8());
+        // A second base folder adds files to the same theme.
+        write(root.path() + "/more-icons/Fixture/index.theme", themeIndex("").toUtf8());
+
+        put(base + "/Fixture/48x48/apps/both-sizes.png", 48);
+        put(base + "/Fixture/256x256/apps/both-sizes.png", 256);
+        put(base + "/Fixture/48x48/apps/small-only.png", 48);
+        put(base + "/Fixture/128x128/apps/exact.png", 128);
+        put(base + "/Fixture/256x256/apps/exact.png", 256);
+        write(base + "/Fixture/scalable/apps/vector.svg", svg);
+        put(base + "/Fixture/48x48/apps/vector.png", 48);
+        put(base + "/Fixture/32x32@2/apps/doubled.png", 64);
+        put(base + "/Fixture/48x48/apps/doubled.png", 48);
+        put(root.path() + "/more-icons/Fixture/256x256/apps/second-base.png", 256);
+        put(base + "/FixtureParent/256x256/apps/parent-only.png", 256);
+        put(base + "/Fixture/48x48/apps/theme-first.png", 48);
+        put(base + "/FixtureParent/256x256/apps/theme-first.png", 256);
+        put(base + "/hicolor/128x128/apps/hicolor-only.png", 128);
+        put(root.path() + "/pixmaps/pixmap-only.xpm", 0);
+        put(base + "/hicolor/128x128/apps/text-plain.png", 128);
+        put(base + "/hicolor/128x128/apps/folder.png", 128);
+        put(base + "/hicolor/128x128/apps/from-entry.png", 128);
+
+        theme = std::make_shared<IconTheme>(QStringLiteral("Fixture"),
+                                            QStringList{base, root.path() + "/more-icons", root.path() + "/none"},
+                                            QStringList{root.path() + "/pixmaps"});
+    }
+
+    // side 0: a small XPM
+    void put(const QString& path, int side)
+    {
+        if (side == 0) {
+            write(path, "/* XPM */\nstatic char * x[] = {\"2 2 1 1\", \". c #0000FF\", \"..\", \"..\"};\n");
+            return;
+        }
+        write(path, png(side));
+    }
+
+    QString relative(const std::optional<QString>& path) const
+    {
+        return path ? QDir(root.path()).relativeFilePath(*path) : QString();
+    }
+
+    QTemporaryDir root;
+    std::shared_ptr<IconTheme> theme;
+};
+
+} // namespace
+
+TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheIcon)
+{
+    struct Case {
+        QString name;
+        QString expected; // relative to the fixture root; empty: nothing
+    };
+    const Case cases[] = {
+        {"both-sizes", "icons/Fixture/256x256/apps/both-sizes.png"},
+        {"both-sizes.png", "icons/Fixture/256x256/apps/both-sizes.png"},
+        {"small-only", "icons/Fixture/48x48/apps/small-only.png"},
+        {"exact", "icons/Fixture/128x128/apps/exact.png"},
+        {"vector", "icons/Fixture/scalable/apps/vector.svg"},
+        {"doubled", "icons/Fixture/32x32@2/apps/doubled.png"},
+        {"second-base", "more-icons/Fixture/256x256/apps/second-base.png"},
+        {"parent-only", "icons/FixtureParent/256x256/apps/parent-only.png"},
+        {"theme-first", "icons/Fixture/48x48/apps/theme-first.png"},
+        {"hicolor-only", "icons/hicolor/128x128/apps/hicolor-only.png"},
+        {"pixmap-only", "pixmaps/pixmap-only.xpm"},
+        {"missing", ""},
+        {"", ""},
+        {"../Fixture/48x48/apps/small-only", ""},
+        {"48x48/apps/small-only", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relative(theme->lookup(c.name)), c.expected) << c.name.toStdString();
+
+    const QString absolute = root.path() + "/icons/Fixture/48x48/apps/small-only.png";
+    EXPECT_EQ(theme->lookup(absolute), absolute);
+    EXPECT_EQ(theme->lookup(root.path() + "/nothing.png"), std::nullopt);
+}
+
+TEST_F(IconsTest, DecodingRefusesWhatIsTooLargeTruncatedOrNotAnImage)
+{
+    write(root.path() + "/ok.png", png(256));
+    write(root.path() + "/huge.png", pngClaiming(100000));
+    write(root.path() + "/truncated.png", png(256).left(60));
+    write(root.path() + "/text.png", "not an image at all");
+    write(root.path() + "/vector.svg", svg);
+    write(root.path() + "/broken.svg", "<svg");
+
+    struct Case {
+        QString file;
+        QSize size; // empty: nothing
+    };
+    const Case cases[] = {
+        {"ok.png", QSize(256, 256)},     {"huge.png", QSize()},
+        {"truncated.png", QSize()},      {"text.png", QSize()},
+        {"vector.svg", QSize(128, 128)}, {"broken.svg", QSize()},
+        {"missing.png", QSize()},        {"pixmaps/pixmap-only.xpm", QSize(2, 2)},
+    };
+    for (const Case& c : cases) {
+        const auto image = Icons::loadImage(root.path() + u'/' + c.file);
+        EXPECT_EQ(image ? image->size() : QSize(), c.size) << c.file.toStdString();
+    }
+    const auto vector = Icons::loadImage(root.path() + "/vector.svg");
+    ASSERT_TRUE(vector);
+    EXPECT_EQ(vector->pixelColor(64, 64), QColor(0, 255, 0));
+    EXPECT_EQ(vector->pixelColor(0, 127), QColor(0, 255, 0));
+}
+
+TEST_F(IconsTest, PathsGiveTheirEntrysIconOrTheIconOfTheirType)
+{
+    const Icons icons(theme);
+    write(root.path() + "/notes.txt", "plain words\n");
+    const QString entry = DesktopFixture::writeEntry(root.path() + "/data", "app",
+                                                     "Type=Application\nName=App\nExec=true\nIcon=from-entry");
+    QDir().mkpath(root.path() + "/folder");
+
+    EXPECT_TRUE(icons.imageForPath(root.path() + "/notes.txt"));
+    EXPECT_TRUE(icons.imageForPath(root.path() + "/not-there.txt")) << "guessed from the name";
+    EXPECT_TRUE(icons.imageForPath(root.path() + "/folder"));
+    const auto fromEntry = icons.imageForPath(entry);
+    ASSERT_TRUE(fromEntry);
+    EXPECT_EQ(fromEntry->size(), QSize(128, 128));
+    EXPECT_FALSE(icons.imageForPath(QString()));
+    EXPECT_TRUE(icons.imageForIcon(QStringLiteral("vector")));
+    EXPECT_FALSE(icons.imageForIcon(QStringLiteral("missing")));
+}
+
+TEST(IconsResize, TheWholeSourceIsStretchedOntoTheCanvasAndReplacesIt)
+{
+    QImage source(64, 32, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    QPainter painter(&source);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 16, 64, 16, QColor(0, 0, 255, 128));
+    painter.end();
+
+    const auto data = Icons::resizedPNGData(source, 128, 128);
+    ASSERT_TRUE(data);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(*data, "PNG"));
+    EXPECT_EQ(decoded.size(), QSize(128, 128));
+    EXPECT_EQ(decoded.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(decoded.pixelColor(127, 60), QColor(Qt::red));
+    const QColor bottom = decoded.pixelColor(127, 127);
+    EXPECT_EQ(bottom.blue(), 255);
+    EXPECT_NEAR(bottom.alpha(), 128, 2) << "the source replaces the canvas, it is not blended";
+
+    EXPECT_FALSE(Icons::resizedPNGData(QImage(), 128, 128));
+    EXPECT_FALSE(Icons::resizedPNGData(source, 0, 128));
+    EXPECT_FALSE(Icons::resizedPNGData(source, 128, 100000));
+}

@@ -1,0 +1,33 @@
+#include "support/FakeCatalogueRepositories.h"
+
+#include "model/SettingsDefaults.h"
+
+namespace quorbi {
+
+store::StoreResult<void> FakeSavedFileRepository::save(const std::shared_ptr<SavedFile>& file)
+{
+    ++saveCalls;
+    if (failSaves)
+        return store::StoreError{store::StoreError::Kind::SaveFailed, QStringLiteral("disk I/O error")};
+    files.push_back(file);
+    if (onDataChanged)
+        onDataChanged();
+    return {};
+}
+
+FakeSettingsRepository::FakeSettingsRepository()
+    : settings(SettingsDefaults::makeRecord())
+{
+}
+
+bool FakeSettingsRepository::saveSettings()
+{
+    ++saveCalls;
+    if (failSaves)
+        return false;
+    if (onSettingsChanged)
+        onSettingsChanged();
+    return true;
+}
+
+} // namespace quorbi
