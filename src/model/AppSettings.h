@@ -21,8 +21,8 @@ namespace quorbi {
 // the catalogue tile sizes, the launch-key badge and the user's own folder and file lists.
 // The store does not enforce that only one exists; the settings repository does.
 //
-// Its attributes are the settings table QUORBI_SETTINGS_ATTRIBUTES (the ones the configuration
-// document carries too) plus five of its own: `id`, `customFoldersData`, `customFilesData`,
+// Its attributes are the rows of QUORBI_SETTINGS_ATTRIBUTES (shared/config/SettingsAttributes.h,
+// the ones the configuration document carries too) plus five of its own: `id`, `customFoldersData`, `customFilesData`,
 // `createdAt` and `updatedAt`. Each has a getter and a setter of the same name as the attribute
 // (`globalHotkey()`, `setGlobalHotkey(…)`) taking the type the table gives.
 class AppSettings : public ModelRecord {
