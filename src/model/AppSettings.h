@@ -22,9 +22,9 @@ namespace quorbi {
 // The store does not enforce that only one exists; the settings repository does.
 //
 // Its attributes are the rows of QUORBI_SETTINGS_ATTRIBUTES (shared/config/SettingsAttributes.h,
-// the ones the configuration document carries too) plus five of its own: `id`, `customFoldersData`, `customFilesData`,
-// `createdAt` and `updatedAt`. Each has a getter and a setter of the same name as the attribute
-// (`globalHotkey()`, `setGlobalHotkey(…)`) taking the type the table gives.
+// the ones the configuration document carries too) plus five of its own: `id`,
+// `customFoldersData`, `customFilesData`, `createdAt` and `updatedAt`. Each has a getter named
+// like the attribute and a setter (`globalHotkey()`, `setGlobalHotkey(…)`) of the table's type.
 class AppSettings : public ModelRecord {
     Q_OBJECT
 public:
