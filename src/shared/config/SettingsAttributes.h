@@ -10,9 +10,9 @@ namespace quorbi {
 
 // The settings attributes that the settings record (model/AppSettings) and the configuration
 // document (ConfigData) both carry, listed once so that the two cannot drift apart. The list lives
-// here, below both, because the document may not see the store's record types; the record's
-// identifier, its two stored custom lists and its dates are not in the document and are written
-// out in AppSettings itself.
+// in shared, where both can see it (shared may not include model); the record's identifier, its
+// two stored custom lists and its dates are not in the document and are written out in
+// AppSettings itself.
 //
 // One row per attribute, in the document's key order (the order in which a document is read, so
 // the first failing key of a broken document is the one reported; the store's own declaration
