@@ -15,16 +15,24 @@ namespace quorbi {
 // A named set of rings with their slots; one menu is active at a time and is the one the ring
 // shows. Rings and shortcuts name their menu by its `id` (`menuId`); nothing in the store ties
 // them together.
+//
+// Its attributes in the store's declaration order, the dates aside, one row each: name, setter,
+// Type (see ModelRecord.h). Values, the accessors and create() are made from this list.
+// clang-format off
+#define QUORBI_MENU_ATTRIBUTES(X) \
+    X(id, setId, QUuid) \
+    X(name, setName, QString) \
+    X(index, setIndex, std::int64_t) \
+    X(isActive, setIsActive, bool) \
+    X(hotkey, setHotkey, std::optional<QString>)
+// clang-format on
+
 class Menu : public ModelRecord {
     Q_OBJECT
 public:
     // Every value a creator supplies, in declaration order; the dates are set by create().
     struct Values {
-        QUuid id;
-        QString name;
-        std::int64_t index = 0;
-        bool isActive = false;
-        std::optional<QString> hotkey;
+        QUORBI_MENU_ATTRIBUTES(QUORBI_RECORD_VALUE)
     };
 
     // An empty record, as the store makes one before filling it from a row.
@@ -36,20 +44,9 @@ public:
 
     static const store::EntityDescription& entityDescription();
 
-    QUuid id() const;
-    void setId(const QUuid& value);
-    QString name() const;
-    void setName(const QString& value);
-    std::int64_t index() const;
-    void setIndex(std::int64_t value);
-    bool isActive() const;
-    void setIsActive(bool value);
-    std::optional<QString> hotkey() const;
-    void setHotkey(const std::optional<QString>& value);
-    store::StoreDate createdAt() const;
-    void setCreatedAt(store::StoreDate value);
-    store::StoreDate updatedAt() const;
-    void setUpdatedAt(store::StoreDate value);
+    QUORBI_MENU_ATTRIBUTES(QUORBI_RECORD_ACCESSORS)
+    QUORBI_RECORD_ACCESSORS(createdAt, setCreatedAt, store::StoreDate)
+    QUORBI_RECORD_ACCESSORS(updatedAt, setUpdatedAt, store::StoreDate)
 };
 
 } // namespace quorbi

@@ -14,21 +14,29 @@ namespace quorbi {
 
 // One ring of slots in a menu. `index` counts from 1; shortcuts name their ring by it. A ring
 // whose `isAutoCreated` is true was made for the running-apps filter and belongs to no menu.
+//
+// Its attributes in the store's declaration order, the dates aside, one row each: name, setter,
+// Type (see ModelRecord.h). Values, the accessors and create() are made from this list.
+// clang-format off
+#define QUORBI_RING_ATTRIBUTES(X) \
+    X(id, setId, QUuid) \
+    X(index, setIndex, std::int64_t) \
+    X(radius, setRadius, double) \
+    X(maxCapacity, setMaxCapacity, std::int64_t) \
+    X(isVisible, setIsVisible, bool) \
+    X(startAngle, setStartAngle, double) \
+    X(isAutoCreated, setIsAutoCreated, std::optional<bool>) \
+    X(menuId, setMenuId, std::optional<QUuid>) \
+    X(spacing, setSpacing, std::optional<double>) \
+    X(scale, setScale, std::optional<double>)
+// clang-format on
+
 class Ring : public ModelRecord {
     Q_OBJECT
 public:
     // Every value a creator supplies, in declaration order; the dates are set by create().
     struct Values {
-        QUuid id;
-        std::int64_t index = 0;
-        double radius = 0.0;
-        std::int64_t maxCapacity = 0;
-        bool isVisible = false;
-        double startAngle = 0.0;
-        std::optional<bool> isAutoCreated;
-        std::optional<QUuid> menuId;
-        std::optional<double> spacing;
-        std::optional<double> scale;
+        QUORBI_RING_ATTRIBUTES(QUORBI_RECORD_VALUE)
     };
 
     // An empty record, as the store makes one before filling it from a row.
@@ -40,30 +48,9 @@ public:
 
     static const store::EntityDescription& entityDescription();
 
-    QUuid id() const;
-    void setId(const QUuid& value);
-    std::int64_t index() const;
-    void setIndex(std::int64_t value);
-    double radius() const;
-    void setRadius(double value);
-    std::int64_t maxCapacity() const;
-    void setMaxCapacity(std::int64_t value);
-    bool isVisible() const;
-    void setIsVisible(bool value);
-    double startAngle() const;
-    void setStartAngle(double value);
-    std::optional<bool> isAutoCreated() const;
-    void setIsAutoCreated(const std::optional<bool>& value);
-    std::optional<QUuid> menuId() const;
-    void setMenuId(const std::optional<QUuid>& value);
-    std::optional<double> spacing() const;
-    void setSpacing(const std::optional<double>& value);
-    std::optional<double> scale() const;
-    void setScale(const std::optional<double>& value);
-    store::StoreDate createdAt() const;
-    void setCreatedAt(store::StoreDate value);
-    store::StoreDate updatedAt() const;
-    void setUpdatedAt(store::StoreDate value);
+    QUORBI_RING_ATTRIBUTES(QUORBI_RECORD_ACCESSORS)
+    QUORBI_RECORD_ACCESSORS(createdAt, setCreatedAt, store::StoreDate)
+    QUORBI_RECORD_ACCESSORS(updatedAt, setUpdatedAt, store::StoreDate)
 };
 
 } // namespace quorbi

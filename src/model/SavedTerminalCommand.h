@@ -13,16 +13,24 @@
 namespace quorbi {
 
 // An entry of the catalogue of terminal commands.
+//
+// Its attributes in the store's declaration order, the dates aside, one row each: name, setter,
+// Type (see ModelRecord.h). Values, the accessors and create() are made from this list.
+// clang-format off
+#define QUORBI_SAVED_TERMINAL_COMMAND_ATTRIBUTES(X) \
+    X(id, setId, QUuid) \
+    X(name, setName, QString) \
+    X(command, setCommand, QString) \
+    X(terminalApp, setTerminalApp, std::optional<QString>) \
+    X(iconData, setIconData, std::optional<QByteArray>)
+// clang-format on
+
 class SavedTerminalCommand : public ModelRecord {
     Q_OBJECT
 public:
     // Every value a creator supplies, in declaration order; the dates are set by create().
     struct Values {
-        QUuid id;
-        QString name;
-        QString command;
-        std::optional<QString> terminalApp;
-        std::optional<QByteArray> iconData;
+        QUORBI_SAVED_TERMINAL_COMMAND_ATTRIBUTES(QUORBI_RECORD_VALUE)
     };
 
     // An empty record, as the store makes one before filling it from a row.
@@ -34,18 +42,8 @@ public:
 
     static const store::EntityDescription& entityDescription();
 
-    QUuid id() const;
-    void setId(const QUuid& value);
-    QString name() const;
-    void setName(const QString& value);
-    QString command() const;
-    void setCommand(const QString& value);
-    std::optional<QString> terminalApp() const;
-    void setTerminalApp(const std::optional<QString>& value);
-    std::optional<QByteArray> iconData() const;
-    void setIconData(const std::optional<QByteArray>& value);
-    store::StoreDate createdAt() const;
-    void setCreatedAt(store::StoreDate value);
+    QUORBI_SAVED_TERMINAL_COMMAND_ATTRIBUTES(QUORBI_RECORD_ACCESSORS)
+    QUORBI_RECORD_ACCESSORS(createdAt, setCreatedAt, store::StoreDate)
 };
 
 } // namespace quorbi

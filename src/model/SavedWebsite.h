@@ -13,18 +13,26 @@
 namespace quorbi {
 
 // An entry of the catalogue of web sites from which slots are filled.
+//
+// Its attributes in the store's declaration order, the dates aside, one row each: name, setter,
+// Type (see ModelRecord.h). Values, the accessors and create() are made from this list.
+// clang-format off
+#define QUORBI_SAVED_WEBSITE_ATTRIBUTES(X) \
+    X(id, setId, QUuid) \
+    X(name, setName, QString) \
+    X(url, setUrl, QString) \
+    X(preferredBrowser, setPreferredBrowser, std::optional<QString>) \
+    X(iconData, setIconData, std::optional<QByteArray>) \
+    X(iconType, setIconType, std::optional<QString>) \
+    X(emojiText, setEmojiText, std::optional<QString>)
+// clang-format on
+
 class SavedWebsite : public ModelRecord {
     Q_OBJECT
 public:
     // Every value a creator supplies, in declaration order; the dates are set by create().
     struct Values {
-        QUuid id;
-        QString name;
-        QString url;
-        std::optional<QString> preferredBrowser;
-        std::optional<QByteArray> iconData;
-        std::optional<QString> iconType;
-        std::optional<QString> emojiText;
+        QUORBI_SAVED_WEBSITE_ATTRIBUTES(QUORBI_RECORD_VALUE)
     };
 
     // An empty record, as the store makes one before filling it from a row.
@@ -36,22 +44,8 @@ public:
 
     static const store::EntityDescription& entityDescription();
 
-    QUuid id() const;
-    void setId(const QUuid& value);
-    QString name() const;
-    void setName(const QString& value);
-    QString url() const;
-    void setUrl(const QString& value);
-    std::optional<QString> preferredBrowser() const;
-    void setPreferredBrowser(const std::optional<QString>& value);
-    std::optional<QByteArray> iconData() const;
-    void setIconData(const std::optional<QByteArray>& value);
-    std::optional<QString> iconType() const;
-    void setIconType(const std::optional<QString>& value);
-    std::optional<QString> emojiText() const;
-    void setEmojiText(const std::optional<QString>& value);
-    store::StoreDate createdAt() const;
-    void setCreatedAt(store::StoreDate value);
+    QUORBI_SAVED_WEBSITE_ATTRIBUTES(QUORBI_RECORD_ACCESSORS)
+    QUORBI_RECORD_ACCESSORS(createdAt, setCreatedAt, store::StoreDate)
 };
 
 } // namespace quorbi

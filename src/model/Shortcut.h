@@ -14,28 +14,36 @@ namespace quorbi {
 
 // The content of one slot. Which target attribute is set decides what choosing the slot does;
 // the slot is named by `ringIndex` and `positionInRing` within the menu `menuId`.
+//
+// Its attributes in the store's declaration order, the dates aside, one row each: name, setter,
+// Type (see ModelRecord.h). Values, the accessors and create() are made from this list.
+// clang-format off
+#define QUORBI_SHORTCUT_ATTRIBUTES(X) \
+    X(id, setId, QUuid) \
+    X(name, setName, QString) \
+    X(bundleIdentifier, setBundleIdentifier, std::optional<QString>) \
+    X(appPath, setAppPath, std::optional<QString>) \
+    X(folderPath, setFolderPath, std::optional<QString>) \
+    X(filePath, setFilePath, std::optional<QString>) \
+    X(websiteURL, setWebsiteURL, std::optional<QString>) \
+    X(preferredBrowser, setPreferredBrowser, std::optional<QString>) \
+    X(iconData, setIconData, std::optional<QByteArray>) \
+    X(hotkey, setHotkey, std::optional<QString>) \
+    X(ringIndex, setRingIndex, std::int64_t) \
+    X(positionInRing, setPositionInRing, std::int64_t) \
+    X(isSystemAction, setIsSystemAction, bool) \
+    X(actionType, setActionType, std::optional<QString>) \
+    X(menuId, setMenuId, std::optional<QUuid>) \
+    X(terminalCommand, setTerminalCommand, std::optional<QString>) \
+    X(terminalApp, setTerminalApp, std::optional<QString>)
+// clang-format on
+
 class Shortcut : public ModelRecord {
     Q_OBJECT
 public:
     // Every value a creator supplies, in declaration order; the dates are set by create().
     struct Values {
-        QUuid id;
-        QString name;
-        std::optional<QString> bundleIdentifier;
-        std::optional<QString> appPath;
-        std::optional<QString> folderPath;
-        std::optional<QString> filePath;
-        std::optional<QString> websiteURL;
-        std::optional<QString> preferredBrowser;
-        std::optional<QByteArray> iconData;
-        std::optional<QString> hotkey;
-        std::int64_t ringIndex = 0;
-        std::int64_t positionInRing = 0;
-        bool isSystemAction = false;
-        std::optional<QString> actionType;
-        std::optional<QUuid> menuId;
-        std::optional<QString> terminalCommand;
-        std::optional<QString> terminalApp;
+        QUORBI_SHORTCUT_ATTRIBUTES(QUORBI_RECORD_VALUE)
     };
 
     // An empty record, as the store makes one before filling it from a row.
@@ -47,44 +55,9 @@ public:
 
     static const store::EntityDescription& entityDescription();
 
-    QUuid id() const;
-    void setId(const QUuid& value);
-    QString name() const;
-    void setName(const QString& value);
-    std::optional<QString> bundleIdentifier() const;
-    void setBundleIdentifier(const std::optional<QString>& value);
-    std::optional<QString> appPath() const;
-    void setAppPath(const std::optional<QString>& value);
-    std::optional<QString> folderPath() const;
-    void setFolderPath(const std::optional<QString>& value);
-    std::optional<QString> filePath() const;
-    void setFilePath(const std::optional<QString>& value);
-    std::optional<QString> websiteURL() const;
-    void setWebsiteURL(const std::optional<QString>& value);
-    std::optional<QString> preferredBrowser() const;
-    void setPreferredBrowser(const std::optional<QString>& value);
-    std::optional<QByteArray> iconData() const;
-    void setIconData(const std::optional<QByteArray>& value);
-    std::optional<QString> hotkey() const;
-    void setHotkey(const std::optional<QString>& value);
-    std::int64_t ringIndex() const;
-    void setRingIndex(std::int64_t value);
-    std::int64_t positionInRing() const;
-    void setPositionInRing(std::int64_t value);
-    bool isSystemAction() const;
-    void setIsSystemAction(bool value);
-    std::optional<QString> actionType() const;
-    void setActionType(const std::optional<QString>& value);
-    std::optional<QUuid> menuId() const;
-    void setMenuId(const std::optional<QUuid>& value);
-    std::optional<QString> terminalCommand() const;
-    void setTerminalCommand(const std::optional<QString>& value);
-    std::optional<QString> terminalApp() const;
-    void setTerminalApp(const std::optional<QString>& value);
-    store::StoreDate createdAt() const;
-    void setCreatedAt(store::StoreDate value);
-    store::StoreDate updatedAt() const;
-    void setUpdatedAt(store::StoreDate value);
+    QUORBI_SHORTCUT_ATTRIBUTES(QUORBI_RECORD_ACCESSORS)
+    QUORBI_RECORD_ACCESSORS(createdAt, setCreatedAt, store::StoreDate)
+    QUORBI_RECORD_ACCESSORS(updatedAt, setUpdatedAt, store::StoreDate)
 };
 
 } // namespace quorbi

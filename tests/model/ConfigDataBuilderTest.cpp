@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTimeZone>
 
 using namespace quorbi;
@@ -157,4 +158,40 @@ TEST(ConfigDataBuilder, ApplyingRefreshesTheUpdateDateEvenWhenNothingChanges)
     ConfigDataBuilder::apply(config, *settings, FakeWorkspaceIconProvider());
     EXPECT_GT(settings->updatedAt().secondsSinceReference, 100);
     EXPECT_EQ(settings->createdAt(), created);
+}
+
+TEST(ConfigDataBuilder, ApplyingWritesTheRequiredKeysBeforeTheOptionalOnes)
+{
+    const ConfigData config = build(*newSettings());
+    auto settings = newSettings();
+    QSignalSpy spy(settings.get(), &store::ModelObject::changed);
+    ConfigDataBuilder::apply(config, *settings, FakeWorkspaceIconProvider());
+
+    QStringList announced;
+    for (const QList<QVariant>& arguments : spy)
+        announced << arguments.at(0).toString();
+    const QStringList requiredThenFirstOptional = {"globalHotkey",
+                                                   "globalMouseShortcut",
+                                                   "launchAtLogin",
+                                                   "windowSize",
+                                                   "theme",
+                                                   "showMenuBarIcon",
+                                                   "animationDuration",
+                                                   "animationType",
+                                                   "closeOnClickOutside",
+                                                   "closeOnEscape",
+                                                   "showBackgroundCircle",
+                                                   "backgroundCircleColor",
+                                                   "showIconBackground",
+                                                   "iconBackgroundColor",
+                                                   "iconBackgroundScale",
+                                                   "appLabelDisplayMode",
+                                                   "radialMenuScale",
+                                                   "radialMenuTightness",
+                                                   "backgroundCircleScale",
+                                                   "launchPosition",
+                                                   "reverseScrollDirection",
+                                                   "showDockIcon"};
+    EXPECT_EQ(announced.mid(0, requiredThenFirstOptional.size()), requiredThenFirstOptional);
+    EXPECT_EQ(announced.mid(announced.size() - 3), QStringList({"customFoldersData", "customFilesData", "updatedAt"}));
 }

@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quorbi;
@@ -31,6 +32,44 @@ QStringList modelNames(const store::VersionedSchema& schema)
     for (const store::EntityDescription& entity : schema.models)
         names << entity.name;
     return names;
+}
+
+// What the store declares for an accessor's C++ type.
+template <store::AttributeType declared> struct StoredAs {
+    static constexpr store::AttributeType type = declared;
+    static constexpr bool isOptional = false;
+};
+template <typename T> struct Stored;
+template <> struct Stored<QString> : StoredAs<store::AttributeType::String> {
+};
+template <> struct Stored<std::int64_t> : StoredAs<store::AttributeType::Int> {
+};
+template <> struct Stored<double> : StoredAs<store::AttributeType::Double> {
+};
+template <> struct Stored<bool> : StoredAs<store::AttributeType::Bool> {
+};
+template <> struct Stored<QByteArray> : StoredAs<store::AttributeType::Data> {
+};
+template <> struct Stored<QUuid> : StoredAs<store::AttributeType::UUID> {
+};
+template <> struct Stored<store::StoreDate> : StoredAs<store::AttributeType::Date> {
+};
+template <typename T> struct Stored<std::optional<T>> : Stored<T> {
+    static constexpr bool isOptional = true;
+};
+
+template <typename T> store::AttributeDescription described(const char* name)
+{
+    return {QString::fromLatin1(name), Stored<T>::type, Stored<T>::isOptional};
+}
+
+#define QUORBI_DESCRIBE(name, setter, Type, ...) described<Type>(#name),
+
+std::vector<store::AttributeDescription> byName(std::vector<store::AttributeDescription> attributes)
+{
+    std::sort(attributes.begin(), attributes.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs.name < rhs.name; });
+    return attributes;
 }
 
 } // namespace
@@ -75,6 +114,39 @@ TEST(CurrentSchema, EachRecordClassDescribesItsOwnRecordType)
         EXPECT_EQ(description, CurrentSchema::schema().entity(QString::fromLatin1(name)));
     }
     EXPECT_EQ(&Shortcut().entity(), &Shortcut::entityDescription());
+}
+
+TEST(CurrentSchema, EachRecordsAttributeTableIsWhatTheSchemaDeclares)
+{
+    // The small records' tables are in declaration order (their Values are filled by position).
+    const std::pair<const char*, std::vector<store::AttributeDescription>> ordered[] = {
+        {"Ring",
+         {QUORBI_RING_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt"),
+          described<store::StoreDate>("updatedAt")}},
+        {"Shortcut",
+         {QUORBI_SHORTCUT_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt"),
+          described<store::StoreDate>("updatedAt")}},
+        {"SavedWebsite", {QUORBI_SAVED_WEBSITE_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt")}},
+        {"Menu",
+         {QUORBI_MENU_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt"),
+          described<store::StoreDate>("updatedAt")}},
+        {"SavedFile", {QUORBI_SAVED_FILE_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt")}},
+        {"SavedTerminalCommand",
+         {QUORBI_SAVED_TERMINAL_COMMAND_ATTRIBUTES(QUORBI_DESCRIBE) described<store::StoreDate>("createdAt")}},
+    };
+    for (const auto& [name, attributes] : ordered)
+        EXPECT_EQ(attributes, CurrentSchema::entity(QString::fromLatin1(name)).attributes) << name;
+
+    // The settings table is in the document's key order; with the record's own five it is the
+    // record type's attribute list, name for name, type for type.
+    const std::vector<store::AttributeDescription> settings = {
+        described<QUuid>("id"),
+        QUORBI_SETTINGS_ATTRIBUTES(QUORBI_DESCRIBE) described<std::optional<QByteArray>>("customFoldersData"),
+        described<std::optional<QByteArray>>("customFilesData"),
+        described<store::StoreDate>("createdAt"),
+        described<store::StoreDate>("updatedAt"),
+    };
+    EXPECT_EQ(byName(settings), byName(AppSettings::entityDescription().attributes));
 }
 
 TEST(AppMigrationPlan, FifteenSchemasInOrderJoinedByFourteenStages)

@@ -283,6 +283,41 @@ TEST(ConfigData, UnreadableDocumentsNameTheFailingKeyInTheUserMessage)
     }
 }
 
+TEST(ConfigData, OfSeveralFaultsTheFirstInKeyOrderIsReported)
+{
+    // Pairs whose order in the document differs from the settings record's declaration order, and
+    // a faulty optional key ahead of a missing required one.
+    struct Case {
+        std::function<void(QJsonObject&)> change;
+        const char* field;
+    };
+    const Case cases[] = {
+        {[](QJsonObject& o) {
+             o["navigationEnabled"] = "yes";
+             o["fileIconScale"] = "big";
+         },
+         "fileIconScale"},
+        {[](QJsonObject& o) {
+             o["terminalCommandIconScale"] = "big";
+             o["ring1Scale"] = "big";
+         },
+         "ring1Scale"},
+        {[](QJsonObject& o) {
+             o.remove("reverseScrollDirection");
+             o["showDockIcon"] = "no";
+         },
+         "showDockIcon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QJsonObject object = requiredKeys();
+        c.change(object);
+        const auto decoded = ConfigData::fromJson(bytes(object));
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(ConfigDecodeFailure::fromError(decoded.error()).field, QString::fromUtf8(c.field));
+    }
+}
+
 TEST(ConfigData, TextsThatAreNoDocumentFailAsCorruptedOrUnknown)
 {
     const auto notJson = ConfigData::fromJson("{\"globalHotkey\": ");

@@ -28,6 +28,27 @@ template <typename T> void setEntries(json::JsonValue& object, const QString& ke
     object.set(key, std::move(array));
 }
 
+// A required key is always written; an optional one only when it has a value, never as null.
+template <typename T> void writeKey(json::JsonValue& object, const QString& key, const T& value)
+{
+    object.set(key, value);
+}
+
+template <typename T> void writeKey(json::JsonValue& object, const QString& key, const std::optional<T>& value)
+{
+    object.setIfPresent(key, value);
+}
+
+template <typename T> void readKey(json::JsonObjectReader& reader, const QString& key, T& field)
+{
+    field = reader.required<T>(key);
+}
+
+template <typename T> void readKey(json::JsonObjectReader& reader, const QString& key, std::optional<T>& field)
+{
+    field = reader.optional<T>(key);
+}
+
 template <typename T> T readEntry(json::JsonObjectReader& reader)
 {
     CustomEntryJson::Entry entry = CustomEntryJson::read(reader);
@@ -39,58 +60,9 @@ template <typename T> T readEntry(json::JsonObjectReader& reader)
 json::JsonValue ConfigData::toJson() const
 {
     json::JsonValue object = json::JsonValue::object();
-    object.set("globalHotkey", globalHotkey);
-    object.set("globalMouseShortcut", globalMouseShortcut);
-    object.set("launchAtLogin", launchAtLogin);
-    object.set("windowSize", windowSize);
-    object.set("theme", theme);
-    object.set("showMenuBarIcon", showMenuBarIcon);
-    object.setIfPresent("showDockIcon", showDockIcon);
-    object.set("animationDuration", animationDuration);
-    object.set("animationType", animationType);
-    object.set("closeOnClickOutside", closeOnClickOutside);
-    object.set("closeOnEscape", closeOnEscape);
-    object.set("showBackgroundCircle", showBackgroundCircle);
-    object.set("backgroundCircleColor", backgroundCircleColor);
-    object.set("showIconBackground", showIconBackground);
-    object.set("iconBackgroundColor", iconBackgroundColor);
-    object.set("iconBackgroundScale", iconBackgroundScale);
-    object.set("appLabelDisplayMode", appLabelDisplayMode);
-    object.set("radialMenuScale", radialMenuScale);
-    object.set("radialMenuTightness", radialMenuTightness);
-    object.setIfPresent("ringSpacing", ringSpacing);
-    object.setIfPresent("autoCreatedRingSpacing", autoCreatedRingSpacing);
-    object.set("backgroundCircleScale", backgroundCircleScale);
-    object.set("launchPosition", launchPosition);
-    object.set("reverseScrollDirection", reverseScrollDirection);
-    object.setIfPresent("focusRingColorMode", focusRingColorMode);
-    object.setIfPresent("focusRingCustomColor", focusRingCustomColor);
-    object.setIfPresent("focusStyle", focusStyle);
-    object.setIfPresent("openAtLastSelection", openAtLastSelection);
-    object.setIfPresent("openAtActiveApps", openAtActiveApps);
-    object.setIfPresent("hideCloseButton", hideCloseButton);
-    object.setIfPresent("closeButtonScale", closeButtonScale);
-    object.setIfPresent("showRunningIndicator", showRunningIndicator);
-    object.setIfPresent("runningAppsFilterHotkey", runningAppsFilterHotkey);
-    object.setIfPresent("menuCycleHotkey", menuCycleHotkey);
-    object.setIfPresent("appIconScale", appIconScale);
-    object.setIfPresent("websiteIconScale", websiteIconScale);
-    object.setIfPresent("folderIconScale", folderIconScale);
-    object.setIfPresent("fileIconScale", fileIconScale);
-    object.setIfPresent("navigationEnabled", navigationEnabled);
-    object.setIfPresent("modifierDoubleTapKey", modifierDoubleTapKey);
-    object.setIfPresent("trackpadGestureTrigger", trackpadGestureTrigger);
-    object.setIfPresent("ring1Radius", ring1Radius);
-    object.setIfPresent("ring1MaxCapacity", ring1MaxCapacity);
-    object.setIfPresent("ring1StartAngle", ring1StartAngle);
-    object.setIfPresent("ring1Spacing", ring1Spacing);
-    object.setIfPresent("ring1IsVisible", ring1IsVisible);
-    object.setIfPresent("ring1Scale", ring1Scale);
-    object.setIfPresent("launchKeyBadgeScale", launchKeyBadgeScale);
-    object.setIfPresent("launchKeyBadgePosition", launchKeyBadgePosition);
-    object.setIfPresent("launchKeyBadgeColor", launchKeyBadgeColor);
-    object.setIfPresent("launchKeyBadgeHidden", launchKeyBadgeHidden);
-    object.setIfPresent("terminalCommandIconScale", terminalCommandIconScale);
+#define QUORBI_WRITE_SETTINGS_KEY(name, ...) writeKey(object, QStringLiteral(#name), name);
+    QUORBI_SETTINGS_ATTRIBUTES(QUORBI_WRITE_SETTINGS_KEY)
+#undef QUORBI_WRITE_SETTINGS_KEY
 
     setList(object, "savedTerminalCommands", savedTerminalCommands);
     setEntries(object, "customFolders", customFolders);
@@ -114,58 +86,10 @@ json::JsonResult<QByteArray, json::JsonWriteError> ConfigData::encode() const
 ConfigData ConfigData::decode(json::JsonObjectReader& reader)
 {
     ConfigData data;
-    data.globalHotkey = reader.required<QString>("globalHotkey");
-    data.globalMouseShortcut = reader.required<QString>("globalMouseShortcut");
-    data.launchAtLogin = reader.required<bool>("launchAtLogin");
-    data.windowSize = reader.required<double>("windowSize");
-    data.theme = reader.required<QString>("theme");
-    data.showMenuBarIcon = reader.required<bool>("showMenuBarIcon");
-    data.showDockIcon = reader.optional<bool>("showDockIcon");
-    data.animationDuration = reader.required<double>("animationDuration");
-    data.animationType = reader.required<QString>("animationType");
-    data.closeOnClickOutside = reader.required<bool>("closeOnClickOutside");
-    data.closeOnEscape = reader.required<bool>("closeOnEscape");
-    data.showBackgroundCircle = reader.required<bool>("showBackgroundCircle");
-    data.backgroundCircleColor = reader.required<QString>("backgroundCircleColor");
-    data.showIconBackground = reader.required<bool>("showIconBackground");
-    data.iconBackgroundColor = reader.required<QString>("iconBackgroundColor");
-    data.iconBackgroundScale = reader.required<double>("iconBackgroundScale");
-    data.appLabelDisplayMode = reader.required<QString>("appLabelDisplayMode");
-    data.radialMenuScale = reader.required<double>("radialMenuScale");
-    data.radialMenuTightness = reader.required<double>("radialMenuTightness");
-    data.ringSpacing = reader.optional<double>("ringSpacing");
-    data.autoCreatedRingSpacing = reader.optional<double>("autoCreatedRingSpacing");
-    data.backgroundCircleScale = reader.required<double>("backgroundCircleScale");
-    data.launchPosition = reader.required<QString>("launchPosition");
-    data.reverseScrollDirection = reader.required<bool>("reverseScrollDirection");
-    data.focusRingColorMode = reader.optional<QString>("focusRingColorMode");
-    data.focusRingCustomColor = reader.optional<QString>("focusRingCustomColor");
-    data.focusStyle = reader.optional<QString>("focusStyle");
-    data.openAtLastSelection = reader.optional<bool>("openAtLastSelection");
-    data.openAtActiveApps = reader.optional<bool>("openAtActiveApps");
-    data.hideCloseButton = reader.optional<bool>("hideCloseButton");
-    data.closeButtonScale = reader.optional<double>("closeButtonScale");
-    data.showRunningIndicator = reader.optional<bool>("showRunningIndicator");
-    data.runningAppsFilterHotkey = reader.optional<QString>("runningAppsFilterHotkey");
-    data.menuCycleHotkey = reader.optional<QString>("menuCycleHotkey");
-    data.appIconScale = reader.optional<double>("appIconScale");
-    data.websiteIconScale = reader.optional<double>("websiteIconScale");
-    data.folderIconScale = reader.optional<double>("folderIconScale");
-    data.fileIconScale = reader.optional<double>("fileIconScale");
-    data.navigationEnabled = reader.optional<bool>("navigationEnabled");
-    data.modifierDoubleTapKey = reader.optional<QString>("modifierDoubleTapKey");
-    data.trackpadGestureTrigger = reader.optional<QString>("trackpadGestureTrigger");
-    data.ring1Radius = reader.optional<double>("ring1Radius");
-    data.ring1MaxCapacity = reader.optional<std::int64_t>("ring1MaxCapacity");
-    data.ring1StartAngle = reader.optional<double>("ring1StartAngle");
-    data.ring1Spacing = reader.optional<double>("ring1Spacing");
-    data.ring1IsVisible = reader.optional<bool>("ring1IsVisible");
-    data.ring1Scale = reader.optional<double>("ring1Scale");
-    data.launchKeyBadgeScale = reader.optional<double>("launchKeyBadgeScale");
-    data.launchKeyBadgePosition = reader.optional<QString>("launchKeyBadgePosition");
-    data.launchKeyBadgeColor = reader.optional<QString>("launchKeyBadgeColor");
-    data.launchKeyBadgeHidden = reader.optional<bool>("launchKeyBadgeHidden");
-    data.terminalCommandIconScale = reader.optional<double>("terminalCommandIconScale");
+    // In the table's order: the first failing key is the one a broken document reports.
+#define QUORBI_READ_SETTINGS_KEY(name, ...) readKey(reader, QStringLiteral(#name), data.name);
+    QUORBI_SETTINGS_ATTRIBUTES(QUORBI_READ_SETTINGS_KEY)
+#undef QUORBI_READ_SETTINGS_KEY
 
     data.savedTerminalCommands = reader.optionalObjects("savedTerminalCommands", SavedTerminalCommandData::decode);
     data.customFolders = reader.optionalObjects("customFolders", readEntry<CustomFolderData>);

@@ -11,6 +11,7 @@
 #include "shared/config/SavedFileData.h"
 #include "shared/config/SavedTerminalCommandData.h"
 #include "shared/config/SavedWebsiteData.h"
+#include "shared/config/SettingsAttributes.h"
 #include "shared/config/ShortcutData.h"
 #include "shared/custom/CustomFileData.h"
 #include "shared/custom/CustomFolderData.h"
@@ -37,59 +38,12 @@ namespace quorbi {
 //
 // How a document is built from the store and applied to it: model/ConfigDataBuilder.
 struct ConfigData {
-    // The 52 settings keys.
-    QString globalHotkey;
-    QString globalMouseShortcut;
-    bool launchAtLogin = false;
-    double windowSize = 0.0;
-    QString theme;
-    bool showMenuBarIcon = false;
-    std::optional<bool> showDockIcon;
-    double animationDuration = 0.0;
-    QString animationType;
-    bool closeOnClickOutside = false;
-    bool closeOnEscape = false;
-    bool showBackgroundCircle = false;
-    QString backgroundCircleColor;
-    bool showIconBackground = false;
-    QString iconBackgroundColor;
-    double iconBackgroundScale = 0.0;
-    QString appLabelDisplayMode;
-    double radialMenuScale = 0.0;
-    double radialMenuTightness = 0.0;
-    std::optional<double> ringSpacing;
-    std::optional<double> autoCreatedRingSpacing;
-    double backgroundCircleScale = 0.0;
-    QString launchPosition;
-    bool reverseScrollDirection = false;
-    std::optional<QString> focusRingColorMode;
-    std::optional<QString> focusRingCustomColor;
-    std::optional<QString> focusStyle;
-    std::optional<bool> openAtLastSelection;
-    std::optional<bool> openAtActiveApps;
-    std::optional<bool> hideCloseButton;
-    std::optional<double> closeButtonScale;
-    std::optional<bool> showRunningIndicator;
-    std::optional<QString> runningAppsFilterHotkey;
-    std::optional<QString> menuCycleHotkey;
-    std::optional<double> appIconScale;
-    std::optional<double> websiteIconScale;
-    std::optional<double> folderIconScale;
-    std::optional<double> fileIconScale;
-    std::optional<bool> navigationEnabled;
-    std::optional<QString> modifierDoubleTapKey;
-    std::optional<QString> trackpadGestureTrigger;
-    std::optional<double> ring1Radius;
-    std::optional<std::int64_t> ring1MaxCapacity;
-    std::optional<double> ring1StartAngle;
-    std::optional<double> ring1Spacing;
-    std::optional<bool> ring1IsVisible;
-    std::optional<double> ring1Scale;
-    std::optional<double> launchKeyBadgeScale;
-    std::optional<QString> launchKeyBadgePosition;
-    std::optional<QString> launchKeyBadgeColor;
-    std::optional<bool> launchKeyBadgeHidden;
-    std::optional<double> terminalCommandIconScale;
+    // The 52 settings keys, one field per row of QUORBI_SETTINGS_ATTRIBUTES, named like the
+    // attribute: `QString globalHotkey`, `std::optional<bool> showDockIcon`, and so on.
+#define QUORBI_CONFIG_SETTINGS_FIELD(name, setter, Type, key, creationValue)                                           \
+    SettingsKeyField<Type, SettingsKey::key> name{};
+    QUORBI_SETTINGS_ATTRIBUTES(QUORBI_CONFIG_SETTINGS_FIELD)
+#undef QUORBI_CONFIG_SETTINGS_FIELD
 
     // Collections.
     std::optional<QList<SavedTerminalCommandData>> savedTerminalCommands;
