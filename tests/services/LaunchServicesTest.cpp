@@ -167,6 +167,11 @@ TEST_F(LaunchServicesTest, WebAddressesOpenInThePreferredBrowserOrTheDefaultOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logged().isEmpty(); }, 20000));
     ASSERT_EQ(logged().size(), 1);
     EXPECT_TRUE(logged().first().startsWith(QLatin1String("Failed to open URL in preferred browser: ")));
+
+    // A relative address that a browser would take for one of its options is not handed over.
+    log::LogStore::shared().clear();
+    EXPECT_FALSE(websites.openWebsite(QStringLiteral("--new-instance"), QStringLiteral("org.mozilla.firefox")));
+    EXPECT_EQ(logged(), QStringList{"Failed to open URL in preferred browser: Not an address: --new-instance"});
 }
 
 TEST(WebsiteAddresses, AreTakenAsTypedAndRefusedWhenEmptyBlankOrControl)

@@ -165,12 +165,14 @@ int IconTheme::distance(const Directory& directory, int size)
     case DirectoryType::Fixed:
         break;
     }
-    const int pixels = directory.size * scale;
+    // index.theme is outside input: its Size and Scale may be anything an int holds.
+    constexpr qint64 below = 1'000'000;
+    const qint64 pixels = qint64(directory.size) * scale;
     if (pixels == size)
         return 0;
     if (pixels > size)
-        return pixels - size;
-    return 1'000'000 + (size - pixels);
+        return static_cast<int>(std::min(pixels - size, below - 1));
+    return static_cast<int>(std::min(below + (size - pixels), qint64(INT_MAX)));
 }
 
 const IconTheme::Theme* IconTheme::themeLocked(const QString& name) const

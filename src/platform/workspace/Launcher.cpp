@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <optional>
 
 namespace quorbi::workspace {
 
@@ -37,6 +38,16 @@ struct PendingOpen {
     QPointer<QObject> receiver;
     std::function<void(const QString&)> onFailure;
 };
+
+// A relative address such as "--flag" would reach the program as one of its options.
+std::optional<QString> readsAsOption(const QStringList& uris)
+{
+    for (const QString& uri : uris) {
+        if (uri.startsWith(u'-'))
+            return uri;
+    }
+    return std::nullopt;
+}
 
 void openFinished(GObject* source, GAsyncResult* result, gpointer data)
 {
@@ -83,6 +94,8 @@ Launcher::Outcome Launcher::launch(const DesktopEntry& entry) const
 
 Launcher::Outcome Launcher::openUri(const QString& uri) const
 {
+    if (readsAsOption({uri}))
+        return QStringLiteral("Not an address: %1").arg(uri);
     const auto context = makeLaunchContext();
     GError* raw = nullptr;
     if (!g_app_info_launch_default_for_uri(uri.toUtf8().constData(), context.get(), &raw)) {
@@ -95,6 +108,8 @@ Launcher::Outcome Launcher::openUri(const QString& uri) const
 Launcher::Outcome Launcher::openUrisWith(const DesktopEntry& entry, const QStringList& uris, QObject* receiver,
                                          std::function<void(const QString& error)> onFailure) const
 {
+    if (const auto option = readsAsOption(uris))
+        return QStringLiteral("Not an address: %1").arg(*option);
     if (!entry.hasFile()) {
         auto arguments = ExecLine::split(entry.exec);
         if (!arguments)

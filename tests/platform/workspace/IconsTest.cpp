@@ -2,8 +2,8 @@
 // limits; icons of paths; stretching onto a canvas.
 #include "platform/workspace/Icons.h"
 
-#include "support/WorkspaceFixture.h"
 #include "support/DesktopFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include "QtPrinters.h"
 
@@ -166,6 +166,20 @@ TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheI
     const QString absolute = root.path() + "/icons/Fixture/48x48/apps/small-only.png";
     EXPECT_EQ(theme->lookup(absolute), absolute);
     EXPECT_EQ(theme->lookup(root.path() + "/nothing.png"), std::nullopt);
+}
+
+TEST_F(IconsTest, AnIndexWithHugeSizesStillRanksItsDirectoriesAboveTheSmallerOnes)
+{
+    // 2147483647 x 2 pixels is larger than 128, however an int would wrap it.
+    const QString base = root.path() + "/wild-icons";
+    write(base + "/Wild/index.theme",
+          "[Icon Theme]\nName=Wild\nDirectories=48/apps,huge/apps\n"
+          "[48/apps]\nSize=48\nType=Fixed\n"
+          "[huge/apps]\nSize=2147483647\nScale=2\nType=Fixed\n");
+    put(base + "/Wild/48/apps/wild.png", 48);
+    put(base + "/Wild/huge/apps/wild.png", 256);
+    const IconTheme wild(QStringLiteral("Wild"), {base}, {});
+    EXPECT_EQ(relative(wild.lookup(QStringLiteral("wild"))), "wild-icons/Wild/huge/apps/wild.png");
 }
 
 TEST_F(IconsTest, DecodingRefusesWhatIsTooLargeTruncatedOrNotAnImage)

@@ -3,9 +3,9 @@
 #include "platform/workspace/Launcher.h"
 #include "platform/workspace/AppResolver.h"
 
-#include "support/WorkspaceFixture.h"
 #include "support/DesktopFixture.h"
 #include "support/TestServices.h"
+#include "support/WorkspaceFixture.h"
 
 #include "QtPrinters.h"
 
@@ -121,6 +121,22 @@ TEST_F(LauncherTest, OpeningWithAnEntryIsAsynchronousAndALateFailureArrivesOnThe
                           [&](const QString&) { second = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return second; }, 20000));
     EXPECT_FALSE(called) << "a receiver that is gone is not called";
+}
+
+TEST_F(LauncherTest, AnAddressThatReadsAsAnOptionIsNeverHandedToAProgram)
+{
+    for (const QString& uri : {QStringLiteral("--new-instance"), QStringLiteral("-remote")}) {
+        const auto withEntry = launcher.openUrisWith(entry(QStringLiteral("firefox-esr")),
+                                                     {QStringLiteral("https://a.example"), uri}, nullptr, nullptr);
+        ASSERT_FALSE(withEntry) << uri.toStdString();
+        EXPECT_TRUE(withEntry.error().contains(uri));
+        EXPECT_FALSE(launcher.openUri(uri)) << uri.toStdString();
+    }
+    // Nothing was started: a later, sound open is the first record.
+    EXPECT_TRUE(launcher.openUrisWith(entry(QStringLiteral("firefox-esr")), {QStringLiteral("https://b.example")},
+                                      nullptr, nullptr));
+    ASSERT_TRUE(DesktopFixture::waitForRecords(QStringLiteral("firefox")));
+    EXPECT_EQ(DesktopFixture::records(QStringLiteral("firefox")).first().arguments, QStringList{"https://b.example"});
 }
 
 TEST_F(LauncherTest, AProgramGetsItsArgumentVectorVerbatim)
