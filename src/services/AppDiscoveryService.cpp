@@ -1,11 +1,12 @@
 #include "services/AppDiscoveryService.h"
 
+#include "base/WorkerTask.h"
+
 #include "services/CatalogueOrder.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
-#include <QtConcurrent>
 
 namespace quorbi {
 
@@ -21,16 +22,16 @@ void AppDiscoveryService::loadApps()
 {
     const quint64 request = ++m_newestRequest;
     setLoading(true);
-    QtConcurrent::run([entries = m_entries, icons = m_icons] {
-        return scanInstalledApplications(*entries, *icons);
-    }).then(this, [this, request](std::vector<DiscoveredApp> apps) {
-        if (request != m_newestRequest)
-            return;
-        m_discoveredApps = std::move(apps);
-        emit discoveredAppsChanged();
-        m_hasLoadedApps = true;
-        setLoading(false);
-    });
+    base::runOnWorker(
+        this, [entries = m_entries, icons = m_icons] { return scanInstalledApplications(*entries, *icons); },
+        [this, request](std::vector<DiscoveredApp> apps) {
+            if (request != m_newestRequest)
+                return;
+            m_discoveredApps = std::move(apps);
+            emit discoveredAppsChanged();
+            m_hasLoadedApps = true;
+            setLoading(false);
+        });
 }
 
 std::vector<DiscoveredApp> AppDiscoveryService::filteredApps(const QString& searchText, bool hideUsed,

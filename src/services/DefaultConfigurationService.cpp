@@ -1,5 +1,7 @@
 #include "services/DefaultConfigurationService.h"
 
+#include "base/WorkerTask.h"
+
 #include "model/ConfigDataBuilder.h"
 #include "model/ExportRecordConversion.h"
 #include "model/MainThread.h"
@@ -14,7 +16,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -478,24 +479,22 @@ void DefaultConfigurationService::readConfigFileText(QObject* context,
                                                      std::function<void(std::optional<QString>)> done) const
 {
     const QString path = defaultConfigPath();
-    auto* watcher = new QFutureWatcher<std::optional<QString>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([path]() -> std::optional<QString> {
-        QFile file(path);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString text = decoder(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
-        return text;
-    }));
+    base::runOnWorker(
+        context,
+        [path]() -> std::optional<QString> {
+            QFile file(path);
+            if (!file.exists() || !file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            QString text = decoder(bytes);
+            if (decoder.hasError())
+                return std::nullopt;
+            return text;
+        },
+        std::move(done));
 }
 
 // ---- backups ---------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #include "services/DiagnosticsLogService.h"
 
+#include "base/WorkerTask.h"
+
 #include "services/ApplicationSupport.h"
 #include "shared/BundleInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -80,18 +81,13 @@ void DiagnosticsLogService::runDrainLoop(std::chrono::milliseconds interval)
 void DiagnosticsLogService::refreshEntries(QObject* context, std::function<void(std::vector<DiagnosticEntry>)> done)
 {
     m_refreshes.removeIf([](const QFuture<std::vector<DiagnosticEntry>>& refresh) { return refresh.isFinished(); });
-    QFuture<std::vector<DiagnosticEntry>> loaded = QtConcurrent::run([journal = m_journal] {
-        journal->drain();
-        return journal->load();
-    });
-    // The watcher belongs to the receiver: once the receiver is gone, nothing is handed over.
-    auto* watcher = new QFutureWatcher<std::vector<DiagnosticEntry>>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        done(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(loaded);
-    m_refreshes.append(loaded);
+    m_refreshes.append(base::runOnWorker(
+        context,
+        [journal = m_journal] {
+            journal->drain();
+            return journal->load();
+        },
+        std::move(done)));
 }
 
 void DiagnosticsLogService::clearLog()

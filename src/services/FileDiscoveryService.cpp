@@ -1,5 +1,7 @@
 #include "services/FileDiscoveryService.h"
 
+#include "base/WorkerTask.h"
+
 #include "model/MainThread.h"
 #include "services/CatalogueOrder.h"
 #include "shared/AppLogger.h"
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QUuid>
-#include <QtConcurrent>
 
 namespace quorbi {
 
@@ -49,23 +50,26 @@ void FileDiscoveryService::loadFiles()
     for (const auto& record : m_savedFileRepository.fetchSavedFiles())
         saved.push_back({record->name(), record->path(), record->iconData()});
 
-    QtConcurrent::run([saved = std::move(saved), icons = m_icons] {
-        std::vector<DiscoveredFile> files;
-        for (const SavedEntry& entry : saved) {
-            if (!QFileInfo::exists(entry.path))
-                continue;
-            auto iconData = entry.iconData ? entry.iconData : icons->icon(entry.path);
-            files.emplace_back(entry.name, entry.path, std::move(iconData), false);
-        }
-        CatalogueOrder::sortByName(files);
-        return files;
-    }).then(this, [this, request](std::vector<DiscoveredFile> files) {
-        if (request != m_newestRequest)
-            return;
-        m_discoveredFiles = std::move(files);
-        emit discoveredFilesChanged();
-        setLoading(false);
-    });
+    base::runOnWorker(
+        this,
+        [saved = std::move(saved), icons = m_icons] {
+            std::vector<DiscoveredFile> files;
+            for (const SavedEntry& entry : saved) {
+                if (!QFileInfo::exists(entry.path))
+                    continue;
+                auto iconData = entry.iconData ? entry.iconData : icons->icon(entry.path);
+                files.emplace_back(entry.name, entry.path, std::move(iconData), false);
+            }
+            CatalogueOrder::sortByName(files);
+            return files;
+        },
+        [this, request](std::vector<DiscoveredFile> files) {
+            if (request != m_newestRequest)
+                return;
+            m_discoveredFiles = std::move(files);
+            emit discoveredFilesChanged();
+            setLoading(false);
+        });
 }
 
 std::optional<QByteArray> FileDiscoveryService::fileIcon(const QString& path) const

@@ -1,5 +1,7 @@
 #include "services/FolderDiscoveryService.h"
 
+#include "base/WorkerTask.h"
+
 #include "model/MainThread.h"
 #include "platform/store/StoreValue.h"
 #include "services/CatalogueOrder.h"
@@ -19,7 +21,6 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <array>
 #include <sys/xattr.h>
@@ -103,34 +104,37 @@ void FolderDiscoveryService::loadFolders()
     setLoading(true);
     const std::vector<CustomFolderData> custom = m_settingsRepository.getSettings()->customFolders();
 
-    QtConcurrent::run([custom, icons = m_icons] {
-        std::vector<DiscoveredFolder> folders = standardFolders(icons);
-        QSet<QString> listed;
-        for (const DiscoveredFolder& folder : folders)
-            listed.insert(CatalogueOrder::pathKey(folder.path()));
-        for (const CustomFolderData& entry : custom) {
-            if (!QFileInfo::exists(entry.path())) {
-                AppLogger::app().error("Custom folder no longer exists, skipping: %s", entry.path());
-                continue;
+    base::runOnWorker(
+        this,
+        [custom, icons = m_icons] {
+            std::vector<DiscoveredFolder> folders = standardFolders(icons);
+            QSet<QString> listed;
+            for (const DiscoveredFolder& folder : folders)
+                listed.insert(CatalogueOrder::pathKey(folder.path()));
+            for (const CustomFolderData& entry : custom) {
+                if (!QFileInfo::exists(entry.path())) {
+                    AppLogger::app().error("Custom folder no longer exists, skipping: %s", entry.path());
+                    continue;
+                }
+                const QString key = CatalogueOrder::pathKey(entry.path());
+                if (listed.contains(key))
+                    continue;
+                listed.insert(key);
+                auto iconData = entry.iconData() ? entry.iconData() : icons->icon(entry.path());
+                folders.emplace_back(QUrl::fromLocalFile(entry.path()).fileName(), entry.path(), std::move(iconData),
+                                     false);
             }
-            const QString key = CatalogueOrder::pathKey(entry.path());
-            if (listed.contains(key))
-                continue;
-            listed.insert(key);
-            auto iconData = entry.iconData() ? entry.iconData() : icons->icon(entry.path());
-            folders.emplace_back(QUrl::fromLocalFile(entry.path()).fileName(), entry.path(), std::move(iconData),
-                                 false);
-        }
-        CatalogueOrder::sortByName(folders);
-        return folders;
-    }).then(this, [this, request](std::vector<DiscoveredFolder> folders) {
-        if (request != m_newestRequest)
-            return;
-        m_discoveredFolders = std::move(folders);
-        emit discoveredFoldersChanged();
-        m_hasLoadedFolders = true;
-        setLoading(false);
-    });
+            CatalogueOrder::sortByName(folders);
+            return folders;
+        },
+        [this, request](std::vector<DiscoveredFolder> folders) {
+            if (request != m_newestRequest)
+                return;
+            m_discoveredFolders = std::move(folders);
+            emit discoveredFoldersChanged();
+            m_hasLoadedFolders = true;
+            setLoading(false);
+        });
 }
 
 std::vector<DiscoveredFolder> FolderDiscoveryService::standardFolders() const

@@ -8,10 +8,13 @@
 #include "QtPrinters.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace quorbi;
 
@@ -89,6 +92,18 @@ TEST_F(AppDiscoveryTest, LoadingRunsOffTheGuiThreadAndOnlyTheNewestLoadPublishes
     QTest::qWait(50);
     EXPECT_EQ(events, (QStringList{"loading:1", "loading:1", "list:4 loaded:0", "loading:0"}));
     EXPECT_TRUE(service.hasLoadedApps());
+}
+
+TEST_F(AppDiscoveryTest, AServiceDestroyedDuringItsScanIsLeftAlone)
+{
+    // Quitting while a scan runs: the scan finishes on its worker and nothing is handed to the
+    // destroyed service.
+    auto service = std::make_unique<AppDiscoveryService>(entries, icons);
+    service->loadApps();
+    service.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 TEST_F(AppDiscoveryTest, TheFilterMatchesNamesWithoutCaseAndHidesUsedIdentifiers)
