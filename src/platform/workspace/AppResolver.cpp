@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 #include <array>
 #include <utility>
@@ -52,22 +51,6 @@ const std::array<const char*, 8> knownTerminals{
     "Alacritty",          "com.mitchellh.ghostty", "org.wezfurlong.wezterm", "debian-xterm",
 };
 
-QString programOnPath(const QString& program)
-{
-    if (program.isEmpty())
-        return {};
-    if (QDir::isAbsolutePath(program)) {
-        const QFileInfo info(program);
-        if (info.isFile() && access(QFile::encodeName(program).constData(), X_OK) == 0)
-            return program;
-        return {};
-    }
-    if (program.contains(u'/'))
-        return {};
-    GCharPtr found(g_find_program_in_path(program.toUtf8().constData()));
-    return fromUtf8(found.get());
-}
-
 } // namespace
 
 AppResolver::AppResolver(DesktopEntries entries)
@@ -101,9 +84,9 @@ bool AppResolver::isInstalled(const QString& identifier) const
 std::optional<DesktopEntry> AppResolver::defaultTerminal() const
 {
     const QString named = qEnvironmentVariable("TERMINAL");
-    if (auto entry = programEntry(programOnPath(named)))
+    if (auto entry = programEntry(findProgram(named)))
         return entry;
-    if (auto entry = programEntry(programOnPath(QStringLiteral("x-terminal-emulator"))))
+    if (auto entry = programEntry(findProgram(QStringLiteral("x-terminal-emulator"))))
         return entry;
     for (const char* id : knownTerminals) {
         if (auto entry = m_entries.find(QString::fromLatin1(id)))

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-#include <unistd.h>
 
 namespace quorbi::workspace {
 
@@ -44,16 +43,6 @@ QStringList listKey(GKeyFile* file, const char* key)
             list << QString::fromUtf8(*value);
     }
     return list;
-}
-
-bool programExists(const QString& program)
-{
-    if (program.isEmpty())
-        return false;
-    if (QDir::isAbsolutePath(program))
-        return access(QFile::encodeName(program).constData(), X_OK) == 0 && QFileInfo(program).isFile();
-    GCharPtr found(g_find_program_in_path(program.toUtf8().constData()));
-    return found != nullptr;
 }
 
 bool shownOnThisDesktop(GKeyFile* file)
@@ -190,7 +179,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath, const 
     if (boolKey(file.get(), "Hidden"))
         return std::nullopt;
     const QString tryExec = stringKey(file.get(), "TryExec");
-    if (!tryExec.isEmpty() && !programExists(tryExec))
+    if (!tryExec.isEmpty() && findProgram(tryExec).isEmpty())
         return std::nullopt;
     if (purpose == Purpose::Listing && (boolKey(file.get(), "NoDisplay") || !shownOnThisDesktop(file.get())))
         return std::nullopt;

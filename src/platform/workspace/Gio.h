@@ -8,7 +8,12 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -55,6 +60,25 @@ inline QString fromUtf8(const char* text)
 inline QString errorText(const GError* error)
 {
     return error ? QString::fromUtf8(error->message) : QString();
+}
+
+// The executable a TryExec key or a terminal setting names: an absolute path to an executable
+// file, or a bare name found on PATH; empty when there is none. A relative path is not
+// resolved against whatever the working folder happens to be.
+inline QString findProgram(const QString& program)
+{
+    if (program.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(program)) {
+        const QFileInfo info(program);
+        if (info.isFile() && access(QFile::encodeName(program).constData(), X_OK) == 0)
+            return program;
+        return {};
+    }
+    if (program.contains(u'/'))
+        return {};
+    GCharPtr found(g_find_program_in_path(program.toUtf8().constData()));
+    return fromUtf8(found.get());
 }
 
 } // namespace quorbi::workspace
