@@ -1,6 +1,7 @@
 // The configuration document at the size its budgets are stated for: 1,000 shortcuts. Export
 // builds the document from records and encodes it (budget 50 ms); import decodes it and applies
 // it to an empty store file, saving once (budget 200 ms).
+#include "BenchRecords.h"
 #include "model/AppMigrationPlan.h"
 #include "model/ConfigDataBuilder.h"
 #include "model/ExportRecordConversion.h"
@@ -15,8 +16,6 @@ using namespace quorbi;
 
 namespace {
 
-constexpr int shortcutCount = 1000;
-
 struct Records {
     std::shared_ptr<AppSettings> settings = AppSettings::create(AppSettings::creationValues());
     std::vector<std::shared_ptr<Ring>> rings;
@@ -29,26 +28,11 @@ Records makeRecords()
     Records records;
     const QUuid menuId = QUuid::createUuid();
     records.menus.push_back(Menu::create({menuId, "Main Menu", 0, true, std::nullopt}));
-    for (int ring = 1; ring <= 5; ++ring)
-        records.rings.push_back(
-            Ring::create({QUuid::createUuid(), ring, 150.0 + 80 * ring, 200, true, 0, false, menuId, 1.0, 1.0}));
-    const QByteArray icon(4096, '\x7f');
-    for (int i = 0; i < shortcutCount; ++i) {
-        Shortcut::Values values;
-        values.id = QUuid::createUuid();
-        values.name = QStringLiteral("Shortcut %1").arg(i);
-        if (i % 2 == 0) {
-            values.websiteURL = QStringLiteral("https://example.org/page/%1").arg(i);
-            values.iconData = icon;
-        } else {
-            values.bundleIdentifier = QStringLiteral("org.example.App%1").arg(i);
-        }
-        values.hotkey = QStringLiteral("⌥%1").arg(i % 10);
-        values.ringIndex = 1 + i / 200;
-        values.positionInRing = i % 200;
-        values.menuId = menuId;
-        records.shortcuts.push_back(Shortcut::create(values));
-    }
+    for (int ring = 1; ring <= bench::ringCount; ++ring)
+        records.rings.push_back(bench::makeBenchRing(ring, menuId));
+    const QByteArray icon = bench::benchIcon();
+    for (int i = 0; i < bench::shortcutCount; ++i)
+        records.shortcuts.push_back(bench::makeBenchShortcut(i, menuId, icon));
     return records;
 }
 

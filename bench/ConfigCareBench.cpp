@@ -2,6 +2,7 @@
 // 1,000 shortcuts exported to ~/.quorbirc (50 ms), imported and applied into an empty store and
 // over the store that holds it (200 ms each), snapshot export (50 ms) and restore (200 ms), and
 // a drain of 10,000 log entries holding 500 errors into a full 500-line diagnostics file (50 ms).
+#include "BenchRecords.h"
 #include "model/AppMigrationPlan.h"
 #include "model/MenuRepository.h"
 #include "model/RingRepository.h"
@@ -30,8 +31,6 @@
 using namespace quorbi;
 
 namespace {
-
-constexpr int shortcutCount = 1000;
 
 // A store file with its repositories and the configuration service over it.
 struct Store {
@@ -69,26 +68,11 @@ void fill(Store& store)
     store.settings.getSettings();
     const QUuid menuId = QUuid::createUuid();
     context.insert(Menu::create({menuId, "Main Menu", 0, true, QStringLiteral("⌘1")}));
-    for (int ring = 1; ring <= 5; ++ring)
-        context.insert(
-            Ring::create({QUuid::createUuid(), ring, 150.0 + 80 * ring, 200, true, 0, false, menuId, 1.0, 1.0}));
-    const QByteArray icon(4096, '\x7f');
-    for (int i = 0; i < shortcutCount; ++i) {
-        Shortcut::Values values;
-        values.id = QUuid::createUuid();
-        values.name = QStringLiteral("Shortcut %1").arg(i);
-        if (i % 2 == 0) {
-            values.websiteURL = QStringLiteral("https://example.org/page/%1").arg(i);
-            values.iconData = icon;
-        } else {
-            values.bundleIdentifier = QStringLiteral("org.example.App%1").arg(i);
-        }
-        values.hotkey = QStringLiteral("⌥%1").arg(i % 10);
-        values.ringIndex = 1 + i / 200;
-        values.positionInRing = i % 200;
-        values.menuId = menuId;
-        context.insert(Shortcut::create(values));
-    }
+    for (int ring = 1; ring <= bench::ringCount; ++ring)
+        context.insert(bench::makeBenchRing(ring, menuId));
+    const QByteArray icon = bench::benchIcon();
+    for (int i = 0; i < bench::shortcutCount; ++i)
+        context.insert(bench::makeBenchShortcut(i, menuId, icon));
     for (int i = 0; i < 20; ++i) {
         context.insert(SavedWebsite::create({QUuid::createUuid(), QStringLiteral("Site %1").arg(i),
                                              QStringLiteral("https://site%1.example").arg(i), std::nullopt, icon,

@@ -67,12 +67,7 @@ TerminalLaunchService::TerminalLaunchService(std::shared_ptr<const workspace::Ap
 
 KnownApps TerminalLaunchService::installedKnownApps() const
 {
-    KnownApps installed;
-    for (auto it = m_knownTerminalApps.cbegin(); it != m_knownTerminalApps.cend(); ++it) {
-        if (m_resolver->isInstalled(it.value()))
-            installed.insert(it.key(), it.value());
-    }
-    return installed;
+    return quorbi::installedKnownApps(m_knownTerminalApps, *m_resolver);
 }
 
 bool TerminalLaunchService::runCommand(const QString& command, const std::optional<QString>& terminalApp)

@@ -22,12 +22,7 @@ WebsiteLaunchService::WebsiteLaunchService(std::shared_ptr<const workspace::AppR
 
 KnownApps WebsiteLaunchService::installedKnownApps() const
 {
-    KnownApps installed;
-    for (auto it = m_knownBrowsers.cbegin(); it != m_knownBrowsers.cend(); ++it) {
-        if (m_resolver->isInstalled(it.value()))
-            installed.insert(it.key(), it.value());
-    }
-    return installed;
+    return quorbi::installedKnownApps(m_knownBrowsers, *m_resolver);
 }
 
 std::optional<QUrl> WebsiteLaunchService::parseAddress(const QString& text)
