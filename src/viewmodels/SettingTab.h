@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quorbi {
+
+// placeholder until the settings tabs land
+
+} // namespace quorbi
