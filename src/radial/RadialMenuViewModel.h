@@ -238,14 +238,14 @@ public:
     // Leaves edit mode, abandoning a slot drag under way.
     void exitEditMode();
     // Clears the slot of this shortcut, leaving an empty placeholder there.
-    void removeShortcut(const Shortcut& shortcut);
+    void removeShortcut(ShortcutPointer shortcut);
 
     // Swaps the dragged shortcut with the target slot's occupant, or moves it there leaving a
     // placeholder behind.
     void reorderShortcut(const DraggableShortcut& payload, std::int64_t targetRingIndex, std::int64_t targetPosition);
     // Edit-mode drag: start, follow the pointer (in the ring view's coordinates, with the view's
     // size; the target is the nearest drawn place), release, abandon.
-    void startDrag(const ShortcutPointer& shortcut);
+    void startDrag(ShortcutPointer shortcut);
     void updateDragHover(QPointF location, QSizeF viewSize);
     void endDrag();
     void cancelDrag();
@@ -288,6 +288,30 @@ private:
         QString bundleIdentifier;
     };
 
+    // The target attributes an item drop writes; every one it leaves empty is cleared.
+    struct DropTargets {
+        std::optional<QString> bundleIdentifier;
+        std::optional<QString> appPath;
+        std::optional<QString> folderPath;
+        std::optional<QString> filePath;
+        std::optional<QString> websiteURL;
+        std::optional<QString> preferredBrowser;
+        std::optional<QString> terminalCommand;
+        std::optional<QString> terminalApp;
+    };
+    // Folder and web-site drops trace their target through the save and the reload.
+    enum class DropTrace { none, folder, website };
+    struct ItemDrop {
+        const char* handlingMessage;
+        const char* updatingMessage;
+        const char* creatingMessage;
+        const char* completedMessage;
+        DropTrace trace;
+        QString name;
+        std::optional<QByteArray> iconData;
+        DropTargets targets;
+    };
+
     void setShortcuts(ShortcutList shortcuts);
     void setRings(RingList rings);
     void setSettings(SettingsPointer settings);
@@ -314,6 +338,17 @@ private:
     void loadRunningAppIcons(QList<IconRequest> requests, qsizetype next);
     void cancelLaunchMarker();
     void step(bool forward);
+    // Only an explicit false in the settings turns navigation (and Return) off.
+    bool navigationEnabled() const;
+    void dropItem(const ItemDrop& drop, std::int64_t ringIndex, std::int64_t position);
+    static void applyTargets(Shortcut& shortcut, const DropTargets& targets);
+    // Free slots for `count` running applications, ring by ring.
+    static QList<SlotAddress> distributeRunningAppSlots(qsizetype count, const ShortcutList& configured,
+                                                        const RingList& rings);
+    // The slot of the drawn place nearest to `location`, if one is near enough.
+    std::optional<SlotAddress> nearestDrawnSlot(QPointF location, QPointF centre) const;
+    // The stored shortcuts of a ring other than the dragged one, by position.
+    ShortcutList ringNeighbours(std::int64_t ringIndex, const QUuid& draggedId) const;
     // False, after saying why in the log, while the running-apps filter is on.
     bool slotEditsAllowed() const;
     ShortcutPointer occupant(std::int64_t ringIndex, std::int64_t position) const;
