@@ -9,7 +9,10 @@
 #include "platform/notify/NotificationCenter.h"
 #include "platform/x11/RunningAppsSource.h"
 #include "radial/AppCoordinating.h"
+#include "radial/RingMetrics.h"
 #include "radial/RingWindowHost.h"
+#include "radial/RunningAppSlots.h"
+#include "radial/SlotPlacement.h"
 #include "services/AppLaunchServiceProtocol.h"
 #include "services/BadgeMonitoring.h"
 #include "services/IconCache.h"
@@ -27,7 +30,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <limits>
 
 namespace quorbi {
@@ -265,7 +267,7 @@ void RadialMenuViewModel::setDragHoverPosition(const OptionalSlotAddress& positi
     emit dragHoverPositionChanged();
 }
 
-void RadialMenuViewModel::setTemporaryPositions(SlotPositions positions)
+void RadialMenuViewModel::setTemporaryPositions(TemporaryPositions positions)
 {
     if (m_temporaryPositions == positions)
         return;
@@ -694,12 +696,14 @@ void RadialMenuViewModel::applyRunningAppsFilter()
     }
 
     std::stable_sort(rings.begin(), rings.end(), [](const auto& a, const auto& b) { return a->index() < b->index(); });
-    const QList<SlotAddress> places = distributeRunningAppSlots(unconfigured.size(), configured, rings);
+    const std::vector<SlotAddress> places = RunningAppSlots::distributeSlots(
+        unconfigured.size(), std::vector<std::shared_ptr<Shortcut>>(configured.begin(), configured.end()),
+        std::vector<std::shared_ptr<Ring>>(rings.begin(), rings.end()));
 
     ShortcutList shown = configured;
     QList<IconRequest> icons;
     for (qsizetype i = 0; i < unconfigured.size(); ++i) {
-        if (i >= places.size()) {
+        if (static_cast<std::size_t>(i) >= places.size()) {
             AppLogger::app().error(
                 "Not enough available slots for all unconfigured running apps. Showing %ld of %ld unconfigured apps.",
                 icons.size(), unconfigured.size());
@@ -711,8 +715,8 @@ void RadialMenuViewModel::applyRunningAppsFilter()
         values.id = QUuid::createUuid();
         values.name = app.localizedName && !app.localizedName->isEmpty() ? *app.localizedName : bundleIdentifier;
         values.bundleIdentifier = bundleIdentifier;
-        values.ringIndex = places.at(i).ringIndex;
-        values.positionInRing = places.at(i).position;
+        values.ringIndex = places.at(static_cast<std::size_t>(i)).ringIndex;
+        values.positionInRing = places.at(static_cast<std::size_t>(i)).positionInRing;
         values.isSystemAction = false;
         shown.append(Shortcut::create(values));
         icons.append(IconRequest{values.id, bundleIdentifier});
@@ -809,7 +813,7 @@ ShortcutPointer RadialMenuViewModel::makePlaceholder(SlotAddress slot) const
     Shortcut::Values values;
     values.id = QUuid::createUuid();
     values.ringIndex = slot.ringIndex;
-    values.positionInRing = slot.position;
+    values.positionInRing = slot.positionInRing;
     values.isSystemAction = false;
     values.menuId = ringMenuId(slot.ringIndex);
     return Shortcut::create(values);
@@ -1058,10 +1062,10 @@ void RadialMenuViewModel::reorderShortcut(const DraggableShortcut& payload, std:
         m_logger.info("Swapping with existing shortcut '%s'", other->name());
         const SlotAddress to = storedSlot(*other);
         other->setRingIndex(from.ringIndex);
-        other->setPositionInRing(from.position);
+        other->setPositionInRing(from.positionInRing);
         m_shortcutRepository.save(other);
         source->setRingIndex(to.ringIndex);
-        source->setPositionInRing(to.position);
+        source->setPositionInRing(to.positionInRing);
         m_shortcutRepository.save(source);
     } else {
         m_logger.info("Moving to empty position");
@@ -1082,7 +1086,7 @@ void RadialMenuViewModel::startDrag(ShortcutPointer shortcut)
     setDraggedShortcut(std::move(shortcut));
     m_dragOriginalPosition = original;
     setDragHoverPosition(original);
-    SlotPositions positions;
+    TemporaryPositions positions;
     for (const auto& each : m_shortcuts)
         positions.insert(each->id(), storedSlot(*each));
     setTemporaryPositions(std::move(positions));
@@ -1104,15 +1108,15 @@ void RadialMenuViewModel::updateDragHover(QPointF location, QSizeF viewSize)
 
 bool RadialMenuViewModel::calculateSlidingPositions(const QUuid& draggedId, SlotAddress from, SlotAddress to)
 {
-    SlotPositions positions;
+    TemporaryPositions positions;
     for (const auto& shortcut : m_shortcuts)
         positions.insert(shortcut->id(), storedSlot(*shortcut));
     positions.insert(draggedId, to);
     if (from.ringIndex != to.ringIndex) {
-        closeGap(positions, from.ringIndex, from.position, draggedId);
-        makeGap(positions, to.ringIndex, to.position, draggedId);
+        closeGap(positions, from.ringIndex, from.positionInRing, draggedId);
+        makeGap(positions, to.ringIndex, to.positionInRing, draggedId);
     } else {
-        applySlide(positions, from.ringIndex, draggedId, from.position, to.position);
+        applySlide(positions, from.ringIndex, draggedId, from.positionInRing, to.positionInRing);
     }
 
     for (const auto& shortcut : m_shortcuts) {
@@ -1123,7 +1127,7 @@ bool RadialMenuViewModel::calculateSlidingPositions(const QUuid& draggedId, Slot
             continue;
         const auto ring =
             std::find_if(m_rings.begin(), m_rings.end(), [&](const auto& r) { return r->index() == now.ringIndex; });
-        if (ring != m_rings.end() && now.position >= (*ring)->maxCapacity())
+        if (ring != m_rings.end() && now.positionInRing >= (*ring)->maxCapacity())
             return false;
     }
     setTemporaryPositions(std::move(positions));
@@ -1142,7 +1146,7 @@ ShortcutList RadialMenuViewModel::ringNeighbours(std::int64_t ringIndex, const Q
     return neighbours;
 }
 
-void RadialMenuViewModel::applySlide(SlotPositions& positions, std::int64_t ringIndex, const QUuid& draggedId,
+void RadialMenuViewModel::applySlide(TemporaryPositions& positions, std::int64_t ringIndex, const QUuid& draggedId,
                                      std::int64_t from, std::int64_t to) const
 {
     if (from == to)
@@ -1156,7 +1160,7 @@ void RadialMenuViewModel::applySlide(SlotPositions& positions, std::int64_t ring
     }
 }
 
-void RadialMenuViewModel::closeGap(SlotPositions& positions, std::int64_t ringIndex, std::int64_t position,
+void RadialMenuViewModel::closeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
                                    const QUuid& draggedId) const
 {
     for (const auto& shortcut : ringNeighbours(ringIndex, draggedId)) {
@@ -1168,7 +1172,7 @@ void RadialMenuViewModel::closeGap(SlotPositions& positions, std::int64_t ringIn
     }
 }
 
-void RadialMenuViewModel::makeGap(SlotPositions& positions, std::int64_t ringIndex, std::int64_t position,
+void RadialMenuViewModel::makeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
                                   const QUuid& draggedId) const
 {
     for (const auto& shortcut : ringNeighbours(ringIndex, draggedId)) {
@@ -1198,7 +1202,7 @@ void RadialMenuViewModel::endDrag()
         if (entry == m_temporaryPositions.cend() || *entry == storedSlot(*shortcut))
             continue;
         shortcut->setRingIndex(entry->ringIndex);
-        shortcut->setPositionInRing(entry->position);
+        shortcut->setPositionInRing(entry->positionInRing);
         m_shortcutRepository.save(shortcut);
     }
     resetDragState();
@@ -1220,133 +1224,14 @@ void RadialMenuViewModel::resetDragState()
     setDragOffset(QSizeF(0.0, 0.0));
 }
 
-// ---- Geometry (stand-in until the shared slot functions land) ----
-
-namespace {
-
-QList<std::int64_t> generatePositions(std::int64_t count, std::int64_t capacity, const QSet<std::int64_t>& occupied)
-{
-    QList<std::int64_t> chosen;
-    if (count < 1 || capacity < count)
-        return chosen;
-    const std::int64_t free = capacity - occupied.size();
-    if (free == count) {
-        for (std::int64_t p = 0; p < capacity; ++p) {
-            if (!occupied.contains(p))
-                chosen.append(p);
-        }
-        return chosen;
-    }
-    const double stepSize = static_cast<double>(capacity) / static_cast<double>(count);
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::int64_t target = static_cast<std::int64_t>(std::round(stepSize * static_cast<double>(i))) % capacity;
-        auto usable = [&](std::int64_t p) { return !occupied.contains(p) && !chosen.contains(p); };
-        if (usable(target)) {
-            chosen.append(target);
-            continue;
-        }
-        for (std::int64_t d = 1; d <= capacity; ++d) {
-            const std::int64_t up = (target + d) % capacity;
-            const std::int64_t down = (target - d + capacity) % capacity;
-            if (usable(up)) {
-                chosen.append(up);
-                break;
-            }
-            if (usable(down)) {
-                chosen.append(down);
-                break;
-            }
-        }
-    }
-    std::sort(chosen.begin(), chosen.end());
-    return chosen;
-}
-
-double positiveOr(double value, double fallback)
-{
-    return std::isfinite(value) && value > 0.0 ? value : fallback;
-}
-
-} // namespace
-
-QList<SlotAddress> RadialMenuViewModel::distributeRunningAppSlots(qsizetype count, const ShortcutList& configured,
-                                                                  const RingList& rings)
-{
-    QList<SlotAddress> result;
-    std::int64_t remaining = count;
-    for (const auto& ring : rings) {
-        if (remaining < 1)
-            break;
-        QSet<std::int64_t> occupied;
-        for (const auto& shortcut : configured) {
-            if (shortcut->ringIndex() == ring->index())
-                occupied.insert(shortcut->positionInRing());
-        }
-        const std::int64_t available = ring->maxCapacity() - occupied.size();
-        if (available <= 0)
-            continue;
-        const std::int64_t take = std::min(available, remaining);
-        for (const std::int64_t p : generatePositions(take, ring->maxCapacity(), occupied))
-            result.append(SlotAddress{ring->index(), p});
-        remaining -= take;
-    }
-    return result;
-}
-
 std::optional<SlotAddress> RadialMenuViewModel::nearestDrawnSlot(QPointF location, QPointF centre) const
 {
-    const double scale = positiveOr(m_settings ? m_settings->radialMenuScale() : 1.6, 1.6);
-    const double tightness = positiveOr(m_settings ? m_settings->radialMenuTightness() : 0.8, 0.8);
-    const double firstRadius = scale * tightness * 120.0;
-    const double unit = scale * 60.0;
-    auto effective = [&](const Shortcut& s) { return m_temporaryPositions.value(s.id(), storedSlot(s)); };
-    auto ringShortcuts = [&](std::int64_t index) {
-        ShortcutList list;
-        for (const auto& s : m_cachedVisibleShortcuts) {
-            if (effective(*s).ringIndex == index)
-                list.append(s);
-        }
-        std::stable_sort(list.begin(), list.end(),
-                         [&](const auto& a, const auto& b) { return effective(*a).position < effective(*b).position; });
-        return list;
-    };
-    std::optional<SlotAddress> best;
-    double bestDistance = 0.0;
-    double radius = firstRadius;
-    std::int64_t goldenBase = 0;
-    for (qsizetype p = 0; p < m_rings.size(); ++p) {
-        const Ring& ring = *m_rings.at(p);
-        if (p > 0) {
-            double factor = 1.0;
-            if (const auto spacing = ring.spacing())
-                factor = std::max(0.0, std::isfinite(*spacing) ? *spacing : 1.0);
-            else if (ring.isAutoCreated().value_or(false))
-                factor =
-                    m_settings && m_settings->autoCreatedRingSpacing() ? *m_settings->autoCreatedRingSpacing() : 0.7;
-            radius += unit * factor;
-        }
-        const ShortcutList inner = ringShortcuts(ring.index() - 1);
-        const double offset = inner.isEmpty() ? 0.0 : 360.0 / static_cast<double>(inner.size()) * 0.5;
-        const bool golden = ring.isAutoCreated().value_or(false);
-        const ShortcutList own = ringShortcuts(ring.index());
-        const std::int64_t count = golden ? own.size() : ring.maxCapacity();
-        for (std::int64_t i = 0; i < count; ++i) {
-            const double step = golden ? static_cast<double>(goldenBase + i) * 137.50776405003785
-                                       : 360.0 / static_cast<double>(count) * static_cast<double>(i);
-            const double angle = (offset + ring.startAngle() + step) * M_PI / 180.0;
-            const QPointF place(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
-            const double distance = std::hypot(location.x() - place.x(), location.y() - place.y());
-            if (!best || distance < bestDistance) {
-                best = golden ? effective(*own.at(i)) : SlotAddress{ring.index(), i};
-                bestDistance = distance;
-            }
-        }
-        if (golden)
-            goldenBase += own.size();
-    }
-    if (best && bestDistance < 150.0)
-        return best;
-    return std::nullopt;
+    const std::vector<std::shared_ptr<Ring>> rings(m_rings.begin(), m_rings.end());
+    const std::vector<std::shared_ptr<Shortcut>> shown(m_cachedVisibleShortcuts.begin(),
+                                                       m_cachedVisibleShortcuts.end());
+    const SlotPlacement placement(rings, shown, m_temporaryPositions, RingMetrics::fromSettings(m_settings.get()),
+                                  centre);
+    return placement.nearestPlace(location);
 }
 
 } // namespace quorbi

@@ -96,7 +96,7 @@ class RadialMenuViewModel : public QObject, public BadgeMonitorDelegate {
                    longPressShortcutIdChanged)
     Q_PROPERTY(quorbi::ShortcutPointer draggedShortcut READ draggedShortcut NOTIFY draggedShortcutChanged)
     Q_PROPERTY(quorbi::OptionalSlotAddress dragHoverPosition READ dragHoverPosition NOTIFY dragHoverPositionChanged)
-    Q_PROPERTY(quorbi::SlotPositions temporaryPositions READ temporaryPositions NOTIFY temporaryPositionsChanged)
+    Q_PROPERTY(quorbi::TemporaryPositions temporaryPositions READ temporaryPositions NOTIFY temporaryPositionsChanged)
     Q_PROPERTY(QSizeF dragOffset READ dragOffset WRITE setDragOffset NOTIFY dragOffsetChanged)
     Q_PROPERTY(quorbi::OptionalText hoveredShortcutName READ hoveredShortcutName WRITE setHoveredShortcutName NOTIFY
                    hoveredShortcutNameChanged)
@@ -169,7 +169,7 @@ public:
     const OptionalUuid& longPressShortcutId() const { return m_longPressShortcutId; }
     const ShortcutPointer& draggedShortcut() const { return m_draggedShortcut; }
     const OptionalSlotAddress& dragHoverPosition() const { return m_dragHoverPosition; }
-    const SlotPositions& temporaryPositions() const { return m_temporaryPositions; }
+    const TemporaryPositions& temporaryPositions() const { return m_temporaryPositions; }
     QSizeF dragOffset() const { return m_dragOffset; }
     const OptionalText& hoveredShortcutName() const { return m_hoveredShortcutName; }
     bool isMenuAnimationComplete() const { return m_isMenuAnimationComplete; }
@@ -329,7 +329,7 @@ private:
     void setIsEditMode(bool value);
     void setDraggedShortcut(ShortcutPointer shortcut);
     void setDragHoverPosition(const OptionalSlotAddress& position);
-    void setTemporaryPositions(SlotPositions positions);
+    void setTemporaryPositions(TemporaryPositions positions);
     void setIsMenuAnimationComplete(bool value);
 
     QSet<QString> readRunningAppBundleIds() const;
@@ -342,9 +342,6 @@ private:
     bool navigationEnabled() const;
     void dropItem(const ItemDrop& drop, std::int64_t ringIndex, std::int64_t position);
     static void applyTargets(Shortcut& shortcut, const DropTargets& targets);
-    // Free slots for `count` running applications, ring by ring.
-    static QList<SlotAddress> distributeRunningAppSlots(qsizetype count, const ShortcutList& configured,
-                                                        const RingList& rings);
     // The slot of the drawn place nearest to `location`, if one is near enough.
     std::optional<SlotAddress> nearestDrawnSlot(QPointF location, QPointF centre) const;
     // The stored shortcuts of a ring other than the dragged one, by position.
@@ -354,11 +351,12 @@ private:
     ShortcutPointer occupant(std::int64_t ringIndex, std::int64_t position) const;
     std::optional<QUuid> ringMenuId(std::int64_t ringIndex) const;
     ShortcutPointer makePlaceholder(SlotAddress slot) const;
-    void applySlide(SlotPositions& positions, std::int64_t ringIndex, const QUuid& draggedId, std::int64_t from,
+    void applySlide(TemporaryPositions& positions, std::int64_t ringIndex, const QUuid& draggedId, std::int64_t from,
                     std::int64_t to) const;
-    void closeGap(SlotPositions& positions, std::int64_t ringIndex, std::int64_t position,
+    void closeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
                   const QUuid& draggedId) const;
-    void makeGap(SlotPositions& positions, std::int64_t ringIndex, std::int64_t position, const QUuid& draggedId) const;
+    void makeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
+                 const QUuid& draggedId) const;
     void postLaunchKeyChange();
 
     ShortcutRepositoryProtocol& m_shortcutRepository;
@@ -397,7 +395,7 @@ private:
     OptionalUuid m_longPressShortcutId;
     ShortcutPointer m_draggedShortcut;
     OptionalSlotAddress m_dragHoverPosition;
-    SlotPositions m_temporaryPositions;
+    TemporaryPositions m_temporaryPositions;
     QSizeF m_dragOffset;
     std::optional<SlotAddress> m_dragOriginalPosition;
     OptionalText m_hoveredShortcutName;

@@ -7,17 +7,16 @@
 
 namespace quorbi {
 
-// A slot of the ring: the `index` of its ring (from 1) and its position in that ring (from 0),
-// the pair a shortcut stores as `ringIndex` and `positionInRing`. Edits name a slot this way,
-// never by where it happens to stand in a list.
+// A slot as the model names it: the `index` of its ring and its position in that ring, from 0.
+// Drops, removal and drags carry this, never the order in which a view happens to list slots.
 struct SlotAddress {
     std::int64_t ringIndex = 0;
-    std::int64_t position = 0;
+    std::int64_t positionInRing = 0;
 
     friend bool operator==(const SlotAddress&, const SlotAddress&) = default;
 };
 
 // Where each shortcut stands while a slot is dragged, by shortcut id.
-using SlotPositions = QHash<QUuid, SlotAddress>;
+using TemporaryPositions = QHash<QUuid, SlotAddress>;
 
 } // namespace quorbi
