@@ -30,6 +30,12 @@
 #include <memory>
 #include <optional>
 
+// The name of a table row, for parameterised tests whose cases carry a `name`.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 // A ring made by the fixture: index, capacity and menu, the rest by the named changes.
 struct RingSpec {
     std::int64_t index = 1;
