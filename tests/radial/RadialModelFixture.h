@@ -22,6 +22,8 @@
 #include "support/ManualScheduler.h"
 #include "support/StoreFile.h"
 
+#include "QtPrinters.h"
+
 #include <QHash>
 #include <QStringList>
 
