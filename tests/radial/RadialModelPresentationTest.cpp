@@ -2,8 +2,6 @@
 // badge checks, and the list of badged applications no slot shows.
 #include "RadialModelFixture.h"
 
-#include "platform/log/LogStore.h"
-
 #include <QBuffer>
 #include <QImage>
 
@@ -67,7 +65,7 @@ TEST_P(RestoreTest, TheLastLaunchedSlotIsWhereTheRingOpens)
         shortcutRepository->remove(launched);
         model.loadData();
     }
-    log::LogStore::shared().clear();
+    clearLog();
 
     model.prepareForPresentation(true);
 
