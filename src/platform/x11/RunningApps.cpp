@@ -60,6 +60,18 @@ RunningApps::~RunningApps()
         m_connection->removeListener(m_listenerId);
 }
 
+QList<RunningApplication> RunningApps::runningApplications() const
+{
+    const std::lock_guard lock(m_applicationsMutex);
+    return m_applications;
+}
+
+void RunningApps::setApplications(QList<RunningApplication> applications)
+{
+    const std::lock_guard lock(m_applicationsMutex);
+    m_applications = std::move(applications);
+}
+
 void RunningApps::handleEvent(const xcb_generic_event_t* event)
 {
     const std::uint8_t type = event->response_type & 0x7F;
@@ -107,7 +119,7 @@ void RunningApps::refresh()
 {
     m_refreshQueued = false;
     if (!m_connection || !m_connection->isAlive()) {
-        m_applications.clear();
+        setApplications({});
         return;
     }
     xcb_connection_t* c = m_connection->connection();
@@ -146,11 +158,11 @@ void RunningApps::refresh()
             m_reportedNoWindowManager = true;
             appLog().notice("No EWMH window manager is running; no running applications can be listed");
         }
-        m_applications.clear();
+        setApplications({});
         m_identities.clear();
         return;
     }
-    m_applications = buildList(windows);
+    setApplications(buildList(windows));
 }
 
 std::vector<RunningApps::WindowInfo> RunningApps::readClients(const std::vector<xcb_window_t>& clients) const

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,7 +50,8 @@ public:
                 QObject* parent = nullptr);
     ~RunningApps() override;
 
-    QList<RunningApplication> runningApplications() const override { return m_applications; }
+    // Any thread may read the list (the ring refreshes it in the background too).
+    QList<RunningApplication> runningApplications() const override;
 
     // Reads the client list and its windows' properties again now; no signal.
     void refresh();
@@ -75,6 +77,7 @@ private:
     std::vector<WindowInfo> readClients(const std::vector<xcb_window_t>& clients) const;
     QList<RunningApplication> buildList(const std::vector<WindowInfo>& windows);
     Identity identify(const WindowInfo& window);
+    void setApplications(QList<RunningApplication> applications);
 
     QPointer<XConnection> m_connection;
     workspace::AppResolver m_resolver;
@@ -83,6 +86,7 @@ private:
     std::uint64_t m_listenerId = 0;
     // The window manager's check window, watched so that its end is noticed.
     xcb_window_t m_checkWindow = XCB_WINDOW_NONE;
+    mutable std::mutex m_applicationsMutex;
     QList<RunningApplication> m_applications;
     // What each process was identified as, by what its window said, kept while it runs: a
     // process is matched against the desktop entries once.
