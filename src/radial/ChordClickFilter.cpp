@@ -35,8 +35,7 @@ Chord chordOf(triggers::MouseClickPattern pattern)
 
 } // namespace
 
-ChordClickFilter::ChordClickFilter(std::function<std::optional<triggers::MouseClickPattern>()> pattern,
-                                   QObject* parent)
+ChordClickFilter::ChordClickFilter(std::function<std::optional<triggers::MouseClickPattern>()> pattern, QObject* parent)
     : QObject(parent)
     , m_pattern(std::move(pattern))
 {

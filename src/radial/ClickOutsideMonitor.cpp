@@ -19,8 +19,8 @@ ClickOutsideMonitor::ClickOutsideMonitor(x11::RawInputSource* rawInput, std::fun
         return;
     QPointer<ClickOutsideMonitor> self(this);
     m_tap = rawInput->createButtonTap([self](const x11::InputEvent& event) {
-        const bool press
-            = event.type == x11::InputEventType::leftMouseDown || event.type == x11::InputEventType::rightMouseDown;
+        const bool press =
+            event.type == x11::InputEventType::leftMouseDown || event.type == x11::InputEventType::rightMouseDown;
         if (press && self) {
             // Handled after the event that caused it, when the toolkit has seen the press too.
             QMetaObject::invokeMethod(

@@ -19,7 +19,8 @@ public:
     const QImage& image() const { return m_image; }
     QRect rect() const { return m_rect; }
 
-    // Computes the blurred copy of the grab (once per grab).
+    // Computes the blurred copy of the grab (once per grab). It is made at a quarter of the size
+    // and carries a device pixel ratio to match, so drawn at a point it covers rect().
     void blur();
     const QImage& blurred() const { return m_blurred; }
 

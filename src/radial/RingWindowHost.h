@@ -2,8 +2,9 @@
 
 #include "model/Ring.h"
 
+#include <QList>
+
 #include <memory>
-#include <vector>
 
 namespace quorbi {
 
@@ -16,7 +17,7 @@ public:
     virtual ~RingWindowHost() = default;
 
     // The rings the panel is sized for; setting them also marks the cache fresh.
-    virtual void setCachedVisibleRings(const std::vector<std::shared_ptr<Ring>>& rings) = 0;
+    virtual void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings) = 0;
     virtual void setRingsCacheNeedsRefresh(bool needsRefresh) = 0;
     virtual void resizeToFitRings() = 0;
     virtual void setEditMode(bool editMode) = 0;

@@ -33,9 +33,9 @@ void WindowManager::hideMenu()
 void WindowManager::openSettings()
 {
 }
-void WindowManager::setCachedVisibleRings(const std::vector<std::shared_ptr<Ring>>& rings)
+void WindowManager::setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings)
 {
-    m_cachedVisibleRings = rings;
+    m_cachedVisibleRings = std::vector<std::shared_ptr<Ring>>(rings.begin(), rings.end());
     m_ringsCacheNeedsRefresh = false;
 }
 void WindowManager::setRingsCacheNeedsRefresh(bool needsRefresh)

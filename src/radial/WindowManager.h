@@ -17,6 +17,9 @@
 namespace quorbi::triggers {
 class HotkeyManaging;
 }
+namespace quorbi::x11 {
+class RunningAppsSource;
+}
 
 namespace quorbi {
 
@@ -64,6 +67,10 @@ public:
         SettingsNavigationContext* settingsNavigationContext = nullptr;
         triggers::HotkeyManaging* hotkeyManager = nullptr;
         BadgeMonitoring* badgeMonitor = nullptr;
+        // The running applications for the ring's filter; null: none are seen.
+        x11::RunningAppsSource* runningApps = nullptr;
+        // PNG icons of installed applications by identifier; empty: the shared icon cache.
+        std::function<std::optional<QByteArray>(const QString& bundleIdentifier)> iconLookup;
     };
 
     // Builds the hidden panel and its content, queues the layout warm-up and starts watching
@@ -81,7 +88,7 @@ public:
     void openSettings() override;
 
     // RingWindowHost
-    void setCachedVisibleRings(const std::vector<std::shared_ptr<Ring>>& rings) override;
+    void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings) override;
     void setRingsCacheNeedsRefresh(bool needsRefresh) override;
     void resizeToFitRings() override;
     void setEditMode(bool editMode) override;
