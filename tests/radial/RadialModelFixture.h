@@ -22,6 +22,8 @@
 #include "support/ManualScheduler.h"
 #include "support/StoreFile.h"
 
+#include "QtPrinters.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -29,6 +31,12 @@
 
 #include <memory>
 #include <optional>
+
+// The name of a table row, for parameterised tests whose cases carry a `name`.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
 
 // A ring made by the fixture: index, capacity and menu, the rest by the named changes.
 struct RingSpec {
@@ -89,6 +97,8 @@ protected:
     QStringList storedRings() const;
     // Messages of the model's own log category, and of another category, since the test began.
     QStringList modelLog() const;
+    // Forgets what was logged so far.
+    static void clearLog();
     QStringList logged(const QString& category) const;
     // "name@ring/position" of each shown shortcut of the ring, by position.
     QStringList shown(std::int64_t ringIndex) const;

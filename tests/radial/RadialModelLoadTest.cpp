@@ -9,11 +9,6 @@ using namespace quorbi;
 
 namespace {
 
-template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
 std::string notificationName(const ::testing::TestParamInfo<QString>& info)
 {
     return info.param.section(QLatin1Char('.'), -1).toStdString();
