@@ -83,8 +83,13 @@ protected:
 
     void TearDown() override
     {
-        if (!display.isEmpty())
-            run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (display.isEmpty())
+            return;
+        run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (openbox) {
+            openbox.reset();
+            forgetWindowManager();
+        }
     }
 
     WindowManager& makeManager() { return makeWindowManager(connection.get(), rawInput.get()); }
@@ -176,7 +181,7 @@ protected:
 
     // openbox with a configuration of our own: no key or mouse bindings (its stock one takes
     // Alt+Space), and margins, so the available area differs from the screen.
-    std::unique_ptr<Child> startOpenbox()
+    void startOpenbox()
     {
         const QString config = configDir.filePath(QStringLiteral("rc.xml"));
         QFile rcFile(config);
@@ -191,13 +196,22 @@ protected:
 </openbox_config>
 )");
         rcFile.close();
-        auto child = std::make_unique<Child>(
+        // A window manager that went leaves its announcements on the root window: the new one's
+        // are waited for, and they are gone again once it stops.
+        forgetWindowManager();
+        openbox = std::make_unique<Child>(
             display, QStringLiteral("openbox"),
             QStringList{QStringLiteral("--config-file"), config, QStringLiteral("--sm-disable")});
         EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_SUPPORTING_WM_CHECK").has_value(); }))
             << "openbox did not start";
         EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_WORKAREA").has_value(); }));
-        return child;
+    }
+
+    void forgetWindowManager()
+    {
+        for (const char* property : {"_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA", "_NET_ACTIVE_WINDOW"})
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
+        settle();
     }
 
     // The X time of a key press made now, as a trigger would hand it on.
@@ -238,11 +252,12 @@ protected:
     std::unique_ptr<x11::XConnection> connection;
     std::unique_ptr<x11::RawInput> rawInput;
     QTemporaryDir configDir;
+    std::unique_ptr<Child> openbox;
 };
 
 TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAnAboveUtilityOnEveryDesktopAndBecomesActive)
 {
-    auto openbox = startOpenbox();
+    startOpenbox();
     makeManager();
     settle();
     windowManager().showMenu(MenuShowSource::standard, pressTime());
@@ -282,7 +297,7 @@ TEST_F(RingWindowX11Test, WithoutAWindowManagerThePanelTakesTheFocusItself)
 
 TEST_F(RingWindowX11Test, ThePanelGoesWhereTheLaunchPositionSaysWithinTheAvailableArea)
 {
-    auto openbox = startOpenbox();
+    startOpenbox();
     makeManager();
     settle();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
