@@ -41,6 +41,11 @@ ChordClickFilter::ChordClickFilter(std::function<std::optional<triggers::MouseCl
 {
 }
 
+ChordClickFilter::~ChordClickFilter()
+{
+    uninstall();
+}
+
 void ChordClickFilter::install()
 {
     qApp->installEventFilter(this);

@@ -21,9 +21,10 @@ public:
     explicit ChordClickFilter(std::function<std::optional<triggers::MouseClickPattern>()> pattern,
                               QObject* parent = nullptr);
 
-    // Installs the filter on the application / removes it.
+    // Installs the filter on the application (in front of those installed before) / removes it.
     void install();
     void uninstall();
+    ~ChordClickFilter() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "platform/x11/MacKeyCodeTable.h"
 #include "platform/x11/XConnection.h"
 #include "radial/AppCoordinating.h"
+#include "radial/ChordClickFilter.h"
 #include "radial/ClickOutsideMonitor.h"
 #include "radial/MenuContentSelection.h"
 #include "radial/PanelGeometry.h"
@@ -166,7 +167,21 @@ bool WindowManager::setupContentView()
     delete m_radialMenuViewModel.data();
     m_radialMenuViewModel = model;
     m_contentViewSetupCompleted = true;
+    keepChordClickFilterFirst();
     return true;
+}
+
+void WindowManager::setChordClickPattern(std::function<std::optional<triggers::MouseClickPattern>()> pattern)
+{
+    m_chordClickFilter = std::make_unique<ChordClickFilter>(std::move(pattern));
+    m_chordClickFilter->install();
+}
+
+void WindowManager::keepChordClickFilterFirst()
+{
+    // Installing an installed filter again moves it to the front.
+    if (m_chordClickFilter)
+        m_chordClickFilter->install();
 }
 
 RadialMenuViewModel* WindowManager::radialMenuViewModel() const
@@ -245,6 +260,7 @@ void WindowManager::showMenu(MenuShowSource source, std::uint32_t eventTime)
 
     removeDragMonitor();
     m_dragMonitor->install();
+    keepChordClickFilterFirst();
     removeClickOutsideMonitor();
     QPointer<WindowManager> self(this);
     m_clickOutsideMonitor =

@@ -5,6 +5,7 @@
 #include "radial/RingWindowHost.h"
 #include "radial/RingWindowPlatform.h"
 #include "shared/WindowManaging.h"
+#include "triggers/MouseClickPattern.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,7 @@ namespace quorbi {
 
 class AppLaunchServiceProtocol;
 class BadgeMonitoring;
+class ChordClickFilter;
 class ClickOutsideMonitor;
 class MenuRepositoryProtocol;
 class RadialMenuViewModel;
@@ -130,6 +132,10 @@ public:
     void setSettingsWindowOpener(std::function<void()> opener) { m_settingsWindowOpener = std::move(opener); }
     void openSettingsWindow();
 
+    // The mouse chord in force (none: nothing swallowed), asked at every press: the press that
+    // completes it is swallowed inside our windows before the ring's own mouse handling sees it.
+    void setChordClickPattern(std::function<std::optional<triggers::MouseClickPattern>()> pattern);
+
     // Whether the drag and click-outside monitors are installed (they are while the ring is shown).
     bool hasDragMonitor() const;
     bool hasClickOutsideMonitor() const;
@@ -146,6 +152,9 @@ private:
     void removeDragMonitor();
     void removeClickOutsideMonitor();
     void handleClickOutside();
+    // The toolkit asks the filter installed last first: the chord filter goes in front again
+    // whenever another filter of the ring's has been installed.
+    void keepChordClickFilterFirst();
 
     Services m_services;
     RingWindowPlatform m_platform;
@@ -159,6 +168,7 @@ private:
     bool m_contentViewSetupCompleted = false;
     std::unique_ptr<WindowDragMonitor> m_dragMonitor;
     std::unique_ptr<ClickOutsideMonitor> m_clickOutsideMonitor;
+    std::unique_ptr<ChordClickFilter> m_chordClickFilter;
     std::optional<double> m_dragEndTime;
     std::shared_ptr<AppSettings> m_cachedSettings;
     std::optional<std::vector<std::shared_ptr<Ring>>> m_cachedVisibleRings;

@@ -421,4 +421,34 @@ TEST_F(WindowManagerTest, TheRingsKeysAndWheelDriveTheModelOnlyWhileShown)
     EXPECT_FALSE(manager.isMenuVisible()) << "launching closes the ring";
 }
 
+TEST_F(WindowManagerTest, TheClickCompletingAChordNeverReachesTheRing)
+{
+    addRing(1, 8);
+    addShortcut(QStringLiteral("app"), 1, 0);
+    WindowManager& manager = makeWindowManager(nullptr, &rawInput);
+    manager.setChordClickPattern([] { return triggers::MouseClickPattern::rightHoldMiddle; });
+    // The ring's own filters are made after the chord filter: a new content and a showing.
+    ASSERT_TRUE(manager.setupContentView());
+    manager.showMenu(MenuShowSource::standard);
+    pointer = panel().geometry().center();
+    QWidget* content = panel().content();
+    const QPointF local = content->mapFromGlobal(QPointF(*pointer));
+    QMouseEvent chord(QEvent::MouseButtonPress, local, QPointF(*pointer), Qt::MiddleButton,
+                      Qt::RightButton | Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &chord);
+    scheduler.runAll();
+    EXPECT_TRUE(launcher.calls.isEmpty()) << "the chord's middle press launched the selection";
+    EXPECT_TRUE(manager.isMenuVisible());
+    QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(*pointer), Qt::MiddleButton, Qt::RightButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(content, &release);
+
+    // A plain middle click still launches.
+    QMouseEvent click(QEvent::MouseButtonPress, local, QPointF(*pointer), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(content, &click);
+    scheduler.runAll();
+    EXPECT_EQ(launcher.calls.size(), 1);
+}
+
 } // namespace
