@@ -131,14 +131,11 @@ void RingPanel::paintEvent(QPaintEvent*)
     if (m_hasCompositor)
         return;
     // Without a compositor a window shows what it paints: the screen as it was under the disc.
+    // Where nothing was grabbed (off the screen) it is a plain dark ground.
     QPainter painter(this);
-    const QImage& image = m_backdrop->image();
-    if (image.isNull()) {
-        painter.fillRect(rect(), QColor(20, 22, 28));
-        return;
-    }
     painter.fillRect(rect(), QColor(20, 22, 28));
-    painter.drawImage(QRectF(m_backdrop->rect().translated(-pos())), image);
+    if (!m_backdrop->image().isNull())
+        painter.drawImage(QRectF(m_backdrop->rect().translated(-pos())), m_backdrop->image());
 }
 
 void RingPanel::resizeEvent(QResizeEvent* event)
