@@ -130,8 +130,11 @@ std::uint32_t pressTime()
 void showMenuWithCache(benchmark::State& state)
 {
     WindowManager& manager = *ring().manager;
-    manager.showMenu(MenuShowSource::standard, pressTime());
-    hideAndSettle(manager);
+    // The first showings fill caches of the toolkit and the server that the program fills once.
+    for (int i = 0; i < 20; ++i) {
+        manager.showMenu(MenuShowSource::standard, pressTime());
+        hideAndSettle(manager);
+    }
     for (auto _ : state) {
         const std::uint32_t time = pressTime();
         QElapsedTimer timer;
