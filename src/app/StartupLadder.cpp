@@ -51,6 +51,8 @@ base::Result<std::unique_ptr<store::ModelContainer>, QString> StartupLadder::cre
     // A folder that cannot be made shows in the open's own error.
     store::StoreFiles::makePrivateFolder(QFileInfo(m_storePath).absolutePath());
     m_storeExisted = isTaken(m_storePath);
+    const bool walExisted = isTaken(m_storePath + walSuffix);
+    const bool shmExisted = isTaken(m_storePath + shmSuffix);
     m_snapshotPath.reset();
     m_deferredAlert = DeferredAlert::none;
 
@@ -70,6 +72,7 @@ base::Result<std::unique_ptr<store::ModelContainer>, QString> StartupLadder::cre
                 return container;
         }
         m_snapshotPath = writeSnapshot();
+        removeCompanionsLeftByReading(walExisted, shmExisted);
     }
 
     Alert alert;
@@ -196,6 +199,21 @@ bool StartupLadder::moveStoreAside(const QString& destination) const
             AppLogger::database().error("Failed to move the store aside to %s", destination + suffix);
     }
     return true;
+}
+
+void StartupLadder::removeCompanionsLeftByReading(bool walExisted, bool shmExisted) const
+{
+    // A read-only connection to a store in write-ahead-log mode makes an empty log and its
+    // index beside the store and, unable to write, cannot take them away when it closes.
+    // Declining must leave the folder as it was, so those two go again; a log with content
+    // would hold data and always stays.
+    const QString wal = m_storePath + walSuffix;
+    if (!walExisted && store::StoreFiles::kindOf(wal) == store::StoreFiles::Kind::regularFile
+        && QFileInfo(wal).size() == 0)
+        QFile::remove(wal);
+    if (!shmExisted && !isTaken(wal)
+        && store::StoreFiles::kindOf(m_storePath + shmSuffix) == store::StoreFiles::Kind::regularFile)
+        QFile::remove(m_storePath + shmSuffix);
 }
 
 void StartupLadder::removeStoreFiles() const

@@ -75,6 +75,7 @@ public:
 private:
     std::optional<QString> writeSnapshot();
     void removeStoreFiles() const;
+    void removeCompanionsLeftByReading(bool walExisted, bool shmExisted) const;
     bool moveStoreAside(const QString& destination) const;
     QString freeBackupPath() const;
     std::unique_ptr<DataBackupServiceProtocol> makeBackupService() const;
