@@ -95,7 +95,7 @@ protected:
     quorbi::FakeKeyGrabber grabber;
     quorbi::FakeRawInputSource input;
     quorbi::ManualScheduler scheduler;
-    quorbi::FakeFileDialogs dialogs;
+    FakeFileDialogs dialogs;
     std::vector<quorbi::Alert> notices;
     std::unique_ptr<quorbi::QuorbiApp> program;
 };

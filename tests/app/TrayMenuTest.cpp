@@ -117,7 +117,7 @@ TEST_F(TrayMenuTest, TheUpdateItemFollowsTheCheck)
 TEST_F(TrayMenuTest, ExportAsksWhereAndTellsHowItWent)
 {
     tray().exportAction()->trigger();
-    ASSERT_EQ(dialogs.openCount(), 1);
+    ASSERT_EQ(dialogs.pendingCount(), 1);
     const FileDialogRequest& request = dialogs.requests().back();
     EXPECT_EQ(request.mode, FileDialogRequest::Mode::save);
     EXPECT_EQ(request.title, QStringLiteral("Export Configuration"));
@@ -128,14 +128,14 @@ TEST_F(TrayMenuTest, ExportAsksWhereAndTellsHowItWent)
     EXPECT_EQ(request.parent, nullptr);
 
     // Cancelled: nothing written, nothing recorded, nothing shown.
-    dialogs.answer(std::nullopt);
+    dialogs.answerPending(std::nullopt);
     EXPECT_FALSE(tray().showExportSuccess());
     EXPECT_FALSE(tray().showImportError());
     EXPECT_TRUE(notices.empty());
 
     const QString path = files.filePath(QStringLiteral("quorbirc"));
     tray().exportAction()->trigger();
-    dialogs.answer(path);
+    dialogs.answerPending(path);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(tray().showExportSuccess());
     EXPECT_EQ(tray().exportedFilePath(), path);
@@ -151,7 +151,7 @@ TEST_F(TrayMenuTest, AFailedExportIsShownWithItsText)
     blocker.close();
 
     tray().exportAction()->trigger();
-    dialogs.answer(files.filePath(QStringLiteral("blocker/quorbirc")));
+    dialogs.answerPending(files.filePath(QStringLiteral("blocker/quorbirc")));
 
     EXPECT_FALSE(tray().showExportSuccess());
     EXPECT_TRUE(tray().showImportError());
@@ -181,7 +181,7 @@ TEST_F(TrayMenuTest, AnUndecodableFileChangesNothingAndIsShown)
     tray().importAction()->trigger();
     ASSERT_EQ(dialogs.requests().back().title, QStringLiteral("Import Configuration"));
     EXPECT_EQ(dialogs.requests().back().mode, FileDialogRequest::Mode::openFile);
-    dialogs.answer(path);
+    dialogs.answerPending(path);
 
     EXPECT_TRUE(tray().showImportError());
     EXPECT_FALSE(tray().showImportSuccess());
@@ -236,7 +236,7 @@ TEST_F(TrayMenuTest, AnImportPutsTheImportedMenuKeysInPlaceOfTheOldOnes)
         notify::NotificationCenter::shared().observe(name, &observer, [&posted, name] { posted.push_back(name); });
 
     tray().importAction()->trigger();
-    dialogs.answer(path);
+    dialogs.answerPending(path);
 
     EXPECT_TRUE(tray().showImportSuccess()) << tray().errorMessage().toStdString();
     ASSERT_EQ(notices.size(), 1u);

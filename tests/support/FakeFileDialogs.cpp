@@ -1,22 +1,25 @@
 #include "support/FakeFileDialogs.h"
 
-namespace quorbi {
-
-void FakeFileDialogs::show(const FileDialogRequest& request, std::function<void(std::optional<QString>)> done)
+void FakeFileDialogs::show(const quorbi::FileDialogRequest& request, std::function<void(std::optional<QString>)> done)
 {
-    m_requests.push_back(request);
-    m_pending.push_back(std::move(done));
+    m_requests.append(request);
+    if (m_answers.empty()) {
+        m_pending.push_back(std::move(done));
+        return;
+    }
+    std::optional<QString> path = m_answers.front();
+    m_answers.pop_front();
+    if (done)
+        done(path);
 }
 
-bool FakeFileDialogs::answer(const std::optional<QString>& path)
+bool FakeFileDialogs::answerPending(std::optional<QString> path)
 {
     if (m_pending.empty())
         return false;
     auto done = std::move(m_pending.front());
-    m_pending.erase(m_pending.begin());
+    m_pending.pop_front();
     if (done)
-        done(path);
+        done(std::move(path));
     return true;
 }
-
-} // namespace quorbi

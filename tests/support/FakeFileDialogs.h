@@ -1,29 +1,29 @@
 #pragma once
 
-#include "components/FileDialogRequest.h"
+// Answers open and save dialogs from a script and records what was asked.
 #include "components/FileDialogs.h"
 
+#include <QList>
+
+#include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
-namespace quorbi {
-
-// File dialogs answered by the test: each request is kept with its answer callback until the
-// test answers it with a path or a cancel.
-class FakeFileDialogs final : public FileDialogs {
+class FakeFileDialogs : public quorbi::FileDialogs {
 public:
-    void show(const FileDialogRequest& request, std::function<void(std::optional<QString>)> done) override;
+    // The next answers, in order: a path, or nothing for a cancelled dialog. A dialog with no
+    // scripted answer waits until answerPending().
+    void answer(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
+    // Answers the oldest waiting dialog; false when none waits.
+    bool answerPending(std::optional<QString> path);
 
-    // Answers the oldest open dialog; false when none is open.
-    bool answer(const std::optional<QString>& path);
-    int openCount() const { return static_cast<int>(m_pending.size()); }
-    // Every request ever made, oldest first.
-    const std::vector<FileDialogRequest>& requests() const { return m_requests; }
+    const QList<quorbi::FileDialogRequest>& requests() const { return m_requests; }
+    int pendingCount() const { return int(m_pending.size()); }
+
+    void show(const quorbi::FileDialogRequest& request, std::function<void(std::optional<QString>)> done) override;
 
 private:
-    std::vector<FileDialogRequest> m_requests;
-    std::vector<std::function<void(std::optional<QString>)>> m_pending;
+    std::deque<std::optional<QString>> m_answers;
+    std::deque<std::function<void(std::optional<QString>)>> m_pending;
+    QList<quorbi::FileDialogRequest> m_requests;
 };
-
-} // namespace quorbi
