@@ -1,6 +1,7 @@
 #include "app/AppCoordinator.h"
 
 #include "app/ContextKeyMonitor.h"
+#include "app/PlatformServices.h"
 #include "app/ServiceContainer.h"
 #include "base/Scheduler.h"
 #include "model/AppSettings.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingsWindow.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,7 +10,6 @@ class QWidget;
 
 namespace quorbi {
 
-class SettingsWindow;
 class WindowManaging;
 
 // Opens the settings window, brings it forward when it is open, and keeps the window manager's
