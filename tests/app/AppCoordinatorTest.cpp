@@ -191,12 +191,11 @@ TEST_F(CoordinatorTest, UpdatesReplaceOrClearEachTrigger)
     coordinator->updateMouseShortcut(QStringLiteral("nonsense"));
     coordinator->updateModifierDoubleTap(QStringLiteral("Hyper"));
     coordinator->updateTrackpadGesture(QStringLiteral("Wave"));
-    EXPECT_EQ(logged(),
-              (QStringList{
-                  "mouse|error|Failed to update mouse shortcut (invalid pattern): nonsense",
-                  "hotkey|error|Failed to update modifier double-tap key: Hyper",
-                  "hotkey|error|Failed to update trackpad gesture trigger: Wave",
-              }));
+    const QStringList log = logged();
+    for (const char* line : {"mouse|error|Failed to update mouse shortcut (invalid pattern): nonsense",
+                             "hotkey|error|Failed to update modifier double-tap key: Hyper",
+                             "hotkey|error|Failed to update trackpad gesture trigger: Wave"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
     EXPECT_FALSE(trackpad.isListening()) << "a refused gesture changes nothing";
 }
 

@@ -30,6 +30,7 @@
 #include "triggers/ModifierDoubleTapManager.h"
 #include "triggers/MouseClickManager.h"
 #include "triggers/PermissionState.h"
+#include "triggers/PermissionsCoordinator.h"
 #include "triggers/TrackpadGestureManager.h"
 
 #include "base/SteadyClock.h"

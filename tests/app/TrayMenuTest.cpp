@@ -208,10 +208,10 @@ TEST_F(TrayMenuTest, AnImportPutsTheImportedMenuKeysInPlaceOfTheOldOnes)
     // The document to import: the same menus with other keys, and another main hot key.
     const QString path = files.filePath(QStringLiteral("import.json"));
     ASSERT_TRUE(container().configurationService().exportConfig(*settings(), path).ok());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
+    QFile exported(path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QJsonObject document = QJsonDocument::fromJson(exported.readAll()).object();
+    exported.close();
     QJsonArray menus = document.value(QStringLiteral("menus")).toArray();
     for (qsizetype i = 0; i < menus.size(); ++i) {
         QJsonObject menu = menus[i].toObject();
@@ -224,9 +224,9 @@ TEST_F(TrayMenuTest, AnImportPutsTheImportedMenuKeysInPlaceOfTheOldOnes)
     }
     document.insert(QStringLiteral("menus"), menus);
     document.insert(QStringLiteral("globalHotkey"), QStringLiteral("⌃⌥J"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(document).toJson());
-    file.close();
+    ASSERT_TRUE(exported.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    exported.write(QJsonDocument(document).toJson());
+    exported.close();
 
     std::vector<QString> posted;
     QObject observer;
