@@ -58,10 +58,11 @@ SettingsWindow* SettingsWindowHost::openWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->onAppear = [this] { windowAppeared(); };
     window->onDisappear = [this] { m_windowManager.setSettingsWindowOpen(false); };
+    // The window's own area is centred; the frame the window manager adds goes round it.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
+        QRect area(QPoint(), window->size());
+        area.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(area);
     }
     m_window = window;
     window->show();
