@@ -139,6 +139,11 @@ QStringList RadialModelTest::logged(const QString& category) const
     return lines;
 }
 
+void RadialModelTest::clearLog()
+{
+    log::LogStore::shared().clear();
+}
+
 QStringList RadialModelTest::modelLog() const
 {
     return logged(RadialMenuViewModel::logCategory);

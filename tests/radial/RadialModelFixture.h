@@ -22,6 +22,8 @@
 #include "support/ManualScheduler.h"
 #include "support/StoreFile.h"
 
+#include "QtPrinters.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -95,6 +97,8 @@ protected:
     QStringList storedRings() const;
     // Messages of the model's own log category, and of another category, since the test began.
     QStringList modelLog() const;
+    // Forgets what was logged so far.
+    static void clearLog();
     QStringList logged(const QString& category) const;
     // "name@ring/position" of each shown shortcut of the ring, by position.
     QStringList shown(std::int64_t ringIndex) const;
