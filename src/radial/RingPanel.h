@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QImage>
+#include "platform/x11/PanelWindowSetup.h"
+#include "platform/x11/WindowActivation.h"
+
 #include <QPointer>
-#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
@@ -31,9 +32,10 @@ public:
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
 
-    // The side as computed (before rounding up to whole pixels); resizes compare against it.
+    // The side as last computed (before rounding up to whole pixels); resizes compare against it.
     double side() const { return m_side; }
-    // Centres a square of `side` (rounded up to whole pixels) on `centre`.
+    // Places the panel with its top-left corner at (x, y) as a square of `side`, rounded up to
+    // whole pixels.
     void setFrame(double x, double y, double side);
 
     // Grabs the screen under the frame it will take, maps and raises it and asks the window
@@ -41,11 +43,16 @@ public:
     // time); without a window manager it takes the input focus itself.
     void present(std::uint32_t eventTime);
     void dismiss();
+    // Creates the native window, hidden, with its window properties, so the first showing only
+    // maps it.
+    void prepareNativeWindow();
+    // Asks the window manager to activate another window of ours (the settings window).
+    void activateOther(QWidget* window);
 
-    // The disc, centred in the panel, that holds every ring and slot; the panel is shaped to it
-    // when no compositor is running. Empty: the whole panel.
-    void setContentDiameter(double diameter);
-    bool hasCompositor() const;
+    // Whether a compositor ran when the panel was made: then the panel is translucent; else it
+    // paints the grabbed backdrop and is shaped to the disc inscribed in it, which holds every
+    // ring and slot, so the desktop around the ring stays live.
+    bool hasCompositor() const { return m_hasCompositor; }
     RingBackdrop* backdrop() const { return m_backdrop; }
 
 protected:
@@ -53,15 +60,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void setUpWindowProperties();
     void updateShape();
-    void activate(std::uint32_t eventTime);
 
-    x11::XConnection* m_connection;
+    QPointer<x11::XConnection> m_connection;
+    x11::PanelWindowSetup m_windowSetup;
+    x11::WindowActivation m_activation;
     QPointer<QWidget> m_content;
     RingBackdrop* m_backdrop;
     double m_side = 500.0;
-    double m_contentDiameter = 0.0;
+    bool m_hasCompositor = false;
     bool m_propertiesSet = false;
 };
 

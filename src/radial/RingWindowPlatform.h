@@ -10,7 +10,6 @@ class Scheduler;
 } // namespace quorbi::base
 
 namespace quorbi::x11 {
-class KeyGrabbing;
 class RawInputSource;
 class XConnection;
 } // namespace quorbi::x11
@@ -27,8 +26,6 @@ struct RingWindowPlatform {
     // Global key and button events (click outside, keys while another program has the focus);
     // null: neither is watched.
     x11::RawInputSource* rawInput = nullptr;
-    // The key grabber whose press asked for the ring; its press time activates the panel.
-    x11::KeyGrabbing* keyGrabber = nullptr;
     base::Scheduler* scheduler = nullptr;
     const base::MonotonicClock* clock = nullptr;
     // The pointer's position on the screen; empty: QCursor::pos().

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +83,12 @@ public:
     bool isMenuVisible() const override { return m_isMenuVisible; }
     bool isSettingsWindowOpen() const override { return m_isSettingsWindowOpen; }
     void setSettingsWindowOpen(bool open) override;
-    void showMenu(MenuShowSource source) override;
+    // Shows the ring as of the server's current time (the tray, launch, a second start).
+    void showMenu(MenuShowSource source) override { showMenu(source, 0); }
+    // Shows the ring for the input event of X time `eventTime` that asked for it (a trigger
+    // manager's lastTriggerTime()), so the window manager's focus-stealing prevention lets the
+    // panel take the keyboard; 0 means the server's current time.
+    void showMenu(MenuShowSource source, std::uint32_t eventTime);
     void hideMenu() override;
     // Brings an open settings window to the front; never creates one.
     void openSettings() override;
