@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace quorbi {
 
 class AppCoordinating;
@@ -15,7 +17,7 @@ public:
     virtual ~RingWindowHost() = default;
 
     // The rings the panel is sized for; setting them also marks the cache fresh.
-    virtual void setCachedVisibleRings(const QList<Ring>& rings) = 0;
+    virtual void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings) = 0;
     virtual void setRingsCacheNeedsRefresh(bool needsRefresh) = 0;
     virtual void resizeToFitRings() = 0;
     virtual void setEditMode(bool editMode) = 0;

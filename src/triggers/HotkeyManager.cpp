@@ -12,10 +12,11 @@ HotkeyManager::HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent)
 {
     // The grabber calls from inside its event handling; the delegate sees the press on a later
     // turn of the event loop, after that handling has returned.
-    m_grabber.setPressHandler([this](x11::HotKeyId pressed) {
-        const std::uint32_t identifier = pressed.id;
+    m_grabber.setPressHandler([this](const x11::HotKeyPress& press) {
+        const std::uint32_t identifier = press.id.id;
+        const std::uint32_t time = press.time;
         QMetaObject::invokeMethod(
-            this, [this, identifier] { dispatchHotkey(identifier); }, Qt::QueuedConnection);
+            this, [this, identifier, time] { dispatchHotkey(identifier, time); }, Qt::QueuedConnection);
     });
 }
 
@@ -173,8 +174,9 @@ void HotkeyManager::unregisterMenuCycleHotkey()
     unregisterRef(m_menuCycleHotKeyRef);
 }
 
-void HotkeyManager::dispatchHotkey(std::uint32_t identifier)
+void HotkeyManager::dispatchHotkey(std::uint32_t identifier, std::uint32_t time)
 {
+    m_lastTriggerTime = time;
     if (!m_delegate) {
         AppLogger::hotkey().error("HotkeyManager: Delegate is nil!");
         return;

@@ -33,6 +33,7 @@ public:
 
     HotkeyManagerDelegate* delegate() const override { return m_delegate; }
     void setDelegate(HotkeyManagerDelegate* delegate) override { m_delegate = delegate; }
+    std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers) override;
     bool registerHotkeyString(const QString& text) override;
@@ -48,8 +49,9 @@ public:
     void unregisterFilterHotkey() override;
     void unregisterMenuCycleHotkey() override;
 
-    // Hands a press to the delegate now (the grabber's handler queues this).
-    void dispatchHotkey(std::uint32_t identifier);
+    // Hands a press made at X server time `time` to the delegate now (the grabber's handler
+    // queues this).
+    void dispatchHotkey(std::uint32_t identifier, std::uint32_t time = 0);
 
 private:
     // A chord of a character goes to the grabber as that character, for the layout to place.
@@ -67,6 +69,7 @@ private:
     std::map<std::int64_t, x11::HotKeyRef> m_menuHotKeyRefs;
     std::map<std::uint32_t, x11::HotKeyRef> m_itemHotKeyRefs;
     HotkeyManagerDelegate* m_delegate = nullptr;
+    std::uint32_t m_lastTriggerTime = 0;
 };
 
 } // namespace quorbi::triggers

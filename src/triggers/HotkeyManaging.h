@@ -18,6 +18,11 @@ public:
     // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
     virtual void setDelegate(HotkeyManagerDelegate* delegate) = 0;
 
+    // The X server time of the input that fired the trigger now being handed to the delegate
+    // (or of the last one); 0 before any, or when it was not known. A window opened for the
+    // trigger asks for the focus as of this time.
+    virtual std::uint32_t lastTriggerTime() const { return 0; }
+
     virtual bool registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers) = 0;
     virtual bool registerHotkeyString(const QString& text) = 0;
     virtual bool registerFilterHotkey(const QString& text) = 0;

@@ -86,9 +86,11 @@ void ModifierDoubleTapManager::setupEventTap()
     m_eventTap = m_input.createKeyTap([this](const x11::InputEvent& event) {
         if (!handleEvent(event))
             return;
+        const std::uint32_t time = event.time;
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, time] {
+                m_lastTriggerTime = time;
                 if (m_delegate)
                     m_delegate->modifierDoubleTapDetected();
             },

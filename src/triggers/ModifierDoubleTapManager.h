@@ -42,6 +42,7 @@ public:
 
     ModifierDoubleTapManagerDelegate* delegate() const override { return m_delegate; }
     void setDelegate(ModifierDoubleTapManagerDelegate* delegate) override { m_delegate = delegate; }
+    std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerModifier(const QString& name) override;
     void unregister() override;
@@ -68,6 +69,7 @@ private:
     std::optional<double> m_lastCleanTapTime;
     bool m_setupAttempted = false;
     ModifierDoubleTapManagerDelegate* m_delegate = nullptr;
+    std::uint32_t m_lastTriggerTime = 0;
 };
 
 } // namespace quorbi::triggers

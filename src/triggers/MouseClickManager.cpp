@@ -38,9 +38,11 @@ void MouseClickManager::setupEventTap()
     m_eventTap = m_input.createButtonTap([this](const x11::InputEvent& event) {
         if (!handleEvent(event))
             return false;
+        const std::uint32_t time = event.time;
         QMetaObject::invokeMethod(
             this,
-            [this] {
+            [this, time] {
+                m_lastTriggerTime = time;
                 if (m_delegate)
                     m_delegate->mouseShortcutTriggered();
             },

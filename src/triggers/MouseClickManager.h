@@ -34,6 +34,7 @@ public:
 
     MouseShortcutManagerDelegate* delegate() const override { return m_delegate; }
     void setDelegate(MouseShortcutManagerDelegate* delegate) override { m_delegate = delegate; }
+    std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerPattern(const QString& text) override;
     void clearPattern() override { m_registeredPattern.reset(); }
@@ -59,6 +60,7 @@ private:
     bool m_justTriggered = false;
     bool m_setupAttempted = false;
     MouseShortcutManagerDelegate* m_delegate = nullptr;
+    std::uint32_t m_lastTriggerTime = 0;
 };
 
 } // namespace quorbi::triggers

@@ -45,22 +45,22 @@ void FakeKeyGrabber::refuseCharacter(char32_t character, std::uint32_t modifiers
     m_refused[{0, character, modifiers}] = status;
 }
 
-bool FakeKeyGrabber::press(std::uint32_t keyCode, std::uint32_t modifiers)
+bool FakeKeyGrabber::press(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t time)
 {
-    return pressChord({keyCode, std::nullopt, modifiers});
+    return pressChord({keyCode, std::nullopt, modifiers}, time);
 }
 
-bool FakeKeyGrabber::pressCharacter(char32_t character, std::uint32_t modifiers)
+bool FakeKeyGrabber::pressCharacter(char32_t character, std::uint32_t modifiers, std::uint32_t time)
 {
-    return pressChord({0, character, modifiers});
+    return pressChord({0, character, modifiers}, time);
 }
 
-bool FakeKeyGrabber::pressChord(const Chord& chord)
+bool FakeKeyGrabber::pressChord(const Chord& chord, std::uint32_t time)
 {
     for (auto it = m_registrations.rbegin(); it != m_registrations.rend(); ++it) {
         if (Chord{it->keyCode, it->character, it->modifiers} == chord) {
             if (m_handler)
-                m_handler(it->id);
+                m_handler(x11::HotKeyPress{it->id, time});
             return true;
         }
     }

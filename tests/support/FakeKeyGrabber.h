@@ -37,9 +37,9 @@ public:
     void refuseCharacter(char32_t character, std::uint32_t modifiers, std::int32_t status);
     void allowAll() { m_refused.clear(); }
 
-    // Types the chord; true when a registration received it.
-    bool press(std::uint32_t keyCode, std::uint32_t modifiers);
-    bool pressCharacter(char32_t character, std::uint32_t modifiers);
+    // Types the chord at X server time `time`; true when a registration received it.
+    bool press(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t time = 0);
+    bool pressCharacter(char32_t character, std::uint32_t modifiers, std::uint32_t time = 0);
 
     const std::vector<Registration>& registrations() const { return m_registrations; }
     int registerCalls() const { return m_registerCalls; }
@@ -50,7 +50,7 @@ private:
     using Chord = std::tuple<std::uint32_t, std::optional<char32_t>, std::uint32_t>;
 
     x11::HotKeyRegistration add(const Chord& chord, x11::HotKeyId id);
-    bool pressChord(const Chord& chord);
+    bool pressChord(const Chord& chord, std::uint32_t time);
 
     std::vector<Registration> m_registrations; // oldest first
     std::map<Chord, std::int32_t> m_refused;

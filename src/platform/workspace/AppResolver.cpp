@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 #include <array>
 #include <utility>
 
@@ -55,7 +54,32 @@ const std::array<const char*, 8> knownTerminals{
 
 AppResolver::AppResolver(DesktopEntries entries)
     : m_entries(std::move(entries))
+    , m_index(std::make_shared<DesktopEntryIndex>(m_entries))
 {
+}
+
+std::optional<DesktopEntry> AppResolver::findByWindowClass(const QString& instanceName, const QString& className) const
+{
+    for (const QString& name : {className, instanceName}) {
+        if (!name.isEmpty()) {
+            if (auto entry = m_index->findByStartupWMClass(name))
+                return entry;
+        }
+    }
+    for (const QString& name : {className, instanceName}) {
+        if (!name.isEmpty()) {
+            if (auto entry = m_index->findByFileName(name))
+                return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> AppResolver::findByExecutable(const QString& executablePath) const
+{
+    if (executablePath.isEmpty())
+        return std::nullopt;
+    return m_index->findByExecutable(executablePath);
 }
 
 std::optional<DesktopEntry> AppResolver::resolve(const QString& identifier) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/workspace/DesktopEntries.h"
+#include "platform/workspace/DesktopEntryIndex.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace quorbi::workspace {
@@ -24,6 +26,14 @@ public:
 
     // Nothing for a text that cannot be a desktop-file ID or that nothing answers.
     std::optional<DesktopEntry> resolve(const QString& identifier) const;
+
+    // The entry of a running program, from its window's WM_CLASS: the entry whose
+    // StartupWMClass is the class, else the instance name; then the entry whose file name is
+    // the class, else the instance name, regardless of case. Nothing when none matches.
+    std::optional<DesktopEntry> findByWindowClass(const QString& instanceName, const QString& className) const;
+    // The entry whose Exec line runs the executable at `executablePath` (a process's
+    // /proc/<pid>/exe); nothing when none or several different entries do.
+    std::optional<DesktopEntry> findByExecutable(const QString& executablePath) const;
 
     // Whether the application is installed: by its own entry or an alias. Roles do not count,
     // except the terminal's, which counts when a default terminal exists.
@@ -50,6 +60,8 @@ private:
     static std::optional<DesktopEntry> programEntry(const QString& program);
 
     DesktopEntries m_entries;
+    // Built on first use and shared by copies of this resolver.
+    std::shared_ptr<DesktopEntryIndex> m_index;
 };
 
 } // namespace quorbi::workspace

@@ -20,6 +20,8 @@ struct DesktopEntry {
     QString icon;
     // Exec as written, after the key-file escapes (the argument quoting is still in it).
     QString exec;
+    // StartupWMClass as written: the WM_CLASS the program's windows carry, when it says so.
+    QString startupWMClass;
 
     bool hasFile() const { return !filePath.isEmpty(); }
 

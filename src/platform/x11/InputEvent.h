@@ -35,6 +35,11 @@ struct InputEvent {
     std::int64_t buttonNumber = 0;
     // Key events: the X keycode.
     std::uint32_t keycode = 0;
+    // The X server's time of the event in milliseconds (it wraps after about 49 days); 0 when
+    // unknown, which requests that take a time read as "now". Handing it on lets a window that
+    // the event opens ask for the focus as of the user's action, which focus-stealing
+    // prevention honours.
+    std::uint32_t time = 0;
 };
 
 } // namespace quorbi::x11

@@ -281,7 +281,7 @@ void KeyGrabber::handleEvent(const xcb_generic_event_t* event)
         if (std::find(it->keycodes.begin(), it->keycodes.end(), keycode) == it->keycodes.end())
             continue;
         if (m_handler)
-            m_handler(it->id);
+            m_handler(HotKeyPress{it->id, press->time});
         return;
     }
 }

@@ -13,6 +13,13 @@ struct HotKeyId {
     std::uint32_t id = 0;
 };
 
+// One press of a registered chord: what it was registered under and the X server's time of the
+// key press (milliseconds; 0 when unknown).
+struct HotKeyPress {
+    HotKeyId id;
+    std::uint32_t time = 0;
+};
+
 // Handle of one registration; only meaningful to the grabber that gave it out.
 using HotKeyRef = std::uint64_t;
 
@@ -41,7 +48,7 @@ struct HotKeyRegistration {
 // once; the newest registration gets the presses, and when it goes the older one takes over.
 class KeyGrabbing {
 public:
-    using PressHandler = std::function<void(HotKeyId)>;
+    using PressHandler = std::function<void(const HotKeyPress&)>;
 
     virtual ~KeyGrabbing() = default;
 

@@ -164,13 +164,13 @@ void RawInput::handleEvent(const xcb_generic_event_t* event)
     case XCB_INPUT_RAW_KEY_PRESS:
     case XCB_INPUT_RAW_KEY_RELEASE: {
         const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
-        handleKey(generic->event_type == XCB_INPUT_RAW_KEY_PRESS, static_cast<xcb_keycode_t>(raw->detail));
+        handleKey(generic->event_type == XCB_INPUT_RAW_KEY_PRESS, static_cast<xcb_keycode_t>(raw->detail), raw->time);
         break;
     }
     case XCB_INPUT_RAW_BUTTON_PRESS:
     case XCB_INPUT_RAW_BUTTON_RELEASE: {
         const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
-        handleButton(generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->detail);
+        handleButton(generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS, raw->detail, raw->time);
         break;
     }
     default:
@@ -193,10 +193,13 @@ void RawInput::readPointerMapping()
     m_connection->scheduleDrain();
 }
 
-void RawInput::handleKey(bool press, xcb_keycode_t keycode)
+void RawInput::handleKey(bool press, xcb_keycode_t keycode, xcb_timestamp_t time)
 {
-    if (const auto event = m_translator.key(press, keycode, m_connection ? m_connection->keyboardMap() : nullptr))
-        deliverKey(*event);
+    auto event = m_translator.key(press, keycode, m_connection ? m_connection->keyboardMap() : nullptr);
+    if (!event)
+        return;
+    event->time = time;
+    deliverKey(*event);
 }
 
 void RawInput::deliverKey(const InputEvent& event)
@@ -215,11 +218,12 @@ void RawInput::deliverKey(const InputEvent& event)
     }
 }
 
-void RawInput::handleButton(bool press, std::uint32_t button)
+void RawInput::handleButton(bool press, std::uint32_t button, xcb_timestamp_t time)
 {
-    const auto translated = m_translator.button(press, button);
+    auto translated = m_translator.button(press, button);
     if (!translated)
         return;
+    translated->time = time;
     const InputEvent& event = *translated;
 
     std::vector<std::uint64_t> ids;

@@ -51,8 +51,8 @@ private:
     bool isTapEnabled(std::uint64_t id) const;
     void updateSelection();
     void handleEvent(const xcb_generic_event_t* event);
-    void handleKey(bool press, xcb_keycode_t keycode);
-    void handleButton(bool press, std::uint32_t button);
+    void handleKey(bool press, xcb_keycode_t keycode, xcb_timestamp_t time);
+    void handleButton(bool press, std::uint32_t button, xcb_timestamp_t time);
     void readPointerMapping();
     void deliverKey(const InputEvent& event);
 

@@ -22,9 +22,10 @@ const log::Logger& layerLog()
 
 } // namespace
 
-XConnection::XConnection(xcb_connection_t* connection, xcb_window_t root)
+XConnection::XConnection(xcb_connection_t* connection, xcb_window_t root, int screenNumber)
     : m_connection(connection)
     , m_root(root)
+    , m_screenNumber(screenNumber)
 {
 }
 
@@ -56,7 +57,7 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName)
         xcb_disconnect(connection);
         return nullptr;
     }
-    std::unique_ptr<XConnection> result(new XConnection(connection, screens.data->root));
+    std::unique_ptr<XConnection> result(new XConnection(connection, screens.data->root, screenNumber));
     if (!result->setUpKeyboard()) {
         layerLog().error("The X server on display \"%s\" offers no usable XKB keyboard; global triggers are off",
                          shownName);

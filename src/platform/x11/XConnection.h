@@ -34,6 +34,8 @@ public:
 
     xcb_connection_t* connection() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
+    // The screen of the display name (":0.1" is screen 1); per-screen selections are named by it.
+    int screenNumber() const { return m_screenNumber; }
     // False once the server has gone away; every request after that is a no-op.
     bool isAlive() const;
 
@@ -60,7 +62,7 @@ signals:
     void connectionLost();
 
 private:
-    XConnection(xcb_connection_t* connection, xcb_window_t root);
+    XConnection(xcb_connection_t* connection, xcb_window_t root, int screenNumber);
     bool setUpKeyboard();
     void dispatchPending();
     void dispatch(const xcb_generic_event_t* event);
@@ -68,6 +70,7 @@ private:
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root;
+    int m_screenNumber;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<KeyboardMap> m_keyboardMap;
     std::int32_t m_keyboardDevice = -1;

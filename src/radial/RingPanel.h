@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace quorbi::x11 {
+class XConnection;
+}
+
+namespace quorbi {
+
+class RingBackdrop;
+
+// The ring's window: a frameless utility window above the others on every desktop, off the
+// taskbar and pager, that takes the keyboard when shown. Without a compositor a clear window
+// shows black, so it paints what the screen showed under it before it was mapped and is shaped
+// to the disc that holds the rings; with one it is translucent.
+class RingPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `connection` may be null (no X server): window properties and activation are then left to
+    // the toolkit.
+    explicit RingPanel(x11::XConnection* connection, QWidget* parent = nullptr);
+    ~RingPanel() override;
+
+    // Replaces the content widget, which fills the panel (the panel owns it).
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+
+    // The side as computed (before rounding up to whole pixels); resizes compare against it.
+    double side() const { return m_side; }
+    // Centres a square of `side` (rounded up to whole pixels) on `centre`.
+    void setFrame(double x, double y, double side);
+
+    // Grabs the screen under the frame it will take, maps and raises it and asks the window
+    // manager to activate it with the X time of the event that asked (0: the server's current
+    // time); without a window manager it takes the input focus itself.
+    void present(std::uint32_t eventTime);
+    void dismiss();
+
+    // The disc, centred in the panel, that holds every ring and slot; the panel is shaped to it
+    // when no compositor is running. Empty: the whole panel.
+    void setContentDiameter(double diameter);
+    bool hasCompositor() const;
+    RingBackdrop* backdrop() const { return m_backdrop; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setUpWindowProperties();
+    void updateShape();
+    void activate(std::uint32_t eventTime);
+
+    x11::XConnection* m_connection;
+    QPointer<QWidget> m_content;
+    RingBackdrop* m_backdrop;
+    double m_side = 500.0;
+    double m_contentDiameter = 0.0;
+    bool m_propertiesSet = false;
+};
+
+} // namespace quorbi

@@ -1,0 +1,126 @@
+#pragma once
+
+// The ring's model over a real store file in a temporary folder with the program's
+// repositories, running programs set by the test, a manual scheduler, and recording stand-ins
+// for the launcher, the badge monitor, the window and the trigger coordinator.
+#include "model/Menu.h"
+#include "model/MenuRepository.h"
+#include "model/Ring.h"
+#include "model/RingRepository.h"
+#include "model/SettingsRepository.h"
+#include "model/Shortcut.h"
+#include "model/ShortcutRepository.h"
+#include "platform/store/ModelContainer.h"
+#include "radial/RadialMenuViewModel.h"
+#include "services/IconCache.h"
+
+#include "support/FakeAppCoordinator.h"
+#include "support/FakeAppLauncher.h"
+#include "support/FakeBadgeMonitor.h"
+#include "support/FakeRingWindowHost.h"
+#include "support/FakeRunningApps.h"
+#include "support/ManualScheduler.h"
+#include "support/StoreFile.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// The name of a table row, for parameterised tests whose cases carry a `name`.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+// A ring made by the fixture: index, capacity and menu, the rest by the named changes.
+struct RingSpec {
+    std::int64_t index = 1;
+    std::int64_t capacity = 8;
+    std::optional<QUuid> menuId;
+    bool visible = true;
+    std::optional<bool> autoCreated;
+    double startAngle = 0.0;
+    std::optional<double> spacing = 1.0;
+
+    static RingSpec of(std::int64_t index, std::int64_t capacity, std::optional<QUuid> menuId = std::nullopt)
+    {
+        RingSpec spec;
+        spec.index = index;
+        spec.capacity = capacity;
+        spec.menuId = menuId;
+        return spec;
+    }
+    RingSpec& hidden()
+    {
+        visible = false;
+        return *this;
+    }
+    RingSpec& autoCreatedRing()
+    {
+        autoCreated = true;
+        return *this;
+    }
+};
+
+class RadialModelTest : public ::testing::Test {
+protected:
+    RadialModelTest();
+    ~RadialModelTest() override;
+
+    // Records are written to the store at once.
+    std::shared_ptr<quorbi::Menu> addMenu(const QString& name, std::int64_t index, bool active);
+    std::shared_ptr<quorbi::Ring> addRing(const RingSpec& spec);
+    std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position,
+                                                  std::optional<QString> bundleIdentifier = std::nullopt,
+                                                  std::optional<QUuid> menuId = std::nullopt,
+                                                  std::optional<QString> hotkey = std::nullopt);
+    // An application shortcut of the given slot.
+    std::shared_ptr<quorbi::Shortcut> addApp(const QString& bundleIdentifier, std::int64_t ring, std::int64_t position,
+                                             std::optional<QUuid> menuId = std::nullopt);
+    // Changes the settings record and saves it.
+    void changeSettings(const std::function<void(quorbi::AppSettings&)>& change);
+
+    // Makes the model (once) and hands it the window, monitor and close callback.
+    quorbi::RadialMenuViewModel& makeModel(bool withMenuRepository = true);
+    quorbi::RadialMenuViewModel& model() { return *m_model; }
+
+    // What the file holds, read beside the store: "name@ring/position" by ring and position,
+    // with " key=<hotkey>" when the shortcut has a launch key.
+    QStringList storedShortcuts() const;
+    // The stored rings as "index[:auto]" by index.
+    QStringList storedRings() const;
+    // Messages of the model's own log category, and of another category, since the test began.
+    QStringList modelLog() const;
+    QStringList logged(const QString& category) const;
+    // "name@ring/position" of each shown shortcut of the ring, by position.
+    QStringList shown(std::int64_t ringIndex) const;
+    static QStringList names(const quorbi::ShortcutList& shortcuts);
+
+    StoreFile file;
+    std::unique_ptr<quorbi::store::ModelContainer> container;
+    quorbi::IconCache iconCache;
+    std::unique_ptr<quorbi::SettingsRepository> settingsRepository;
+    std::unique_ptr<quorbi::ShortcutRepository> shortcutRepository;
+    std::unique_ptr<quorbi::RingRepository> ringRepository;
+    std::unique_ptr<quorbi::MenuRepository> menuRepository;
+
+    quorbi::FakeRunningApps runningApps;
+    quorbi::ManualScheduler scheduler;
+    quorbi::FakeAppLauncher launcher;
+    quorbi::FakeBadgeMonitor badgeMonitor;
+    quorbi::FakeRingWindowHost host;
+    quorbi::FakeAppCoordinator coordinator;
+    int closeCount = 0;
+    // Icons the lookup answers with, by identifier, and the identifiers it was asked for.
+    QHash<QString, QByteArray> icons;
+    QStringList iconLookups;
+
+private:
+    void seed(const std::shared_ptr<quorbi::store::ModelObject>& record);
+
+    std::unique_ptr<quorbi::RadialMenuViewModel> m_model;
+};
