@@ -34,11 +34,8 @@ SingleInstance::SingleInstance(QString folder, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server) {
+    if (m_server)
         m_server->close();
-        delete m_server;
-        m_server = nullptr;
-    }
 }
 
 QString SingleInstance::defaultFolder()
@@ -110,7 +107,7 @@ SingleInstance::Outcome SingleInstance::start(int answerTimeoutMs)
 
     // We hold the lock, so a socket left here belongs to a process that is gone.
     QLocalServer::removeServer(socketPath());
-    m_server = new QLocalServer;
+    m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socketPath())) {
         m_error = QStringLiteral("Cannot listen on %1: %2").arg(socketPath(), m_server->errorString());
