@@ -19,7 +19,7 @@
 
 namespace quorbi::geometry_test {
 
-struct RingSpec {
+struct RingShape {
     std::int64_t index = 1;
     std::int64_t capacity = 8;
     double startAngle = 0.0;
@@ -29,25 +29,25 @@ struct RingSpec {
     bool isVisible = true;
 };
 
-inline std::shared_ptr<Ring> makeRing(const RingSpec& spec)
+inline std::shared_ptr<Ring> makeRing(const RingShape& shape)
 {
     return Ring::create({.id = QUuid::createUuid(),
-                         .index = spec.index,
+                         .index = shape.index,
                          .radius = 150.0,
-                         .maxCapacity = spec.capacity,
-                         .isVisible = spec.isVisible,
-                         .startAngle = spec.startAngle,
-                         .isAutoCreated = spec.isAutoCreated,
+                         .maxCapacity = shape.capacity,
+                         .isVisible = shape.isVisible,
+                         .startAngle = shape.startAngle,
+                         .isAutoCreated = shape.isAutoCreated,
                          .menuId = std::nullopt,
-                         .spacing = spec.spacing,
-                         .scale = spec.scale});
+                         .spacing = shape.spacing,
+                         .scale = shape.scale});
 }
 
-inline std::vector<std::shared_ptr<Ring>> makeRings(const std::vector<RingSpec>& specs)
+inline std::vector<std::shared_ptr<Ring>> makeRings(const std::vector<RingShape>& shapes)
 {
     std::vector<std::shared_ptr<Ring>> rings;
-    for (const RingSpec& spec : specs)
-        rings.push_back(makeRing(spec));
+    for (const RingShape& shape : shapes)
+        rings.push_back(makeRing(shape));
     return rings;
 }
 

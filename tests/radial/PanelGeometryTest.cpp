@@ -16,12 +16,12 @@ namespace {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-RingSpec ordinary(std::optional<double> spacing = std::nullopt, std::optional<double> scale = std::nullopt)
+RingShape ordinary(std::optional<double> spacing = std::nullopt, std::optional<double> scale = std::nullopt)
 {
     return {.index = 1, .spacing = spacing, .scale = scale};
 }
 
-RingSpec autoCreated(std::optional<double> spacing = std::nullopt)
+RingShape autoCreated(std::optional<double> spacing = std::nullopt)
 {
     return {.index = 1, .isAutoCreated = true, .spacing = spacing};
 }
@@ -29,7 +29,7 @@ RingSpec autoCreated(std::optional<double> spacing = std::nullopt)
 struct SizeCase {
     const char* name;
     RingMetrics metrics;
-    std::vector<RingSpec> rings;
+    std::vector<RingShape> rings;
     double side;
 };
 
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"defaults, no ring: the smallest side", RingMetrics{}, {}, 800},
         SizeCase{"defaults, one ring", RingMetrics{}, {ordinary()}, 800},
         SizeCase{"defaults, three rings", RingMetrics{}, {ordinary(), ordinary(), ordinary()}, 915.2},
-        SizeCase{"defaults, five rings", RingMetrics{}, std::vector<RingSpec>(5, ordinary()), 1299.2},
+        SizeCase{"defaults, five rings", RingMetrics{}, std::vector<RingShape>(5, ordinary()), 1299.2},
         SizeCase{"scale 1, three rings", metrics(1, 1), {ordinary(), ordinary(), ordinary()}, 620},
         SizeCase{"auto-created rings without spacing step 0.7",
                  metrics(1, 1),

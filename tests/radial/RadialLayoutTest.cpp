@@ -63,7 +63,7 @@ TEST(RadialLayoutTest, AnAbsurdCountListsOnlyTheFirstSlotsAtItsOwnSpacing)
 
 struct NearestCase {
     const char* name;
-    std::vector<RingSpec> rings;
+    std::vector<RingShape> rings;
     QPointF pointer;
     bool withRadiusFunction;
     std::optional<SlotAddress> expected;

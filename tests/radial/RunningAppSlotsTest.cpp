@@ -72,7 +72,7 @@ struct DistributeCase {
     const char* name;
     std::int64_t count;
     std::vector<SlotAddress> configured;
-    std::vector<RingSpec> rings;
+    std::vector<RingShape> rings;
     std::vector<SlotAddress> expected;
 };
 

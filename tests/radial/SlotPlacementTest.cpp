@@ -269,11 +269,11 @@ TEST(SlotPlacementTest, OnlyTheFirstRingWithAnIndexHoldsItsShortcuts)
 TEST(SlotPlacementTest, EachSlotCarriesItsRingsSizeFactor)
 {
     Fixture f;
-    std::vector<RingSpec> specs;
+    std::vector<RingShape> shapes;
     for (std::int64_t index = 1; index <= 7; ++index)
-        specs.push_back({.index = index, .capacity = 4});
-    specs[1].scale = 1.5;
-    f.rings = makeRings(specs);
+        shapes.push_back({.index = index, .capacity = 4});
+    shapes[1].scale = 1.5;
+    f.rings = makeRings(shapes);
     for (std::int64_t index = 1; index <= 7; ++index)
         f.shortcuts.push_back(makeShortcut(index, 0));
     const SlotPlacement placement = f.place();
