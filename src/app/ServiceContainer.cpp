@@ -92,7 +92,6 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     RingWindowPlatform windowPlatform;
     windowPlatform.connection = platform.xConnection();
     windowPlatform.rawInput = &platform.rawInput();
-    windowPlatform.keyGrabber = &platform.keyGrabber();
     windowPlatform.scheduler = &platform.scheduler();
     windowPlatform.clock = platform.clock().get();
     m_windowManager = std::make_unique<WindowManager>(windowServices, windowPlatform);
