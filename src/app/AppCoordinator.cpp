@@ -134,10 +134,9 @@ void AppCoordinator::setupManagers()
         connect(m_services.ringWindow, &WindowManager::isSettingsWindowOpenChanged, this,
                 [this] { settingsWindowOpenChanged(); });
     }
-    // The ring's model reloads on the same notification; the launch keys follow once it has.
     center.observe(ProgramNotifications::activeMenuChanged, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { refreshItemHotkeys(); }, Qt::QueuedConnection);
+            this, [this] { refreshItemHotkeysForNewMenu(); }, Qt::QueuedConnection);
     });
     if (m_services.updateUserDriverDelegate) {
         QPointer<AppCoordinator> self(this);
@@ -418,6 +417,17 @@ void AppCoordinator::refreshItemHotkeys()
         return;
     }
     registerItemHotkeys(*m_services.settingsRepository.getSettings());
+}
+
+void AppCoordinator::refreshItemHotkeysForNewMenu()
+{
+    // The ring's model reloads on the same notification, but on a turn of its own that may come
+    // after this one; the launch keys must follow the new menu's slots, so it reloads first.
+    if (m_services.windowManager.isMenuVisible()) {
+        if (RadialMenuViewModel* model = ringModel())
+            model->loadData();
+    }
+    refreshItemHotkeys();
 }
 
 void AppCoordinator::settingsWindowOpenChanged()

@@ -151,6 +151,8 @@ private:
     void toggleMenu(bool fromMouseChord);
     void activateMenu(std::int64_t menuIndex);
     void launchItem(std::uint32_t identifier);
+    // After another menu became the active one.
+    void refreshItemHotkeysForNewMenu();
     // Filter, menu-cycle and launch keys as global hot keys.
     void registerContextHotkeys();
     void startInputListeners();
