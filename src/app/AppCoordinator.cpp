@@ -493,34 +493,45 @@ bool AppCoordinator::handleContextKey(const QKeyEvent& event)
 
 // Trigger delegates
 
-void AppCoordinator::toggleMenu(bool fromMouseChord)
+void AppCoordinator::showMenu(MenuShowSource source, std::uint32_t eventTime)
+{
+    // The ring's window takes the keyboard as of the input that asked for it, so the window
+    // manager's focus-stealing prevention lets it.
+    if (m_services.ringWindow)
+        m_services.ringWindow->showMenu(source, eventTime);
+    else
+        m_services.windowManager.showMenu(source);
+}
+
+void AppCoordinator::toggleMenu(MenuShowSource source, std::uint32_t eventTime)
 {
     if (m_services.windowManager.isMenuVisible()) {
         m_services.windowManager.hideMenu();
         return;
     }
-    m_services.windowManager.showMenu(fromMouseChord ? MenuShowSource::mouseChord : MenuShowSource::standard);
+    showMenu(source, eventTime);
 }
 
 void AppCoordinator::mouseShortcutTriggered()
 {
-    toggleMenu(true);
+    toggleMenu(MenuShowSource::mouseChord, m_services.mouseClickManager.lastTriggerTime());
 }
 
 void AppCoordinator::modifierDoubleTapDetected()
 {
-    toggleMenu(false);
+    toggleMenu(MenuShowSource::standard, m_services.modifierDoubleTapManager.lastTriggerTime());
 }
 
 void AppCoordinator::trackpadGestureDetected()
 {
-    toggleMenu(false);
+    // A touchpad frame carries no X time: the server's current one serves.
+    toggleMenu(MenuShowSource::standard, 0);
 }
 
 void AppCoordinator::hotkeyPressed(std::uint32_t identifier)
 {
     if (identifier == 1) {
-        toggleMenu(false);
+        toggleMenu(MenuShowSource::standard, m_services.hotkeyManager.lastTriggerTime());
     } else if (identifier == 2) {
         if (RadialMenuViewModel* model = ringModel())
             model->toggleRunningAppsFilter();
@@ -546,7 +557,7 @@ void AppCoordinator::activateMenu(std::int64_t menuIndex)
         if (menu->index() != menuIndex)
             continue;
         m_services.menuRepository.setActiveMenu(*menu);
-        m_services.windowManager.showMenu(MenuShowSource::standard);
+        showMenu(MenuShowSource::standard, m_services.hotkeyManager.lastTriggerTime());
         AppLogger::hotkey().info("Activated and showed menu: %s", menu->name());
         return;
     }

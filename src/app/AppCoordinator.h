@@ -1,6 +1,7 @@
 #pragma once
 
 #include "radial/AppCoordinating.h"
+#include "shared/MenuShowSource.h"
 #include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/ModifierDoubleTapManagerDelegate.h"
 #include "triggers/MouseShortcutManagerDelegate.h"
@@ -148,7 +149,8 @@ public:
 
 private:
     RadialMenuViewModel* ringModel() const;
-    void toggleMenu(bool fromMouseChord);
+    void showMenu(MenuShowSource source, std::uint32_t eventTime);
+    void toggleMenu(MenuShowSource source, std::uint32_t eventTime);
     void activateMenu(std::int64_t menuIndex);
     void launchItem(std::uint32_t identifier);
     // After another menu became the active one.

@@ -8,8 +8,10 @@
 #include "components/FileDialogs.h"
 #include "components/QtFileDialogs.h"
 #include "platform/touch/TouchpadSupport.h"
+#include "platform/workspace/AppResolver.h"
 #include "platform/x11/KeyGrabber.h"
 #include "platform/x11/RawInput.h"
+#include "platform/x11/RunningApps.h"
 #include "platform/x11/XConnection.h"
 #include "services/LaunchAtLoginService.h"
 
@@ -82,7 +84,8 @@ PlatformServices::PlatformServices()
 
 PlatformServices::~PlatformServices()
 {
-    // The grabber and raw input listen on the connection: they go first.
+    // The grabber, raw input and window list listen on the connection: they go first.
+    m_ownRunningApps.reset();
     m_ownRawInput.reset();
     m_ownKeyGrabber.reset();
     m_xConnection.reset();
@@ -114,6 +117,11 @@ std::unique_ptr<PlatformServices> PlatformServices::system()
     services->m_ownRawInput = std::make_unique<x11::RawInput>(services->m_xConnection.get());
     services->m_keyGrabber = services->m_ownKeyGrabber.get();
     services->m_rawInput = services->m_ownRawInput.get();
+    if (services->m_xConnection) {
+        services->m_ownRunningApps = std::make_unique<x11::RunningApps>(
+            services->m_xConnection.get(), workspace::AppResolver(), *services->m_scheduler);
+        services->m_runningApps = services->m_ownRunningApps.get();
+    }
     // Empty: the trackpad manager reads the machine's touchpads.
     services->m_touchpadLoader = {};
     services->m_permissionEnvironment = triggers::PermissionEnvironment::system();

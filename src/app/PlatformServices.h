@@ -16,6 +16,7 @@ class Scheduler;
 namespace quorbi::x11 {
 class KeyGrabbing;
 class RawInputSource;
+class RunningAppsSource;
 class XConnection;
 } // namespace quorbi::x11
 
@@ -25,7 +26,7 @@ class AlertPresenting;
 class FileDialogs;
 
 // What the program reaches outside its own process, in one place: the X connection with the
-// key grabs and raw input over it, the touchpads, the login item, alerts, notices and file
+// key grabs, raw input and window list over it, the touchpads, the login item, alerts, notices and file
 // dialogs, besides the scheduler and clock every delay runs on. The real set talks to the
 // desktop; the idle set reaches nothing (alerts, notices and dialogs go unseen), so the whole
 // program can be built and driven without an X server or a session bus. Tests start from the
@@ -38,9 +39,10 @@ public:
 
     // The desktop's own. Without an X server the X parts are those of the idle set.
     static std::unique_ptr<PlatformServices> system();
-    // No X connection (every hot key fails to register), no raw input, no touchpads, alerts
-    // answered as declined and file dialogs as cancelled without showing, no background drain
-    // of the diagnostics log. The login item is the user's autostart entry as ever.
+    // No X connection (every hot key fails to register), no raw input, no running
+    // applications, no touchpads, alerts answered as declined and file dialogs as cancelled
+    // without showing, no background drain of the diagnostics log. The login item is the
+    // user's autostart entry as ever.
     static std::unique_ptr<PlatformServices> idle();
 
     ~PlatformServices();
@@ -51,6 +53,8 @@ public:
     x11::XConnection* xConnection() const { return m_xConnection.get(); }
     x11::KeyGrabbing& keyGrabber() const { return *m_keyGrabber; }
     x11::RawInputSource& rawInput() const { return *m_rawInput; }
+    // The running applications for the ring's filter; null: none are seen.
+    x11::RunningAppsSource* runningApps() const { return m_runningApps; }
     const triggers::TrackpadGestureManager::SupportLoader& touchpadLoader() const { return m_touchpadLoader; }
     const desktop::Autostart& autostart() const { return m_autostart; }
     const triggers::PermissionEnvironment& permissionEnvironment() const { return m_permissionEnvironment; }
@@ -64,6 +68,7 @@ public:
     // Test fakes in place of the parts. Not owned.
     void useKeyGrabber(x11::KeyGrabbing& grabber) { m_keyGrabber = &grabber; }
     void useRawInput(x11::RawInputSource& input) { m_rawInput = &input; }
+    void useRunningApps(x11::RunningAppsSource* runningApps) { m_runningApps = runningApps; }
     void useTouchpadLoader(triggers::TrackpadGestureManager::SupportLoader loader)
     {
         m_touchpadLoader = std::move(loader);
@@ -87,12 +92,14 @@ private:
     std::unique_ptr<x11::XConnection> m_xConnection;
     std::unique_ptr<x11::KeyGrabbing> m_ownKeyGrabber;
     std::unique_ptr<x11::RawInputSource> m_ownRawInput;
+    std::unique_ptr<x11::RunningAppsSource> m_ownRunningApps;
     std::unique_ptr<AlertPresenting> m_ownAlerts;
     std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<base::Scheduler> m_ownScheduler;
 
     x11::KeyGrabbing* m_keyGrabber = nullptr;
     x11::RawInputSource* m_rawInput = nullptr;
+    x11::RunningAppsSource* m_runningApps = nullptr;
     AlertPresenting* m_alerts = nullptr;
     FileDialogs* m_fileDialogs = nullptr;
     base::Scheduler* m_scheduler = nullptr;

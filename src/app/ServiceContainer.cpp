@@ -89,6 +89,7 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     windowServices.settingsNavigationContext = m_settingsNavigationContext.get();
     windowServices.hotkeyManager = m_hotkeyManager.get();
     windowServices.badgeMonitor = m_badgeMonitorManager.get();
+    windowServices.runningApps = platform.runningApps();
     RingWindowPlatform windowPlatform;
     windowPlatform.connection = platform.xConnection();
     windowPlatform.rawInput = &platform.rawInput();
