@@ -4,9 +4,12 @@
 
 #include "app/AppCoordinator.h"
 #include "app/ServiceContainer.h"
+#include "model/AppSettings.h"
 #include "model/SettingsRepository.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
+#include "services/DataSeeder.h"
+#include "services/UpdateUserDriverDelegate.h"
 #include "shared/WindowManaging.h"
 
 #include <QFile>
@@ -52,6 +55,27 @@ TEST_F(ProgramTest, BuildsOffscreenWithTheIdlePlatformAndClosesTheStoreWhenItGoe
     stop();
     EXPECT_FALSE(QFile::exists(file.path() + QStringLiteral("-wal")));
     EXPECT_EQ(integrityOf(file.path()), QStringLiteral("ok"));
+}
+
+TEST_F(ProgramTest, TheContainerMakesItsSeederOnFirstUseAndAnswersTheTaskbarQuestionFromTheSettings)
+{
+    auto store = openStore();
+    auto platform = PlatformServices::idle();
+    {
+        ServiceContainer container(*store, *platform);
+        EXPECT_FALSE(container.hasDataSeeder());
+        DataSeeder& seeder = container.dataSeeder();
+        EXPECT_EQ(&container.dataSeeder(), &seeder);
+
+        const auto& shouldShow = container.updateUserDriverDelegate().shouldShowDockIcon;
+        ASSERT_TRUE(shouldShow);
+        EXPECT_FALSE(shouldShow());
+        container.settingsRepository().getSettings()->setShowDockIcon(true);
+        ASSERT_TRUE(container.settingsRepository().saveSettings());
+        EXPECT_TRUE(shouldShow());
+    }
+    store.reset();
+    EXPECT_FALSE(QFile::exists(file.path() + QStringLiteral("-wal")));
 }
 
 TEST_F(ProgramTest, TheOneTimeSetUpRunsOnce)
