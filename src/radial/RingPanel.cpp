@@ -4,6 +4,7 @@
 #include "radial/PanelGeometry.h"
 #include "radial/RingBackdrop.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
@@ -28,19 +29,20 @@ int toPixel(double value)
     return static_cast<int>(rounded);
 }
 
-// The WM_CLASS the toolkit gives the program's other windows: the application name, and it
-// capitalised as the class.
+// The WM_CLASS the toolkit gives the program's other windows: the resource name (RESOURCE_NAME,
+// else the program file's name) and the application name as the class.
 QByteArray instanceName()
 {
-    return QCoreApplication::applicationName().toLocal8Bit();
+    const QByteArray resourceName = qgetenv("RESOURCE_NAME");
+    if (!resourceName.isEmpty())
+        return resourceName;
+    const QStringList arguments = QCoreApplication::arguments();
+    return arguments.isEmpty() ? QByteArray() : QFileInfo(arguments.first()).fileName().toLocal8Bit();
 }
 
 QByteArray className()
 {
-    QByteArray name = instanceName();
-    if (!name.isEmpty())
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    return name;
+    return QCoreApplication::applicationName().toLocal8Bit();
 }
 
 } // namespace

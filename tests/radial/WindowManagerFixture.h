@@ -25,10 +25,28 @@
 #include "support/StoreFile.h"
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+inline void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << rect.width() << "x" << rect.height() << "+" << rect.x() << "+" << rect.y();
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << "(" << point.x() << ", " << point.y() << ")";
+}
+
+inline void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << size.width() << "x" << size.height();
+}
 
 class WindowManagerFixture {
 public:

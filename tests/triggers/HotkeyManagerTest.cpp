@@ -104,6 +104,29 @@ TEST_F(HotkeyManagerTest, PressReachesTheDelegateOnALaterTurnOfTheEventLoop)
     EXPECT_EQ(delegate.pressed, std::vector<std::uint32_t>{1});
 }
 
+TEST_F(HotkeyManagerTest, TheDelegateReadsTheTimeOfThePressItIsHandedEvenWhenPressesQueueUp)
+{
+    class TimeRecorder : public HotkeyManagerDelegate {
+    public:
+        explicit TimeRecorder(const HotkeyManager& manager)
+            : m_manager(manager)
+        {
+        }
+        void hotkeyPressed(std::uint32_t) override { times.push_back(m_manager.lastTriggerTime()); }
+        std::vector<std::uint32_t> times;
+
+    private:
+        const HotkeyManager& m_manager;
+    } recorder(manager);
+    manager.setDelegate(&recorder);
+    ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
+    EXPECT_EQ(manager.lastTriggerTime(), 0u);
+    grabber.press(spaceKey, opt, 1000);
+    grabber.press(spaceKey, opt, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.times, (std::vector<std::uint32_t>{1000, 2000}));
+}
+
 TEST_F(HotkeyManagerTest, UnparsableMainTextKeepsTheOldKeyAndARefusedChordLeavesNone)
 {
     ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));

@@ -279,6 +279,35 @@ TEST_F(ModifierDoubleTapManagerTest, TheTapReportsToTheDelegateOnALaterTurn)
     EXPECT_TRUE(log.all().isEmpty());
 }
 
+TEST_F(ModifierDoubleTapManagerTest, TheDelegateReadsTheTimeOfTheReleaseThatCompletedTheTaps)
+{
+    class TimeRecorder : public ModifierDoubleTapManagerDelegate {
+    public:
+        explicit TimeRecorder(const ModifierDoubleTapManager& manager)
+            : m_manager(manager)
+        {
+        }
+        void modifierDoubleTapDetected() override { times.push_back(m_manager.lastTriggerTime()); }
+        std::vector<std::uint32_t> times;
+
+    private:
+        const ModifierDoubleTapManager& m_manager;
+    } recorder(manager);
+    ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
+    manager.setupEventTap();
+    manager.setDelegate(&recorder);
+    const double at[] = {0, 0.1, 0.2, 0.3};
+    const std::uint32_t xTime[] = {7000, 7100, 7200, 7300};
+    for (int i = 0; i < 4; ++i) {
+        clock.set(at[i]);
+        x11::InputEvent event{x11::InputEventType::flagsChanged, i % 2 == 0 ? C : 0, 0, 0};
+        event.time = xTime[i];
+        input.sendKey(event);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.times, std::vector<std::uint32_t>{7300});
+}
+
 TEST_F(ModifierDoubleTapManagerTest, NoTapWithoutWorkingGlobalInput)
 {
     permissions.trusted = false;

@@ -144,6 +144,33 @@ TEST_F(MouseClickManagerTest, OnlyTheCompletingPressIsSwallowedAndTheDelegateHea
     EXPECT_EQ(delegate.count, 1);
 }
 
+TEST_F(MouseClickManagerTest, TheDelegateReadsTheTimeOfTheCompletingPress)
+{
+    class TimeRecorder : public MouseShortcutManagerDelegate {
+    public:
+        explicit TimeRecorder(const MouseClickManager& manager)
+            : m_manager(manager)
+        {
+        }
+        void mouseShortcutTriggered() override { times.push_back(m_manager.lastTriggerTime()); }
+        std::vector<std::uint32_t> times;
+
+    private:
+        const MouseClickManager& m_manager;
+    } recorder(manager);
+    ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
+    manager.setupEventTap();
+    manager.setDelegate(&recorder);
+    x11::InputEvent right = buttonEvent("R+");
+    right.time = 500;
+    x11::InputEvent left = buttonEvent("L+");
+    left.time = 640;
+    input.sendButton(right);
+    input.sendButton(left);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.times, std::vector<std::uint32_t>{640});
+}
+
 TEST_F(MouseClickManagerTest, WithoutAChordTheTapPassesEverythingAndKeepsTrack)
 {
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 namespace quorbi::workspace {
 
 namespace {
@@ -192,6 +191,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath, const 
     entry.name = fromUtf8(name.get());
     entry.icon = stringKey(file.get(), "Icon");
     entry.exec = stringKey(file.get(), "Exec");
+    entry.startupWMClass = stringKey(file.get(), "StartupWMClass");
     return entry;
 }
 

@@ -35,7 +35,9 @@ class XConnection;
 // (_GTK_APPLICATION_ID, then _KDE_NET_WM_DESKTOP_FILE), then by WM_CLASS, then by the program
 // /proc/<pid>/exe names. Its name is the entry's, else the WM_CLASS class.
 //
-// Without an EWMH window manager there is no client list, and the list is empty.
+// Without an EWMH window manager there is no client list, and the list is empty; one that
+// starts or quits later is noticed. The root window's event mask of the connection is set here
+// (property changes): nothing else on the same connection may set another.
 class RunningApps final : public RunningAppsSource {
     Q_OBJECT
 public:
@@ -79,6 +81,8 @@ private:
     base::Scheduler& m_scheduler;
     EwmhAtoms m_atoms;
     std::uint64_t m_listenerId = 0;
+    // The window manager's check window, watched so that its end is noticed.
+    xcb_window_t m_checkWindow = XCB_WINDOW_NONE;
     QList<RunningApplication> m_applications;
     // What each process was identified as, by what its window said, kept while it runs: a
     // process is matched against the desktop entries once.
