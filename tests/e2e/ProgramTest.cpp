@@ -210,6 +210,9 @@ TEST_F(ProgramTest, FirstStartSeedsTheStoreShowsTheRingAndEndsCleanlyOnSigterm)
     int status = -1;
     ASSERT_TRUE(session->terminate(0, &status));
     EXPECT_EQ(status, 0);
+    // Looked at before anything else opens the store (a reader leaves companions of its own).
+    EXPECT_FALSE(QFile::exists(session->storePath() + "-wal"));
+    EXPECT_EQ(sqliteText(session->storePath(), "PRAGMA integrity_check"), "ok");
     const Contents expected = seededContents();
     const Contents stored = readContents(session->storePath());
     EXPECT_EQ(stored.userVersion, 15);
@@ -218,8 +221,6 @@ TEST_F(ProgramTest, FirstStartSeedsTheStoreShowsTheRingAndEndsCleanlyOnSigterm)
     EXPECT_EQ(stored.rings, expected.rings);
     EXPECT_EQ(stored.settings, 1);
     EXPECT_FALSE(expected.shortcuts.isEmpty());
-    EXPECT_EQ(sqliteText(session->storePath(), "PRAGMA integrity_check"), "ok");
-    EXPECT_FALSE(QFile::exists(session->storePath() + "-wal"));
 }
 
 TEST_F(ProgramTest, ASecondStartShowsTheRunningRingAndLeaves)
@@ -312,7 +313,7 @@ TEST_F(ProgramTest, AStoreNoRungOpensIsRescuedOnceTheUserAccepts)
         auto opened = store::ModelContainer::open(session->storePath(), CurrentSchema::schema());
         ASSERT_TRUE(opened);
         auto& context = opened.value()->mainContext();
-        for (const QString& name : {"Alpha", "Beta"}) {
+        for (const QString name : {"Alpha", "Beta"}) {
             Shortcut::Values values;
             values.id = QUuid::createUuid();
             values.name = name;
