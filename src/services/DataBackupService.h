@@ -4,6 +4,7 @@
 #include "platform/store/ModelContext.h"
 #include "platform/store/StoreResult.h"
 #include "services/BackupData.h"
+#include "services/DataBackupServiceProtocol.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace quorbi {
 // JSON file in "Backups" of the program's data folder, and import refills a fresh store from
 // such a file. Used on the GUI thread during start-up only; nothing is thrown, failures are
 // logged under "database".
-class DataBackupService {
+class DataBackupService : public DataBackupServiceProtocol {
 public:
     using AppSettingsBackup = quorbi::AppSettingsBackup;
     using BackupData = quorbi::BackupData;
@@ -39,11 +40,11 @@ public:
     // Writes "quorbi-backup-<yyyy-MM-dd_HH-mm-ss>.json" (local time; "-2", "-3", ... before
     // ".json" when the name is taken) atomically, and returns its path; nothing when any read,
     // the encoding or the write failed, and then no file was written.
-    std::optional<QString> exportData(store::ModelContext& context);
+    std::optional<QString> exportData(store::ModelContext& context) override;
     // Inserts every record of the snapshot into `context` (which should belong to an empty
     // store) and saves once. False when the file cannot be read or decoded or the save fails;
     // the context is then left without any of the snapshot's records.
-    bool importData(const QString& path, store::ModelContext& context);
+    bool importData(const QString& path, store::ModelContext& context) override;
 
     // The collectors; each fails with the store's error.
     static store::StoreResult<std::optional<AppSettingsBackup>> makeSettingsBackup(store::ModelContext& context);

@@ -1,0 +1,185 @@
+#include "components/AlertPresenter.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorbi {
+
+namespace {
+
+const QString title = QStringLiteral("Quorbi");
+
+QMessageBox::Icon iconFor(Alert::Style style)
+{
+    switch (style) {
+    case Alert::Style::informational:
+        return QMessageBox::Information;
+    case Alert::Style::warning:
+        return QMessageBox::Warning;
+    case Alert::Style::critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+// A message box whose buttons carry their index, so the answer is the index of the button
+// clicked whatever role Qt gives it; closing the box answers `declined`.
+QMessageBox* makeBox(const Alert& alert, QWidget* parent)
+{
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setIcon(iconFor(alert.style));
+    box->setText(alert.messageText);
+    box->setInformativeText(alert.informativeText);
+    const QStringList buttons = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    for (int i = 0; i < buttons.size(); ++i) {
+        // The first button accepts; the others are plain answers that are not the affirmative one.
+        QPushButton* button = box->addButton(buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        button->setProperty("quorbiAnswer", i);
+        if (i == 0)
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
+int answerOf(const QMessageBox* box)
+{
+    const QAbstractButton* clicked = box->clickedButton();
+    if (!clicked)
+        return AlertPresenting::declined;
+    bool ok = false;
+    const int answer = clicked->property("quorbiAnswer").toInt(&ok);
+    return ok ? answer : AlertPresenting::declined;
+}
+
+} // namespace
+
+AlertPresenter::AlertPresenter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AlertPresenter::~AlertPresenter()
+{
+    for (const QPointer<QDialog>& dialog : std::as_const(m_showing)) {
+        if (dialog)
+            dialog->deleteLater();
+    }
+}
+
+int AlertPresenter::runModal(const Alert& alert)
+{
+    if (m_decliningAll)
+        return declined;
+    QMessageBox* box = makeBox(alert, nullptr);
+    QPointer<QDialog> guard(box);
+    m_showing.append(guard);
+    box->exec();
+    m_showing.removeAll(guard);
+    if (!guard)
+        return declined;
+    const int answer = m_decliningAll ? declined : answerOf(box);
+    delete box;
+    return answer;
+}
+
+void AlertPresenter::open(const Alert& alert, QWidget* parent, std::function<void(int)> answered)
+{
+    QMessageBox* box = makeBox(alert, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QPointer<QDialog> guard(box);
+    m_showing.append(guard);
+    connect(box, &QDialog::finished, this, [this, box, guard, answered = std::move(answered)] {
+        m_showing.removeAll(guard);
+        const int answer = m_decliningAll ? declined : answerOf(box);
+        if (answered)
+            answered(answer);
+    });
+    if (m_decliningAll) {
+        box->reject();
+        return;
+    }
+    box->show();
+}
+
+void AlertPresenter::promptText(const TextPrompt& prompt, QWidget* parent,
+                                std::function<void(std::optional<QString>)> answered)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* message = new QLabel(prompt.messageText, dialog);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    if (!prompt.informativeText.isEmpty()) {
+        auto* informative = new QLabel(prompt.informativeText, dialog);
+        informative->setWordWrap(true);
+        layout->addWidget(informative);
+    }
+    auto* field = new QLineEdit(prompt.text, dialog);
+    field->setPlaceholderText(prompt.placeholder);
+    layout->addWidget(field);
+    auto* buttonBox = new QDialogButtonBox(dialog);
+    const QStringList buttons =
+        prompt.buttons.isEmpty() ? QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")} : prompt.buttons;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button =
+            buttonBox->addButton(buttons.at(i), i == 0 ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
+        button->setAutoDefault(i == 0);
+        button->setDefault(i == 0);
+    }
+    connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttonBox);
+
+    QPointer<QDialog> guard(dialog);
+    m_showing.append(guard);
+    connect(dialog, &QDialog::finished, this, [this, field, guard, answered = std::move(answered)](int result) {
+        m_showing.removeAll(guard);
+        if (!answered)
+            return;
+        if (result == QDialog::Accepted && !m_decliningAll)
+            answered(field->text());
+        else
+            answered(std::nullopt);
+    });
+    if (m_decliningAll) {
+        dialog->reject();
+        return;
+    }
+    dialog->show();
+}
+
+void AlertPresenter::declineAll()
+{
+    m_decliningAll = true;
+    const QList<QPointer<QDialog>> showing = m_showing;
+    for (const QPointer<QDialog>& dialog : showing) {
+        if (dialog)
+            dialog->reject();
+    }
+}
+
+QList<QDialog*> AlertPresenter::openDialogs() const
+{
+    QList<QDialog*> dialogs;
+    for (const QPointer<QDialog>& dialog : m_showing) {
+        if (dialog)
+            dialogs.append(dialog.data());
+    }
+    return dialogs;
+}
+
+} // namespace quorbi

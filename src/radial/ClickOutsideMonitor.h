@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+namespace quorbi::x11 {
+class InputTap;
+class RawInputSource;
+} // namespace quorbi::x11
+
+namespace quorbi {
+
+// Watches primary and secondary presses anywhere on the desktop and reports, on the GUI thread
+// and after the event that caused it, each one that landed outside every visible window of ours.
+class ClickOutsideMonitor : public QObject {
+    Q_OBJECT
+public:
+    // `rawInput` may be null: then nothing is watched.
+    ClickOutsideMonitor(x11::RawInputSource* rawInput, std::function<QPoint()> cursorPosition,
+                        std::function<void()> onClickOutside, QObject* parent = nullptr);
+    ~ClickOutsideMonitor() override;
+
+    bool isWatching() const { return m_tap != nullptr; }
+    // Whether a visible top-level window of ours (panel, settings window, menu, dialog) lies
+    // under this screen point.
+    static bool ownWindowAt(const QPoint& globalPosition);
+
+private:
+    void handlePress();
+
+    std::unique_ptr<x11::InputTap> m_tap;
+    std::function<QPoint()> m_cursorPosition;
+    std::function<void()> m_onClickOutside;
+};
+
+} // namespace quorbi

@@ -1,0 +1,113 @@
+#include "radial/RingBackdrop.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace quorbi {
+
+namespace {
+
+// The blurred copy is made at a quarter of the grab's size: the blur hides the detail lost, and
+// it costs a sixteenth of the work.
+constexpr int blurDownscale = 4;
+constexpr int blurRadius = 6;
+
+// One pass of a box blur along rows (`horizontal`) or columns of a 32-bit premultiplied image.
+void boxBlurPass(QImage& image, int radius, bool horizontal)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    if (length == 0 || radius <= 0)
+        return;
+    const int window = radius * 2 + 1;
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> std::uint32_t& {
+            return horizontal ? bits[static_cast<std::size_t>(l) * stride + static_cast<std::size_t>(i)]
+                              : bits[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(l)];
+        };
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = at(i);
+        // Running sums per channel; the edges are extended.
+        int sum[4] = {0, 0, 0, 0};
+        auto add = [&](std::uint32_t pixel, int sign) {
+            for (int c = 0; c < 4; ++c)
+                sum[c] += sign * static_cast<int>((pixel >> (8 * c)) & 0xff);
+        };
+        auto pixelAt = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
+        for (int i = -radius; i <= radius; ++i)
+            add(pixelAt(i), 1);
+        for (int i = 0; i < length; ++i) {
+            std::uint32_t out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= static_cast<std::uint32_t>(sum[c] / window) << (8 * c);
+            at(i) = out;
+            add(pixelAt(i + radius + 1), 1);
+            add(pixelAt(i - radius), -1);
+        }
+    }
+}
+
+} // namespace
+
+RingBackdrop::RingBackdrop(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool RingBackdrop::grab(const QRect& rect)
+{
+    m_blurred = QImage();
+    m_image = QImage();
+    m_rect = QRect();
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    // The panel may lie partly off the screen; only the part on it can be grabbed.
+    const QRect screenGeometry = screen->geometry();
+    const QRect area = rect.intersected(screenGeometry);
+    if (area.isEmpty())
+        return false;
+    const QPixmap pixmap = screen->grabWindow(0, area.x() - screenGeometry.x(), area.y() - screenGeometry.y(),
+                                              area.width(), area.height());
+    if (pixmap.isNull())
+        return false;
+    m_image = pixmap.toImage();
+    m_rect = area;
+    return true;
+}
+
+void RingBackdrop::blur()
+{
+    if (m_image.isNull() || !m_blurred.isNull())
+        return;
+    const QSize small = (m_image.size() / blurDownscale).expandedTo(QSize(1, 1));
+    QImage image = m_image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_blurred = blurImage(image, blurRadius);
+    m_blurred.setDevicePixelRatio(m_image.devicePixelRatio() / blurDownscale);
+    emit blurredChanged();
+}
+
+QImage RingBackdrop::blurImage(const QImage& image, int radius)
+{
+    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Three box passes come close to a Gaussian.
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(result, radius, true);
+        boxBlurPass(result, radius, false);
+    }
+    return result;
+}
+
+} // namespace quorbi

@@ -1,0 +1,90 @@
+#pragma once
+
+// The ring's window manager over a real store file in a temporary folder with the program's
+// repositories, a manual scheduler and clock, recording stand-ins for the launcher, the badge
+// monitor and the trigger coordinator, and a pointer the test moves. The X parts are the test's
+// to give: none offscreen, the real ones under Xvfb.
+#include "model/Menu.h"
+#include "model/MenuRepository.h"
+#include "model/Ring.h"
+#include "model/RingRepository.h"
+#include "model/SettingsRepository.h"
+#include "model/Shortcut.h"
+#include "model/ShortcutRepository.h"
+#include "platform/store/ModelContainer.h"
+#include "radial/RingWindowPlatform.h"
+#include "radial/WindowManager.h"
+#include "services/IconCache.h"
+
+#include "support/FakeAppCoordinator.h"
+#include "support/FakeAppLauncher.h"
+#include "support/FakeBadgeMonitor.h"
+#include "support/FakeClock.h"
+#include "support/FakeRunningApps.h"
+#include "support/ManualScheduler.h"
+#include "support/StoreFile.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << rect.width() << "x" << rect.height() << "+" << rect.x() << "+" << rect.y();
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << "(" << point.x() << ", " << point.y() << ")";
+}
+
+inline void PrintTo(const QSize& size, std::ostream* os)
+{
+    *os << size.width() << "x" << size.height();
+}
+
+class WindowManagerFixture {
+public:
+    WindowManagerFixture();
+    ~WindowManagerFixture();
+
+    // Records are written to the store at once.
+    std::shared_ptr<quorbi::Menu> addMenu(const QString& name, std::int64_t index, bool active);
+    std::shared_ptr<quorbi::Ring> addRing(std::int64_t index, std::int64_t capacity,
+                                          std::optional<QUuid> menuId = std::nullopt,
+                                          std::optional<double> spacing = 1.0);
+    std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position);
+    void changeSettings(const std::function<void(quorbi::AppSettings&)>& change);
+
+    // Makes the window manager (once) with these X parts; the coordinator is set.
+    quorbi::WindowManager& makeWindowManager(quorbi::x11::XConnection* connection = nullptr,
+                                             quorbi::x11::RawInputSource* rawInput = nullptr);
+    quorbi::WindowManager& windowManager() { return *m_windowManager; }
+
+    StoreFile file;
+    std::unique_ptr<quorbi::store::ModelContainer> container;
+    quorbi::IconCache iconCache;
+    std::unique_ptr<quorbi::SettingsRepository> settingsRepository;
+    std::unique_ptr<quorbi::ShortcutRepository> shortcutRepository;
+    std::unique_ptr<quorbi::RingRepository> ringRepository;
+    std::unique_ptr<quorbi::MenuRepository> menuRepository;
+
+    quorbi::FakeRunningApps runningApps;
+    quorbi::FakeClock clock;
+    quorbi::ManualScheduler scheduler{&clock};
+    quorbi::FakeAppLauncher launcher;
+    quorbi::FakeBadgeMonitor badgeMonitor;
+    quorbi::FakeAppCoordinator coordinator;
+    // Where the pointer is; empty: the real one.
+    std::optional<QPoint> pointer = QPoint(400, 300);
+
+private:
+    void seed(const std::shared_ptr<quorbi::store::ModelObject>& record);
+
+    std::unique_ptr<quorbi::WindowManager> m_windowManager;
+};
