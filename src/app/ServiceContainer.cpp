@@ -100,6 +100,10 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     m_mouseClickManager = std::make_unique<triggers::MouseClickManager>(platform.rawInput(), m_permissionState);
     m_modifierDoubleTapManager =
         std::make_unique<triggers::ModifierDoubleTapManager>(platform.rawInput(), *platform.clock(), m_permissionState);
+    // The click that completes a mouse chord inside one of our windows opens or closes the ring
+    // and must not also act on what lies under the pointer.
+    m_windowManager->setChordClickPattern(
+        [manager = m_mouseClickManager.get()] { return manager->registeredPattern(); });
     m_trackpadGestureManager = std::make_unique<triggers::TrackpadGestureManager>(
         platform.clock(), platform.touchpadLoader(), m_activeTrackpadManager);
 
