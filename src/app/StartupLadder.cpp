@@ -86,8 +86,9 @@ base::Result<std::unique_ptr<store::ModelContainer>, QString> StartupLadder::cre
         return QStringLiteral("Database recovery declined by user");
 
     if (m_storeExisted) {
-        if (!createDatabaseBackup() && isTaken(m_storePath)) {
-            // Neither copied nor moved aside: resetting now would lose the only copy.
+        // Not copied, and the store or its log not moved aside either: resetting now would
+        // lose the only copy. (The index file holds nothing the log does not.)
+        if (!createDatabaseBackup() && (isTaken(m_storePath) || isTaken(m_storePath + walSuffix))) {
             return QStringLiteral("Could not create fresh ModelContainer: ")
                 + QStringLiteral("the store at %1 could not be copied or moved aside").arg(m_storePath);
         }

@@ -294,8 +294,10 @@ TEST_F(ProgramTest, TheTrayExportsItsMenuAndShowMenuCentresTheRing)
 
     const auto panel = waitForPanel();
     ASSERT_TRUE(panel) << "Show Menu did not show the ring";
-    const QSize screen = session->screenSize();
-    EXPECT_TRUE(centredAt(panel->frame, QPoint(screen.width() / 2, screen.height() / 2))) << describe(panel);
+    const QRect available = session->availableArea();
+    EXPECT_TRUE(
+        centredAt(panel->frame, QPoint(available.x() + available.width() / 2, available.y() + available.height() / 2)))
+        << describe(panel);
 }
 
 TEST_F(ProgramTest, TheRingKeepsItsKeysUnderAWindowManager)

@@ -135,11 +135,18 @@ QString ProgramSession::startWindowManager()
     m_windowManager.start();
     if (!m_windowManager.waitForStarted(10000))
         return QStringLiteral("openbox did not start");
-    // Managing once the root names its check window.
+    // Managing once the root names a check window that is openbox's (another test may have
+    // left a check window of its own on the root).
     const bool managing = pumpUntil([this] {
         const auto root =
             x11Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        return root && root->contains("window id");
+        const QRegularExpression id(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+        const auto match = id.match(root ? QString::fromLatin1(*root) : QString());
+        if (!match.hasMatch())
+            return false;
+        const auto name = x11Tool(QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), match.captured(1), QStringLiteral("_NET_WM_NAME")});
+        return name && name->contains("Openbox");
     });
     return managing ? QString() : QStringLiteral("openbox did not take the screen");
 }
@@ -213,6 +220,18 @@ QPoint ProgramSession::pointer() const
     if (!shell)
         return {};
     return {intAfter(*shell, "X="), intAfter(*shell, "Y=")};
+}
+
+QRect ProgramSession::availableArea() const
+{
+    const QSize screen = screenSize();
+    const auto property = x11Tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    const QRegularExpression area(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const auto match = area.match(property ? QString::fromLatin1(*property) : QString());
+    if (!match.hasMatch())
+        return QRect(QPoint(0, 0), screen);
+    return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                 match.captured(4).toInt());
 }
 
 QSize ProgramSession::screenSize() const

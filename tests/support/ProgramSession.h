@@ -61,6 +61,8 @@ public:
     bool xdotool(const QStringList& arguments) const { return x11Tool("xdotool", arguments).has_value(); }
     QPoint pointer() const;
     QSize screenSize() const;
+    // The root's _NET_WORKAREA (its first desktop), or the whole screen without one.
+    QRect availableArea() const;
 
     // The top-level windows of process `pid`, viewable or not.
     std::vector<Window> windowsOf(qint64 pid) const;
