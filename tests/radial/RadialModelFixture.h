@@ -20,7 +20,7 @@
 #include "support/FakeRingWindowHost.h"
 #include "support/FakeRunningApps.h"
 #include "support/ManualScheduler.h"
-#include "support/StoreFile.h"
+#include "support/RingStore.h"
 
 #include "QtPrinters.h"
 
@@ -38,53 +38,14 @@ template <typename Case> std::string caseName(const ::testing::TestParamInfo<Cas
     return info.param.name;
 }
 
-// A ring made by the fixture: index, capacity and menu, the rest by the named changes.
-struct RingSpec {
-    std::int64_t index = 1;
-    std::int64_t capacity = 8;
-    std::optional<QUuid> menuId;
-    bool visible = true;
-    std::optional<bool> autoCreated;
-    double startAngle = 0.0;
-    std::optional<double> spacing = 1.0;
-
-    static RingSpec of(std::int64_t index, std::int64_t capacity, std::optional<QUuid> menuId = std::nullopt)
-    {
-        RingSpec spec;
-        spec.index = index;
-        spec.capacity = capacity;
-        spec.menuId = menuId;
-        return spec;
-    }
-    RingSpec& hidden()
-    {
-        visible = false;
-        return *this;
-    }
-    RingSpec& autoCreatedRing()
-    {
-        autoCreated = true;
-        return *this;
-    }
-};
-
-class RadialModelTest : public ::testing::Test {
+class RadialModelTest : public ::testing::Test, public RingStore {
 protected:
     RadialModelTest();
     ~RadialModelTest() override;
 
-    // Records are written to the store at once.
-    std::shared_ptr<quorbi::Menu> addMenu(const QString& name, std::int64_t index, bool active);
-    std::shared_ptr<quorbi::Ring> addRing(const RingSpec& spec);
-    std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position,
-                                                  std::optional<QString> bundleIdentifier = std::nullopt,
-                                                  std::optional<QUuid> menuId = std::nullopt,
-                                                  std::optional<QString> hotkey = std::nullopt);
     // An application shortcut of the given slot.
     std::shared_ptr<quorbi::Shortcut> addApp(const QString& bundleIdentifier, std::int64_t ring, std::int64_t position,
                                              std::optional<QUuid> menuId = std::nullopt);
-    // Changes the settings record and saves it.
-    void changeSettings(const std::function<void(quorbi::AppSettings&)>& change);
 
     // Makes the model (once) and hands it the window, monitor and close callback.
     quorbi::RadialMenuViewModel& makeModel(bool withMenuRepository = true);
@@ -104,14 +65,6 @@ protected:
     QStringList shown(std::int64_t ringIndex) const;
     static QStringList names(const quorbi::ShortcutList& shortcuts);
 
-    StoreFile file;
-    std::unique_ptr<quorbi::store::ModelContainer> container;
-    quorbi::IconCache iconCache;
-    std::unique_ptr<quorbi::SettingsRepository> settingsRepository;
-    std::unique_ptr<quorbi::ShortcutRepository> shortcutRepository;
-    std::unique_ptr<quorbi::RingRepository> ringRepository;
-    std::unique_ptr<quorbi::MenuRepository> menuRepository;
-
     quorbi::FakeRunningApps runningApps;
     quorbi::ManualScheduler scheduler;
     quorbi::FakeAppLauncher launcher;
@@ -124,7 +77,5 @@ protected:
     QStringList iconLookups;
 
 private:
-    void seed(const std::shared_ptr<quorbi::store::ModelObject>& record);
-
     std::unique_ptr<quorbi::RadialMenuViewModel> m_model;
 };

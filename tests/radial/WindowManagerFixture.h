@@ -22,7 +22,7 @@
 #include "support/FakeClock.h"
 #include "support/FakeRunningApps.h"
 #include "support/ManualScheduler.h"
-#include "support/StoreFile.h"
+#include "support/RingStore.h"
 
 #include <QPoint>
 #include <QRect>
@@ -48,31 +48,21 @@ inline void PrintTo(const QSize& size, std::ostream* os)
     *os << size.width() << "x" << size.height();
 }
 
-class WindowManagerFixture {
+class WindowManagerFixture : public RingStore {
 public:
     WindowManagerFixture();
     ~WindowManagerFixture();
 
-    // Records are written to the store at once.
-    std::shared_ptr<quorbi::Menu> addMenu(const QString& name, std::int64_t index, bool active);
+    // A ring of the given menu and an application shortcut named after its identifier.
     std::shared_ptr<quorbi::Ring> addRing(std::int64_t index, std::int64_t capacity,
                                           std::optional<QUuid> menuId = std::nullopt,
                                           std::optional<double> spacing = 1.0);
     std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position);
-    void changeSettings(const std::function<void(quorbi::AppSettings&)>& change);
 
     // Makes the window manager (once) with these X parts; the coordinator is set.
     quorbi::WindowManager& makeWindowManager(quorbi::x11::XConnection* connection = nullptr,
                                              quorbi::x11::RawInputSource* rawInput = nullptr);
     quorbi::WindowManager& windowManager() { return *m_windowManager; }
-
-    StoreFile file;
-    std::unique_ptr<quorbi::store::ModelContainer> container;
-    quorbi::IconCache iconCache;
-    std::unique_ptr<quorbi::SettingsRepository> settingsRepository;
-    std::unique_ptr<quorbi::ShortcutRepository> shortcutRepository;
-    std::unique_ptr<quorbi::RingRepository> ringRepository;
-    std::unique_ptr<quorbi::MenuRepository> menuRepository;
 
     quorbi::FakeRunningApps runningApps;
     quorbi::FakeClock clock;
@@ -84,7 +74,5 @@ public:
     std::optional<QPoint> pointer = QPoint(400, 300);
 
 private:
-    void seed(const std::shared_ptr<quorbi::store::ModelObject>& record);
-
     std::unique_ptr<quorbi::WindowManager> m_windowManager;
 };
