@@ -1,5 +1,7 @@
 #include "components/AlertPresenter.h"
 
+#include "components/AlertBox.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -28,9 +30,21 @@ QMessageBox::Icon iconFor(Alert::Style style)
     return QMessageBox::Information;
 }
 
+int answerOf(const QMessageBox* box)
+{
+    const QAbstractButton* clicked = box->clickedButton();
+    if (!clicked)
+        return AlertPresenting::declined;
+    bool ok = false;
+    const int answer = clicked->property("quorbiAnswer").toInt(&ok);
+    return ok ? answer : AlertPresenting::declined;
+}
+
+} // namespace
+
 // A message box whose buttons carry their index, so the answer is the index of the button
 // clicked whatever role Qt gives it; closing the box answers `declined`.
-QMessageBox* makeBox(const Alert& alert, QWidget* parent)
+QMessageBox* makeAlertBox(const Alert& alert, QWidget* parent)
 {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(title);
@@ -47,18 +61,6 @@ QMessageBox* makeBox(const Alert& alert, QWidget* parent)
     }
     return box;
 }
-
-int answerOf(const QMessageBox* box)
-{
-    const QAbstractButton* clicked = box->clickedButton();
-    if (!clicked)
-        return AlertPresenting::declined;
-    bool ok = false;
-    const int answer = clicked->property("quorbiAnswer").toInt(&ok);
-    return ok ? answer : AlertPresenting::declined;
-}
-
-} // namespace
 
 AlertPresenter::AlertPresenter(QObject* parent)
     : QObject(parent)
@@ -77,7 +79,7 @@ int AlertPresenter::runModal(const Alert& alert)
 {
     if (m_decliningAll)
         return declined;
-    QMessageBox* box = makeBox(alert, nullptr);
+    QMessageBox* box = makeAlertBox(alert, nullptr);
     QPointer<QDialog> guard(box);
     m_showing.append(guard);
     box->exec();
@@ -91,7 +93,7 @@ int AlertPresenter::runModal(const Alert& alert)
 
 void AlertPresenter::open(const Alert& alert, QWidget* parent, std::function<void(int)> answered)
 {
-    QMessageBox* box = makeBox(alert, parent);
+    QMessageBox* box = makeAlertBox(alert, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QPointer<QDialog> guard(box);
