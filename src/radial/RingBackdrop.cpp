@@ -66,9 +66,7 @@ RingBackdrop::RingBackdrop(QObject* parent)
 
 bool RingBackdrop::grab(const QRect& rect)
 {
-    m_blurred = QImage();
-    m_image = QImage();
-    m_rect = QRect();
+    clear();
     QScreen* screen = QGuiApplication::screenAt(rect.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -86,6 +84,13 @@ bool RingBackdrop::grab(const QRect& rect)
     m_image = pixmap.toImage();
     m_rect = area;
     return true;
+}
+
+void RingBackdrop::clear()
+{
+    m_image = QImage();
+    m_blurred = QImage();
+    m_rect = QRect();
 }
 
 void RingBackdrop::blur()

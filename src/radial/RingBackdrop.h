@@ -23,6 +23,8 @@ public:
     // and carries a device pixel ratio to match, so drawn at a point it covers rect().
     void blur();
     const QImage& blurred() const { return m_blurred; }
+    // Forgets the grab and its blurred copy, which are of no use while the ring is hidden.
+    void clear();
 
     // A box blur run three times over an image, for the backdrop behind the ring.
     static QImage blurImage(const QImage& image, int radius);

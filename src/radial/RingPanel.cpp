@@ -1,5 +1,7 @@
 #include "radial/RingPanel.h"
 
+#include <malloc.h>
+
 #include "platform/x11/XConnection.h"
 #include "radial/PanelGeometry.h"
 #include "radial/RingBackdrop.h"
@@ -116,6 +118,11 @@ void RingPanel::present(std::uint32_t eventTime)
 void RingPanel::dismiss()
 {
     hide();
+    // A screen-sized picture held while hidden is memory an idle launcher should not keep.
+    m_backdrop->clear();
+    // The grab, the blurred copy and the content's rendering leave freed pages inside the heap,
+    // which the allocator keeps unless told; the ring mostly waits hidden, so hand them back.
+    malloc_trim(0);
 }
 
 void RingPanel::activateOther(QWidget* window)

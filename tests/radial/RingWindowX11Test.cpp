@@ -466,6 +466,12 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     scheduler.runAll();
     EXPECT_FALSE(panel().backdrop()->blurred().isNull());
     saveScreenshot(QStringLiteral("ring-without-compositor.png"));
+
+    // Hidden, the ring keeps no picture of the screen: the next showing grabs a fresh one.
+    windowManager().hideMenu();
+    settle();
+    EXPECT_TRUE(panel().backdrop()->image().isNull());
+    EXPECT_TRUE(panel().backdrop()->blurred().isNull());
 }
 
 TEST_F(RingWindowX11Test, ThePlaceholderRingDrawsEveryRingAndSlot)
