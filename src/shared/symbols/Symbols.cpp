@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <cmath>
+
 namespace quorbi {
 
 namespace {
@@ -62,6 +64,26 @@ std::optional<QImage> Symbols::image(const QString& name, int width, int height)
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();
     return image;
+}
+
+QImage Symbols::tinted(const QString& name, qreal size, const QColor& color, qreal devicePixelRatio)
+{
+    if (!color.isValid() || !std::isfinite(size) || !std::isfinite(devicePixelRatio) || size <= 0
+        || devicePixelRatio <= 0)
+        return {};
+    const double pixels = std::round(size * devicePixelRatio);
+    if (!std::isfinite(pixels) || pixels < 1 || pixels > 4096)
+        return {};
+    const int side = static_cast<int>(pixels);
+    auto glyph = image(name, side, side);
+    if (!glyph)
+        return {};
+    QPainter painter(&*glyph);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(glyph->rect(), color);
+    painter.end();
+    glyph->setDevicePixelRatio(devicePixelRatio);
+    return *glyph;
 }
 
 } // namespace quorbi
