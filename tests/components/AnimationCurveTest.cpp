@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 namespace quorbi {
@@ -45,6 +46,11 @@ struct SpringCase {
     double displacement;
     double velocity;
 };
+
+void PrintTo(const SpringCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SpringClosedForm : public ::testing::TestWithParam<SpringCase> { };
 
@@ -141,6 +147,11 @@ struct TimingCase {
     bool finished;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TimingSample : public ::testing::TestWithParam<TimingCase> { };
 
 TEST_P(TimingSample, GoesFromStartToTarget)
@@ -186,6 +197,11 @@ struct UsableCase {
     AnimationCurve curve;
     bool usable;
 };
+
+void PrintTo(const UsableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CurveUsable : public ::testing::TestWithParam<UsableCase> { };
 
