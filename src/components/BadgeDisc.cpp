@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace quorbi {
 
 BadgeDisc::BadgeDisc(QString badgeText, qreal iconSize)
@@ -49,7 +51,8 @@ QColor BadgeDisc::bottomColor()
 void BadgeDisc::paint(QPainter& painter, const QPointF& frameTopLeft, const QFont& baseFont) const
 {
     const QRectF disc = discRect(frameTopLeft);
-    if (!disc.isValid())
+    // A size that is not a finite positive number draws nothing.
+    if (!disc.isValid() || !std::isfinite(disc.width()) || !std::isfinite(disc.height()))
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -76,7 +76,8 @@ void DeleteButtonPainter::paint(QPainter& painter, const QPointF& frameTopLeft, 
                                 qreal hoverProgress) const
 {
     const QRectF button = buttonRect(frameTopLeft);
-    if (!button.isValid())
+    // A size that is not a finite positive number draws nothing.
+    if (!button.isValid() || !std::isfinite(button.width()) || !std::isfinite(button.height()))
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -12,6 +12,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorbi {
 
@@ -60,6 +61,8 @@ QSizeF LaunchKeyCap::plateSize(const QSizeF& textSize, int characterCount, qreal
 
 QSizeF LaunchKeyCap::plateSize(const QFont& baseFont, const QPaintDevice* device) const
 {
+    if (!std::isfinite(m_scale) || m_scale <= 0)
+        return {};
     const QFontMetricsF metrics(semiboldFontOfSize(baseFont, textSize(), device), device);
     const QSizeF text =
         m_keyText.isEmpty() ? QSizeF(0, 0) : QSizeF(metrics.horizontalAdvance(m_keyText), metrics.height());
@@ -79,7 +82,8 @@ QColor LaunchKeyCap::builtInBottomColor()
 void LaunchKeyCap::paint(QPainter& painter, const QPointF& topLeft, const QFont& baseFont) const
 {
     const QRectF plate(topLeft, plateSize(baseFont, painter.device()));
-    if (!plate.isValid())
+    // A size that is not a finite positive number draws nothing.
+    if (!plate.isValid() || !std::isfinite(plate.width()) || !std::isfinite(plate.height()))
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

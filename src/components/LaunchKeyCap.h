@@ -29,7 +29,8 @@ public:
     // The plate around text of the given size: at least 16 x scale each way with the text
     // centred, plus 4 x scale on each side when the text has more than one character.
     static QSizeF plateSize(const QSizeF& textSize, int characterCount, qreal scale);
-    // The plate for this key text in the base font, measured for the given device (none: 96 DPI).
+    // The plate for this key text in the base font, measured for the given device (none: 96 DPI);
+    // empty for a scale that is not a finite positive number.
     QSizeF plateSize(const QFont& baseFont, const QPaintDevice* device) const;
 
     static QColor builtInTopColor();

@@ -268,6 +268,21 @@ TEST(SlotDecorationPainting, TheRemoveButtonShowsItsDiscThroughTheCrossAndTintsT
     }
 }
 
+TEST(SlotDecorationPainting, SizesThatAreNotFinitePositiveNumbersDrawNothing)
+{
+    const qreal sizes[] = {0, -20, std::numeric_limits<qreal>::quiet_NaN(), std::numeric_limits<qreal>::infinity()};
+    for (const qreal size : sizes) {
+        QImage image = canvas(40, 40, Qt::white);
+        QPainter painter(&image);
+        BadgeDisc(QStringLiteral("3"), size).paint(painter, QPointF(10, 10), QApplication::font());
+        LaunchKeyCap(QStringLiteral("A"), size, Qt::blue).paint(painter, QPointF(10, 10), QApplication::font());
+        DeleteButtonPainter(size).paint(painter, QPointF(10, 10), lightPalette(), 1);
+        painter.end();
+        QImage blank = canvas(40, 40, Qt::white);
+        EXPECT_TRUE(image == blank) << size;
+    }
+}
+
 TEST(SlotDecorationPainting, SavesASheetOfEveryDecorationOnLightAndDark)
 {
     const qreal ratio = 3;
