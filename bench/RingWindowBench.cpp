@@ -127,6 +127,16 @@ std::uint32_t pressTime()
     return activation.serverTime();
 }
 
+// One showing as a hot key asks for it, in seconds, until showMenu returns.
+double timedShow(WindowManager& manager)
+{
+    const std::uint32_t time = pressTime();
+    QElapsedTimer timer;
+    timer.start();
+    manager.showMenu(MenuShowSource::standard, time);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 void showMenuWithCache(benchmark::State& state)
 {
     WindowManager& manager = *ring().manager;
@@ -136,11 +146,7 @@ void showMenuWithCache(benchmark::State& state)
         hideAndSettle(manager);
     }
     for (auto _ : state) {
-        const std::uint32_t time = pressTime();
-        QElapsedTimer timer;
-        timer.start();
-        manager.showMenu(MenuShowSource::standard, time);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(timedShow(manager));
         hideAndSettle(manager);
     }
 }
@@ -156,11 +162,7 @@ void showMenuAfterSettingsChange(benchmark::State& state)
     WindowManager& manager = *ring().manager;
     for (auto _ : state) {
         manager.invalidateCaches();
-        const std::uint32_t time = pressTime();
-        QElapsedTimer timer;
-        timer.start();
-        manager.showMenu(MenuShowSource::standard, time);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(timedShow(manager));
         hideAndSettle(manager);
     }
 }
