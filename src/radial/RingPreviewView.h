@@ -6,11 +6,13 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -32,7 +34,8 @@ class RingPreviewCanvas;
 // and hands the reloaded rings and shortcuts back through setInputs(). The selection belongs to the
 // host: the editor reports its own choices through selectedRingIndexChanged() and follows the host's
 // through setInputs() or setSelectedRingIndex(). The host makes the editor anew whenever
-// identityKey() changes, which resets the editor's own state.
+// identityKey() changes, which resets the editor's own state. Callbacks run inside the editor's
+// own event handling: a host that replaces the editor from one uses deleteLater().
 class RingPreviewView : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +105,7 @@ protected:
 
 private:
     struct ShownValues {
+        QUuid id;
         std::int64_t maxCapacity = 0;
         double startAngle = 0.0;
         double spacing = 1.0;
@@ -110,8 +114,7 @@ private:
 
     void buildLayout();
     void chooseRing(std::int64_t index);
-    void applySelection(std::int64_t index, bool fromEditor);
-    void refresh();
+    void refresh(bool selectionChanged);
     void followSelectedRing(bool selectionChanged);
     void watchRecords();
     void report(RingSliderBlock::Kind kind, double value);

@@ -67,14 +67,20 @@ signals:
     // The user moved the slider to `value`: emitted at every position it passes.
     void valueEdited(double value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showValue();
+    void applyColours();
 
     Kind m_kind;
     Description m_description;
     double m_value = 0.0;
     QSlider* m_slider = nullptr;
+    QLabel* m_label = nullptr;
     QLabel* m_valueLabel = nullptr;
+    QLabel* m_help = nullptr;
 };
 
 } // namespace quorbi
