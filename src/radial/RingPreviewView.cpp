@@ -336,7 +336,7 @@ void RingPreviewView::resizeEvent(QResizeEvent* event)
 void RingPreviewView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && m_picker)
         refresh(false);
 }
 
