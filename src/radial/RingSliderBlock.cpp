@@ -3,12 +3,14 @@
 #include "radial/RingEditorColors.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -103,7 +105,11 @@ RingSliderBlock::RingSliderBlock(Kind kind, QWidget* parent)
 
     m_valueLabel = new QLabel(this);
     m_valueLabel->setFont(fontOfSize(font(), 12, QFont::Medium));
-    m_valueLabel->setFixedWidth(m_description.valueWidth);
+    // The given width, unless the font needs more for the widest value in range ("360°" in a wide
+    // font): a cut-off value would misread, and a width that changed with the value would move the slider.
+    const QFontMetricsF metrics(m_valueLabel->font());
+    const qreal widest = metrics.horizontalAdvance(valueText(kind, m_description.maximum));
+    m_valueLabel->setFixedWidth(std::max(m_description.valueWidth, static_cast<int>(std::ceil(widest))));
     m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_valueLabel, 0, Qt::AlignVCenter);
     layout->addLayout(row);

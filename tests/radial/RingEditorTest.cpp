@@ -437,7 +437,7 @@ TEST_F(RingEditorTest, RendersTheSelectedRingInTheAccentColour)
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x7a, 0xff));
-    rings = {makeRing({.index = 1}), makeRing({.index = 2, .startAngle = 0, .spacing = 1.5}),
+    rings = {makeRing({.index = 1}), makeRing({.index = 2, .capacity = 16, .startAngle = 360, .spacing = 1.5}),
              makeRing({.index = 3, .spacing = 0.5})};
     shortcuts = entries(1, 6) + entries(2, 4) + entries(3, 8);
     makeEditorFor(2);
@@ -453,7 +453,8 @@ TEST_F(RingEditorTest, RendersTheSelectedRingInTheAccentColour)
     const QPointF centre = preview->mapTo(editor.get(), preview->centre().toPoint());
     const qreal ratio = image.devicePixelRatio();
     const auto pixel = [&](QPointF at) { return image.pixelColor((at * ratio).toPoint()); };
-    // Ring 2 (radius 85, four entries): its first dot at twelve o'clock, its circle at three.
+    // Ring 2 (radius 85, four entries, turned a full turn, the widest angle text): its first dot at
+    // twelve o'clock, its circle at nine.
     EXPECT_EQ(pixel(centre + QPointF(0, -85)).rgb(), QColor(0x00, 0x7a, 0xff).rgb());
     EXPECT_EQ(pixel(centre + QPointF(-85, 0)).rgb(), QColor(0x00, 0x7a, 0xff).rgb());
     // Ring 1's first dot in gray; the space between the rings left as the window.
