@@ -1,99 +1,152 @@
-// The ring's drawing: a hand-made frame of 5 rings and 60 slots with cached icons painted into a
-// raster image of the panel's size, and the hit test a pointer move makes (budget 10 us).
+// The ring's drawing with the default settings: a 5-ring, 60-slot panel with cached icons, its
+// frame description plus paint into a raster image of the panel's size (budget 4 ms), the paint
+// alone, and the hit test a pointer move makes (budget 10 us).
+#include "components/AnimationEngine.h"
+#include "model/Ring.h"
+#include "model/SettingsDefaults.h"
+#include "model/Shortcut.h"
+#include "radial/PanelGeometry.h"
+#include "radial/RingFrameBuilder.h"
 #include "radial/RingHitTester.h"
+#include "radial/RingMetrics.h"
 #include "radial/RingPainter.h"
+#include "services/IconCache.h"
+#include "support/FakeClock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
-#include <numbers>
 
 using namespace quorbi;
 
 namespace {
 
-constexpr double scale = 1.6;
-constexpr int ringCount = 5;
-constexpr int slotsPerRing = 12;
+constexpr std::int64_t capacities[] = {8, 10, 12, 14, 16};
 
-QImage solidIcon(int index)
+QByteArray iconBytes(int index)
 {
-    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    QImage image(128, 128, QImage::Format_ARGB32);
     image.fill(QColor::fromHsv((index * 37) % 360, 180, 220));
-    return image;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
-// 5 rings of 12 application slots with the default sizes, each ring smaller than the one inside it.
-RingFrame sixtySlots(double side)
-{
-    RingFrame frame;
-    frame.canvasSize = QSizeF(side, side);
-    frame.centre = QPointF(side / 2, side / 2);
-    frame.background = {true, frame.centre, 340, scale * 0.3, 1, Qt::white};
-    frame.closeButton.present = true;
-    frame.closeButton.centre = frame.centre;
-    frame.closeButton.diameter = 40 * scale * 0.6;
-    frame.closeButton.glyphSize = 14 * scale * 0.6;
-    frame.closeButton.opacity = 1;
-    int index = 0;
-    for (int ring = 0; ring < ringCount; ++ring) {
-        const double f = 1 - 0.18 * ring;
-        const double radius = (100 + 80 * ring) * scale * 0.8;
-        for (int i = 0; i < slotsPerRing; ++i, ++index) {
-            const double angle = 2 * std::numbers::pi * i / slotsPerRing;
-            RingFrame::Slot slot;
-            slot.id = QUuid::createUuid();
-            slot.centre = frame.centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
-            slot.stackSide = 60 * scale * f;
-            slot.hasIconBackground = true;
-            slot.backgroundDiameter = 60 * scale * f;
-            slot.backgroundTint = QColor::fromRgbF(1, 1, 1, 0.1f);
-            slot.backgroundStroke = Qt::transparent;
-            slot.backgroundStrokeWidth = 3 * scale;
-            slot.icon.kind = RingFrame::SlotIcon::Kind::image;
-            slot.icon.image = solidIcon(index);
-            slot.icon.side = 40 * scale * f;
-            frame.slotLayers.push_back(slot);
+// The ring open and settled: every slot of the five rings holds an application with its icon;
+// the first ring's slots have launch keys.
+struct Panel {
+    Panel()
+    {
+        inputs.settings = SettingsDefaults::makeRecord();
+        int index = 0;
+        for (std::int64_t ring = 1; ring <= 5; ++ring) {
+            const std::int64_t capacity = capacities[ring - 1];
+            inputs.rings.push_back(Ring::create({.id = QUuid::createUuid(),
+                                                 .index = ring,
+                                                 .radius = 150.0,
+                                                 .maxCapacity = capacity,
+                                                 .isVisible = true,
+                                                 .startAngle = 0,
+                                                 .isAutoCreated = false,
+                                                 .menuId = std::nullopt,
+                                                 .spacing = std::nullopt,
+                                                 .scale = std::nullopt}));
+            for (std::int64_t position = 0; position < capacity; ++position, ++index) {
+                Shortcut::Values values;
+                values.id = QUuid::createUuid();
+                values.name = QStringLiteral("App %1").arg(index);
+                values.bundleIdentifier = QStringLiteral("org.example.app%1").arg(index);
+                values.ringIndex = ring;
+                values.positionInRing = position;
+                values.iconData = iconBytes(index);
+                if (ring == 1)
+                    values.hotkey = QString::number(position + 1);
+                inputs.shortcuts.push_back(Shortcut::create(values));
+            }
         }
-    }
-    return frame;
-}
+        side = PanelGeometry::windowSize(RingMetrics::fromSettings(inputs.settings.get()), inputs.rings);
+        inputs.canvasSize = QSizeF(side, side);
+        inputs.accentColor = QColor(50, 120, 250);
+        inputs.primaryTextColor = Qt::black;
+        builder.update(inputs);
+        inputs.isAnimating = true;
+        inputs.isMenuAnimationComplete = true;
+        builder.update(inputs);
+        clock.advance(5);
+        engine.tick();
 
-void BM_PaintFrame(benchmark::State& state)
+        QImage grab(PanelGeometry::pixelSide(side / 4), PanelGeometry::pixelSide(side / 4),
+                    QImage::Format_ARGB32_Premultiplied);
+        grab.fill(QColor(60, 70, 90));
+        grab.setDevicePixelRatio(0.25);
+        backdrop = {grab, QRectF(0, 0, side, side)};
+    }
+
+    FakeClock clock;
+    AnimationEngine engine{clock};
+    IconCache icons;
+    RingFrameBuilder builder{engine, icons};
+    RingViewInputs inputs;
+    double side = 0;
+    RingPainter::Backdrop backdrop;
+};
+
+void BM_FrameAndPaint(benchmark::State& state)
 {
-    const double side = 1100;
-    const RingFrame frame = sixtySlots(side);
-    QImage backdrop(static_cast<int>(side / 4), static_cast<int>(side / 4), QImage::Format_ARGB32_Premultiplied);
-    backdrop.fill(QColor(60, 70, 90));
-    backdrop.setDevicePixelRatio(0.25);
-    const RingPainter::Backdrop blurred{backdrop, QRectF(0, 0, side, side)};
-    QImage canvas(static_cast<int>(side), static_cast<int>(side), QImage::Format_ARGB32_Premultiplied);
+    Panel panel;
+    QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                  QImage::Format_ARGB32_Premultiplied);
+    RingPainter painter;
+    size_t slots = 0;
+    for (auto _ : state) {
+        const RingFrame frame = panel.builder.frame();
+        canvas.fill(Qt::transparent);
+        QPainter qpainter(&canvas);
+        painter.paint(qpainter, frame, panel.backdrop);
+        slots = frame.slotLayers.size();
+    }
+    state.counters["slots"] = static_cast<double>(slots);
+    state.counters["side"] = panel.side;
+}
+BENCHMARK(BM_FrameAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PaintOnly(benchmark::State& state)
+{
+    Panel panel;
+    const RingFrame frame = panel.builder.frame();
+    QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                  QImage::Format_ARGB32_Premultiplied);
     RingPainter painter;
     for (auto _ : state) {
         canvas.fill(Qt::transparent);
         QPainter qpainter(&canvas);
-        painter.paint(qpainter, frame, blurred);
+        painter.paint(qpainter, frame, panel.backdrop);
     }
-    state.counters["slots"] = static_cast<double>(frame.slotLayers.size());
 }
-BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
 
 void BM_HitTest(benchmark::State& state)
 {
-    const RingFrame frame = sixtySlots(1100);
+    Panel panel;
+    const RingFrame frame = panel.builder.frame();
     // A pointer sweeping across the panel, through slots, gaps, the circle and the tap area.
+    const double half = panel.side / 2;
     std::vector<QPointF> points;
     for (int i = 0; i < 256; ++i)
-        points.emplace_back(550 + 520 * std::cos(i * 0.37), 550 + 520 * std::sin(i * 0.23));
+        points.emplace_back(half + (half - 5) * std::cos(i * 0.37), half + (half - 5) * std::sin(i * 0.23));
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(RingHitTester::hitTest(frame, points[next]));
         next = (next + 1) % points.size();
     }
+    state.counters["slots"] = static_cast<double>(frame.slotLayers.size());
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
