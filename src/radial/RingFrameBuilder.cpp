@@ -881,6 +881,7 @@ RingFrame RingFrameBuilder::frame() const
     RingFrame frame;
     frame.canvasSize = st.inputs.canvasSize;
     frame.centre = QPointF(frame.canvasSize.width() / 2.0, frame.canvasSize.height() / 2.0);
+    frame.isDarkAppearance = st.inputs.isDarkAppearance;
 
     if (st.background.present) {
         frame.background = st.background;

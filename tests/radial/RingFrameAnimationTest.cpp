@@ -370,6 +370,9 @@ TEST_F(RingFrameTest, TheHoverLabelWaitsForTheOpeningAndFadesInAndOut)
     ASSERT_TRUE(leaving.label.present);
     EXPECT_EQ(leaving.label.text, QStringLiteral("Mail"));
     EXPECT_EQ(leaving.label.capsuleColor, QColor::fromRgbF(0, 0, 0, 0.7f));
+    // The painter draws the remove buttons from the frame alone, so it carries the appearance.
+    EXPECT_TRUE(leaving.isDarkAppearance);
+    EXPECT_FALSE(shown.isDarkAppearance);
     EXPECT_LT(leaving.label.opacity, 1.0);
     EXPECT_FALSE(settled().label.present);
 }
