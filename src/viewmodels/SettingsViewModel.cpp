@@ -101,6 +101,16 @@ QUORBI_DIALOG_SETTER(showImportDialog, setShowImportDialog, bool)
 QUORBI_DIALOG_SETTER(exportDocument, setExportDocument, const std::optional<ExportConfigDocument>&)
 #undef QUORBI_DIALOG_SETTER
 
+ConfigViewModel* SettingsViewModel::configViewModel() const
+{
+    return m_configViewModel.data();
+}
+
+void SettingsViewModel::setConfigViewModel(ConfigViewModel* model)
+{
+    m_configViewModel = model;
+}
+
 void SettingsViewModel::loadSettings()
 {
     assertMainThread();
