@@ -252,14 +252,8 @@ public:
     TriggerCallback onTrackpadGestureChanged;
 
     // The settings window's catalogue model, reloaded after a reset or an import; not owned.
-    ConfigViewModel* configViewModel() const
-    {
-        return m_configViewModel.data();
-    }
-    void setConfigViewModel(ConfigViewModel* model)
-    {
-        m_configViewModel = model;
-    }
+    ConfigViewModel* configViewModel() const;
+    void setConfigViewModel(ConfigViewModel* model);
 
     // True from construction to the end of the first loadSettings, and during every later one.
     bool isInitialLoad() const
