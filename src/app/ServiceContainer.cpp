@@ -36,6 +36,7 @@
 #include "triggers/PermissionState.h"
 #include "triggers/TrackpadGestureManager.h"
 #include "viewmodels/SettingsNavigationContext.h"
+#include "viewmodels/SettingsViewModel.h"
 
 namespace quorbi {
 
@@ -139,6 +140,24 @@ DataSeeder& ServiceContainer::dataSeeder()
     if (!m_dataSeeder)
         m_dataSeeder = std::make_unique<DataSeeder>(IconCache::shared());
     return *m_dataSeeder;
+}
+
+std::shared_ptr<SettingsViewModel>
+ServiceContainer::makeSettingsViewModel(std::function<void(const QString&)> onHotkeyChanged,
+                                        std::function<void(const QString&)> onMouseShortcutChanged,
+                                        std::function<void(const QString&)> onModifierDoubleTapChanged,
+                                        std::function<void(const QString&)> onTrackpadGestureChanged)
+{
+    DataSeeder& seeder = dataSeeder();
+    auto model = SettingsViewModel::create({*m_settingsRepository, *m_shortcutRepository, *m_ringRepository, seeder,
+                                            *m_appLaunchService, *m_configurationService, *m_windowManager,
+                                            *m_launchAtLoginService, *m_updateManager, m_modelContainer.mainContext(),
+                                            m_platform.scheduler(), IconCache::shared()});
+    model->onHotkeyChanged = std::move(onHotkeyChanged);
+    model->onMouseShortcutChanged = std::move(onMouseShortcutChanged);
+    model->onModifierDoubleTapChanged = std::move(onModifierDoubleTapChanged);
+    model->onTrackpadGestureChanged = std::move(onTrackpadGestureChanged);
+    return model;
 }
 
 WindowManaging& ServiceContainer::windowManager() const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace quorbi::store {
@@ -46,6 +48,7 @@ class SavedTerminalCommandRepository;
 class SavedWebsiteRepository;
 class SettingsNavigationContext;
 class SettingsRepository;
+class SettingsViewModel;
 class ShortcutIntegrityService;
 class ShortcutRepository;
 class TerminalLaunchServiceProtocol;
@@ -103,6 +106,15 @@ public:
     UpdateManaging& updateManager() const { return *m_updateManager; }
     UpdateUserDriverDelegate& updateUserDriverDelegate() const { return *m_updateUserDriverDelegate; }
     BadgeMonitoring& badgeMonitorManager() const { return *m_badgeMonitorManager; }
+
+    // A new settings model on this container's repositories and services, handing trigger
+    // changes to the four callbacks (main hot key, mouse chord, modifier double tap, trackpad
+    // gesture). A new one on every call.
+    std::shared_ptr<SettingsViewModel>
+    makeSettingsViewModel(std::function<void(const QString&)> onHotkeyChanged,
+                          std::function<void(const QString&)> onMouseShortcutChanged,
+                          std::function<void(const QString&)> onModifierDoubleTapChanged,
+                          std::function<void(const QString&)> onTrackpadGestureChanged);
 
     // The program's one permission state and touchpad hand-over, shared by every manager.
     const std::shared_ptr<triggers::PermissionState>& permissionState() const { return m_permissionState; }
