@@ -12,8 +12,9 @@ BadgeDetectionService::BadgeDetectionService(log::Logger logger, desktop::Launch
 
 void BadgeDetectionService::loadPrivateAPI()
 {
-    if (!m_launcherEntries || m_launcherEntries->isListening())
+    if (m_loaded || !m_launcherEntries)
         return;
+    m_loaded = true;
     QString error;
     if (!m_launcherEntries->start(&error))
         m_logger.error("Launcher-entry badges unavailable: %s", error);

@@ -20,8 +20,8 @@ public:
     // outlive the service or be a QObject that goes first.
     BadgeDetectionService(log::Logger logger, desktop::LauncherEntryBadges* launcherEntries);
 
-    // Starts listening for launcher-entry updates. Without a session bus it says so once on
-    // the badge logger and detection keeps answering an empty list.
+    // Starts listening for launcher-entry updates; only the first call does anything. Without a
+    // session bus it says so on the badge logger and detection keeps answering an empty list.
     void loadPrivateAPI();
 
     // For each entry whose count is visible and present: a badge of its identifier and the
@@ -36,6 +36,7 @@ public:
 private:
     log::Logger m_logger;
     QPointer<desktop::LauncherEntryBadges> m_launcherEntries;
+    bool m_loaded = false;
 };
 
 } // namespace quorbi

@@ -119,7 +119,7 @@ private:
         request.setTransferTimeout(m_service.m_options.timeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setMaximumRedirectsAllowed(maxRedirects);
-        QNetworkReply* reply = m_service.m_network->get(request);
+        QNetworkReply* reply = m_service.network().get(request);
         reply->setParent(this);
         reply->setReadBufferSize(readBufferBytes);
         m_requests.insert(reply, Request{url.toString(), {}, false});
@@ -229,7 +229,7 @@ private:
         deleteLater();
     }
 
-    const FaviconService& m_service;
+    FaviconService& m_service;
     QString m_address;
     QPointer<QObject> m_context;
     Done m_done;
@@ -248,12 +248,20 @@ FaviconService::FaviconService(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
 {
-    if (m_options.network) {
-        m_network = m_options.network;
-    } else {
-        m_ownNetwork = std::make_unique<QNetworkAccessManager>();
-        m_network = m_ownNetwork.get();
+}
+
+QNetworkAccessManager& FaviconService::network()
+{
+    // Made on the first fetch: most runs never fetch a site icon.
+    if (!m_network) {
+        if (m_options.network) {
+            m_network = m_options.network;
+        } else {
+            m_ownNetwork = std::make_unique<QNetworkAccessManager>();
+            m_network = m_ownNetwork.get();
+        }
     }
+    return *m_network;
 }
 
 FaviconService::~FaviconService()

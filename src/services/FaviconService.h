@@ -85,6 +85,8 @@ public:
 private:
     class Fetch;
 
+    QNetworkAccessManager& network();
+
     Options m_options;
     std::unique_ptr<QNetworkAccessManager> m_ownNetwork;
     QNetworkAccessManager* m_network = nullptr;
