@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -50,8 +51,29 @@ const char* const sitePaths[] = {
 // a few header bytes and would take an HTML page for a picture.
 bool isIconFormat(const QByteArray& format)
 {
-    static const QByteArrayList formats = {"png", "ico", "svg", "svgz", "jpeg", "gif", "bmp", "webp"};
+    static const QByteArrayList formats = {"png", "ico", "svg", "jpeg", "gif", "bmp", "webp"};
     return formats.contains(format.toLower());
+}
+
+// Whether an SVG names anything outside itself. The SVG decoder loads the picture an <image>
+// names by path, so a site's icon could otherwise draw a file of the user's; only references
+// within the document ("#id") and inline data ("data:") are left.
+bool svgReachesOutside(const QByteArray& data)
+{
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+            if (attribute.name() != QLatin1String("href"))
+                continue;
+            const QString target = attribute.value().trimmed().toString();
+            if (!target.startsWith(QLatin1Char('#')) && !target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    // A document the reader cannot follow to its end is not drawn either.
+    return reader.hasError();
 }
 
 // Pixels of the largest picture the service decodes, as the decoder's allocation limit counts.
@@ -416,6 +438,8 @@ std::optional<FaviconCandidate> FaviconService::makeCandidate(const QByteArray& 
     QImageReader reader(&buffer);
     reader.setAllocationLimit(allocationLimitMiB);
     if (!isIconFormat(reader.format()))
+        return std::nullopt;
+    if (reader.format() == "svg" && svgReachesOutside(data))
         return std::nullopt;
     const QSize declared = reader.size();
     if (declared.width() > maxImageSide || declared.height() > maxImageSide)

@@ -30,7 +30,8 @@ struct FaviconCandidate {
 // redraws the best as a 128 x 128 PNG. Nothing is cached; every call fetches again.
 //
 // Only http and https sites are fetched, so an address can never make the network layer read
-// a local file. Every request has a time limit, a body limit and a bounded redirect chain, and
+// a local file, and an SVG that names anything outside itself is refused, so its decoder cannot
+// either. Every request has a time limit, a body limit and a bounded redirect chain, and
 // the whole fetch ends by the same time limit however slowly a server drips. Names that only
 // mean something inside the user's network (IP literals, single labels, "localhost", .local,
 // .lan, .internal, .home.arpa) are never sent to the public services.

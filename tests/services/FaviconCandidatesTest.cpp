@@ -6,6 +6,7 @@
 #include "QtPrinters.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quorbi;
@@ -231,6 +232,36 @@ TEST(FaviconBodies, TheWinnerIsRedrawnAt128AndAnSvgFromItsVector)
         EXPECT_EQ(image.pixelColor(64, 64), QColor(Qt::red));
         EXPECT_EQ(image.pixelColor(127, 127), QColor(Qt::red)) << "filled to the edge";
     }
+}
+
+// A site's SVG can name a picture by path; drawing it must not read the user's files.
+TEST(FaviconBodies, AnSvgNamingALocalFileDoesNotDrawIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("secret.png"));
+    ASSERT_TRUE(filled(16, 16, Qt::red).save(path, "PNG"));
+    const FaviconService service;
+    for (const QString& href : {path, QUrl::fromLocalFile(path).toString(),
+                                QStringLiteral(":/quorbi/symbols/globe.svg"), QStringLiteral("secret.png")}) {
+        const QByteArray body = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\">"
+                                "<image x=\"0\" y=\"0\" width=\"16\" height=\"16\" xlink:href=\""
+            + href.toUtf8() + "\"/></svg>";
+        EXPECT_FALSE(service.makeCandidate(body, QStringLiteral("https://example.org/icon.svg"))) << href.toStdString();
+    }
+    // Inline pictures and references within the document are drawn.
+    const QByteArray inlinePicture =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\">"
+        "<defs><rect id=\"r\" width=\"16\" height=\"16\" fill=\"#ff0000\"/></defs>"
+        "<use xlink:href=\"#r\"/><image width=\"16\" height=\"16\" href=\"data:image/png;base64,"
+        + png(16, Qt::red).toBase64() + "\"/></svg>";
+    const auto candidate = service.makeCandidate(inlinePicture, QStringLiteral("https://example.org/icon.svg"));
+    ASSERT_TRUE(candidate);
+    const auto rendered = FaviconService::renderWinner(*candidate);
+    ASSERT_TRUE(rendered);
+    EXPECT_EQ(QImage::fromData(*rendered, "PNG").pixelColor(64, 64), QColor(Qt::red));
 }
 
 TEST(FaviconFallback, TheGlobeAtThirtyTwoPixels)
