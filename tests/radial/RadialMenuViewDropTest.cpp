@@ -1,6 +1,7 @@
 // Drops on the canvas: which drags are taken, which slot is marked, and where each kind of payload
 // lands, on a ring whose slots have gaps between them.
 #include "CanvasFixture.h"
+#include "QtPrinters.h"
 
 #include "platform/log/LogStore.h"
 #include "radial/SlotDropDecoder.h"

@@ -1,10 +1,12 @@
 // The canvas's pointer handling: taps and long presses on the injected clock, the edit-mode drag,
 // the remove and centre buttons, the tap-to-close rule, hover and tooltips, context menus.
 #include "CanvasFixture.h"
+#include "QtPrinters.h"
 
 #include "radial/ContextMenuWidget.h"
 #include "radial/RingFrame.h"
 #include "radial/RingHitTester.h"
+#include "radial/RingInputCapture.h"
 #include "viewmodels/SettingsNavigationContext.h"
 
 #include <QAction>
@@ -328,11 +330,11 @@ TEST_F(CanvasTest, HoverNamesTheSlotToTheModelAndTooltipsComeFromTheHitTester)
 TEST_F(CanvasTest, SlotMenusActOnTheSlotTheyOpenedOn)
 {
     RadialMenuView& view = open();
-    EXPECT_EQ(view.makeContextMenu(QPointF(3, 3)), nullptr) << "the tap area has no menu";
-    EXPECT_EQ(view.makeContextMenu(canvasCentre()), nullptr) << "nor the centre button";
+    EXPECT_FALSE(view.makeContextMenu(QPointF(3, 3))) << "the tap area has no menu";
+    EXPECT_FALSE(view.makeContextMenu(canvasCentre())) << "nor the centre button";
 
     auto filled = view.makeContextMenu(centreOf(second));
-    ASSERT_NE(filled, nullptr);
+    ASSERT_TRUE(filled);
     EXPECT_THAT(
         titles(*filled),
         ::testing::ElementsAre("Remove Item", "-", "Open Settings", "-", "Enter Edit Mode", "-", "Remove Hotkey (K)"));
@@ -342,7 +344,7 @@ TEST_F(CanvasTest, SlotMenusActOnTheSlotTheyOpenedOn)
     EXPECT_EQ(storedAt(1, 2)->name(), QStringLiteral("second"));
 
     auto empty = view.makeContextMenu(centreOf(placeholder));
-    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(empty);
     EXPECT_THAT(titles(*empty), ::testing::ElementsAre("Add App", "-", "Open Settings", "-", "Enter Edit Mode"));
     choose(*empty, QStringLiteral("Add App"));
     ASSERT_TRUE(navigation.pendingSlotAssignment().has_value());
@@ -351,11 +353,11 @@ TEST_F(CanvasTest, SlotMenusActOnTheSlotTheyOpenedOn)
     EXPECT_EQ(opening.shown, 1);
 
     auto removing = view.makeContextMenu(centreOf(first));
-    ASSERT_NE(removing, nullptr);
+    ASSERT_TRUE(removing);
     choose(*removing, QStringLiteral("Enter Edit Mode"));
     EXPECT_TRUE(model().isEditMode());
     auto again = view.makeContextMenu(centreOf(first));
-    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(again);
     choose(*again, QStringLiteral("Remove Item"));
     EXPECT_TRUE(storedAt(1, 0)->name().isEmpty());
     EXPECT_TRUE(windowManager().isMenuVisible());
@@ -366,7 +368,7 @@ TEST_F(CanvasTest, TheCircleMenuOpensSettingsAndSwitchesEditMode)
     RadialMenuView& view = open();
     const QPointF circle = canvasCentre() + QPointF(45, 0);
     auto menu = view.makeContextMenu(circle);
-    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu);
     EXPECT_THAT(titles(*menu), ::testing::ElementsAre("Open Settings", "-", "Enter Edit Mode"));
     choose(*menu, QStringLiteral("Open Settings"));
     EXPECT_EQ(opening.shown, 1);
@@ -375,6 +377,7 @@ TEST_F(CanvasTest, TheCircleMenuOpensSettingsAndSwitchesEditMode)
     choose(*menu, QStringLiteral("Enter Edit Mode"));
     EXPECT_TRUE(model().isEditMode());
     auto editing = view.makeContextMenu(circle);
+    ASSERT_TRUE(editing);
     EXPECT_THAT(titles(*editing), ::testing::ElementsAre("Open Settings", "-", "Exit Edit Mode"));
     choose(*editing, QStringLiteral("Exit Edit Mode"));
     EXPECT_FALSE(model().isEditMode());
