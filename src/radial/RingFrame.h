@@ -30,7 +30,8 @@ struct RingFrame {
     QPointF centre;
 
     // The disc behind the rings: the blurred backdrop clipped to it under a diagonal gradient of
-    // `color` (top-leading to bottom-trailing) at opacities 0.05, 0.025 and 0.01.
+    // `color` (top-leading to bottom-trailing) at opacities 0.05, 0.025 and 0.01. `diameter` is its
+    // settled size; `scale` is the opening's growth on top of it.
     struct BackgroundCircle {
         bool present = false;
         QPointF centre;
@@ -41,7 +42,8 @@ struct RingFrame {
     };
 
     // The round close button in the middle: the blurred backdrop inside at `materialOpacity`, a red
-    // tint at `redTintOpacity`, a grey "xmark" glyph of `glyphSize` on top.
+    // tint at `redTintOpacity`, a grey "xmark" glyph of `glyphSize` on top. `scale` is the opening's
+    // growth times the hover swell.
     struct CloseButton {
         bool present = false;
         QPointF centre;
@@ -130,6 +132,8 @@ struct RingFrame {
         int ringOrdinal = 0;
         int listIndex = 0;
 
+        // Where it stands now (springing to a new place, or on its way out from the centre while
+        // the ring opens); `scale` is the opening's growth times the focus scale.
         QPointF centre;
         double scale = 1.0;
         double opacity = 1.0;
