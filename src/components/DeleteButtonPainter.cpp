@@ -75,6 +75,12 @@ QColor DeleteButtonPainter::crossColor(const QPalette& palette, qreal hoverProgr
 void DeleteButtonPainter::paint(QPainter& painter, const QPointF& frameTopLeft, const QPalette& palette,
                                 qreal hoverProgress) const
 {
+    paint(painter, frameTopLeft, palette, hoverProgress, &Symbols::tinted);
+}
+
+void DeleteButtonPainter::paint(QPainter& painter, const QPointF& frameTopLeft, const QPalette& palette,
+                                qreal hoverProgress, const SymbolSource& symbols) const
+{
     const QRectF button = buttonRect(frameTopLeft);
     // A size that is not a finite positive number draws nothing.
     if (!button.isValid() || !std::isfinite(button.width()) || !std::isfinite(button.height()))
@@ -95,8 +101,9 @@ void DeleteButtonPainter::paint(QPainter& painter, const QPointF& frameTopLeft, 
 
     // Rasterised at the grown size so the hovered cross stays sharp.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage cross = Symbols::tinted(QStringLiteral("xmark.circle.fill"), diameter(),
-                                         crossColor(palette, hoverProgress), ratio * growth);
+    const QImage cross = symbols
+        ? symbols(QStringLiteral("xmark.circle.fill"), diameter(), crossColor(palette, hoverProgress), ratio * growth)
+        : QImage();
     if (!cross.isNull())
         painter.drawImage(button, cross);
     painter.restore();

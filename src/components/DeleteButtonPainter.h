@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPalette>
 #include <QPointF>
 #include <QRectF>
+
+#include <functional>
 
 class QPainter;
 
@@ -30,7 +33,13 @@ public:
     static QColor discColor(const QPalette& palette);
     static QColor crossColor(const QPalette& palette, qreal hoverProgress);
 
+    // A tinted symbol raster (name, size, colour, device pixel ratio), as Symbols::tinted makes
+    // it; a caller that repaints often hands in one that keeps its rasters.
+    using SymbolSource = std::function<QImage(const QString&, qreal, const QColor&, qreal)>;
+
     void paint(QPainter& painter, const QPointF& frameTopLeft, const QPalette& palette, qreal hoverProgress) const;
+    void paint(QPainter& painter, const QPointF& frameTopLeft, const QPalette& palette, qreal hoverProgress,
+               const SymbolSource& symbols) const;
 
 private:
     qreal m_iconSize;

@@ -1,5 +1,9 @@
 #include "components/SoftShadow.h"
 
+#include <QByteArray>
+#include <QCache>
+#include <QDataStream>
+#include <QIODevice>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -56,23 +60,42 @@ void blurAlpha(QImage& mask, qreal sigma)
     }
 }
 
-} // namespace
+// Finished shadows, so a view repainting the same shapes every frame blurs each one only once.
+// The shape enters the key moved to the origin: a shadow looks the same wherever it is drawn.
+// Per thread, so painting off the GUI thread needs no lock.
+constexpr qsizetype cacheBytes = 8 * 1024 * 1024;
 
-void paintSoftShadow(QPainter& painter, const QPainterPath& shape, qreal blurRadius, const QColor& color,
-                     const QPointF& offset)
+QCache<QByteArray, QImage>& shadowCache()
 {
-    if (!std::isfinite(blurRadius) || blurRadius < 0 || shape.isEmpty() || !color.isValid())
-        return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const qreal sigma = blurRadius / 2 * ratio;
-    const qreal margin = std::ceil(3 * sigma) + 1;
-    const QRectF bounds = shape.boundingRect();
-    const qreal width = bounds.width() * ratio + 2 * margin;
-    const qreal height = bounds.height() * ratio + 2 * margin;
-    if (!std::isfinite(width) || !std::isfinite(height) || width > maxMaskEdge || height > maxMaskEdge)
-        return;
+    thread_local QCache<QByteArray, QImage> cache(cacheBytes);
+    return cache;
+}
 
-    QImage mask(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)), QImage::Format_Alpha8);
+QByteArray shadowKey(const QPainterPath& shape, const QPointF& origin, qreal blurRadius, qreal ratio,
+                     const QColor& color)
+{
+    QByteArray key;
+    key.reserve(16 + shape.elementCount() * 17);
+    QDataStream stream(&key, QIODevice::WriteOnly);
+    stream << blurRadius << ratio << static_cast<quint64>(color.rgba64());
+    // Coordinates to 1/64 of a point, so the same shape drawn elsewhere is not told apart by
+    // rounding noise.
+    const auto quantised = [](qreal value) {
+        return static_cast<qint32>(std::clamp(std::round(value * 64), -1e9, 1e9));
+    };
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element element = shape.elementAt(i);
+        stream << static_cast<qint8>(element.type) << quantised(element.x - origin.x())
+               << quantised(element.y - origin.y());
+    }
+    stream << static_cast<qint8>(shape.fillRule());
+    return key;
+}
+
+QImage makeShadow(const QPainterPath& shape, const QRectF& bounds, qreal sigma, qreal margin, qreal ratio,
+                  const QSize& size, const QColor& color)
+{
+    QImage mask(size, QImage::Format_Alpha8);
     mask.fill(Qt::transparent);
     {
         QPainter maskPainter(&mask);
@@ -92,7 +115,38 @@ void paintSoftShadow(QPainter& painter, const QPainterPath& shape, qreal blurRad
         shadowPainter.drawImage(0, 0, mask);
     }
     shadow.setDevicePixelRatio(ratio);
-    painter.drawImage(bounds.topLeft() + offset - QPointF(margin / ratio, margin / ratio), shadow);
+    return shadow;
+}
+
+} // namespace
+
+void paintSoftShadow(QPainter& painter, const QPainterPath& shape, qreal blurRadius, const QColor& color,
+                     const QPointF& offset)
+{
+    if (!std::isfinite(blurRadius) || blurRadius < 0 || shape.isEmpty() || !color.isValid())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal sigma = blurRadius / 2 * ratio;
+    const qreal margin = std::ceil(3 * sigma) + 1;
+    const QRectF bounds = shape.boundingRect();
+    const qreal width = bounds.width() * ratio + 2 * margin;
+    const qreal height = bounds.height() * ratio + 2 * margin;
+    if (!std::isfinite(width) || !std::isfinite(height) || width > maxMaskEdge || height > maxMaskEdge)
+        return;
+
+    const QSize size(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    const QByteArray key = shadowKey(shape, bounds.topLeft(), blurRadius, ratio, color);
+    const QPointF topLeft = bounds.topLeft() + offset - QPointF(margin / ratio, margin / ratio);
+    QCache<QByteArray, QImage>& cache = shadowCache();
+    if (const QImage* cached = cache.object(key)) {
+        painter.drawImage(topLeft, *cached);
+        return;
+    }
+    const QImage shadow = makeShadow(shape, bounds, sigma, margin, ratio, size, color);
+    // A shadow larger than the whole cache is drawn and not kept.
+    if (shadow.sizeInBytes() <= cacheBytes)
+        cache.insert(key, new QImage(shadow), std::max<qsizetype>(1, shadow.sizeInBytes()));
+    painter.drawImage(topLeft, shadow);
 }
 
 } // namespace quorbi

@@ -1,10 +1,491 @@
 #include "radial/RingPainter.h"
 
+#include "components/BadgeDisc.h"
+#include "components/ContinuousCorners.h"
+#include "components/DecorationFont.h"
+#include "components/DeleteButtonPainter.h"
+#include "components/LaunchKeyCap.h"
+#include "radial/SlotOverlayLayout.h"
+#include "shared/symbols/Symbols.h"
+#include "shared/text/ColorText.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace quorbi {
 
-struct RingPainter::Caches { };
+namespace {
+
+// Largest raster edge in device pixels the painter makes; nothing on the ring is larger.
+constexpr double maxRasterEdge = 4096;
+constexpr qsizetype symbolCacheBytes = 8 * 1024 * 1024;
+constexpr qsizetype iconCacheBytes = 32 * 1024 * 1024;
+
+// The indeterminate progress before its scale: a ring of this diameter and line width, with a
+// turning arc of this length over a faint track.
+constexpr double spinnerDiameter = 20;
+constexpr double spinnerLineWidth = 2.5;
+constexpr double spinnerArcDegrees = 100;
+
+bool isShown(double scale, double opacity)
+{
+    return std::isfinite(scale) && std::isfinite(opacity) && scale > 0 && opacity > 0;
+}
+
+bool isPositive(double length)
+{
+    return std::isfinite(length) && length > 0;
+}
+
+// A length as a cache key: to 1/64, which no raster can tell apart.
+qint64 keyOf(double value)
+{
+    return std::isfinite(value) ? static_cast<qint64>(std::llround(std::clamp(value, -1e12, 1e12) * 64)) : 0;
+}
+
+// Pixels a side of a raster of `side` points at `ratio`; nothing for a size no raster can have.
+std::optional<int> pixelEdge(double side, double ratio)
+{
+    const double pixels = std::round(side * ratio);
+    if (!std::isfinite(pixels) || pixels < 1 || pixels > maxRasterEdge)
+        return std::nullopt;
+    return static_cast<int>(pixels);
+}
+
+QRectF centredSquare(QPointF centre, double side)
+{
+    return {centre.x() - side / 2, centre.y() - side / 2, side, side};
+}
+
+struct SymbolKey {
+    QString name;
+    qint64 size = 0;
+    quint64 color = 0;
+    qint64 ratio = 0;
+    bool operator==(const SymbolKey&) const = default;
+};
+
+size_t qHash(const SymbolKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.size, key.color, key.ratio);
+}
+
+struct IconKey {
+    qint64 image = 0;
+    qint64 side = 0;
+    qint64 cornerRadius = 0;
+    qint64 ratio = 0;
+    bool operator==(const IconKey&) const = default;
+};
+
+size_t qHash(const IconKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.image, key.side, key.cornerRadius, key.ratio);
+}
+
+// Tinted symbol rasters per name, size, colour and pixel ratio.
+class SymbolRasters {
+public:
+    QImage get(const QString& name, double size, const QColor& color, double ratio)
+    {
+        const SymbolKey key{name, keyOf(size), static_cast<quint64>(color.rgba64()), keyOf(ratio)};
+        if (const QImage* cached = m_cache.object(key))
+            return *cached;
+        const QImage image = Symbols::tinted(name, size, color, ratio);
+        if (!image.isNull())
+            m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+        return image;
+    }
+
+private:
+    QCache<SymbolKey, QImage> m_cache{symbolCacheBytes};
+};
+
+// Icons scaled once to the pixels they cover and clipped to their rounded square, per decoded
+// image, size, corner radius and pixel ratio: a frame then only copies them.
+class IconRasters {
+public:
+    QImage get(const QImage& source, double side, double cornerRadius, double ratio)
+    {
+        const IconKey key{source.cacheKey(), keyOf(side), keyOf(cornerRadius), keyOf(ratio)};
+        if (const QImage* cached = m_cache.object(key))
+            return *cached;
+        const QImage image = make(source, side, cornerRadius, ratio);
+        if (!image.isNull())
+            m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+        return image;
+    }
+
+private:
+    static QImage make(const QImage& source, double side, double cornerRadius, double ratio)
+    {
+        const std::optional<int> edge = pixelEdge(side, ratio);
+        if (source.isNull() || !edge)
+            return {};
+        const QImage scaled = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                  .scaled(*edge, *edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage raster(*edge, *edge, QImage::Format_ARGB32_Premultiplied);
+        raster.fill(Qt::transparent);
+        {
+            QPainter painter(&raster);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF square(0, 0, *edge, *edge);
+            const double radius = cornerRadius * *edge / side;
+            if (isPositive(radius))
+                painter.fillPath(continuousRoundedRect(square, radius), QBrush(scaled));
+            else
+                painter.drawImage(0, 0, scaled);
+        }
+        return raster;
+    }
+
+    QCache<IconKey, QImage> m_cache{iconCacheBytes};
+};
+
+// The blurred backdrop scaled once to the device pixels it covers, so filling a shape with it is
+// a plain copy however many shapes a frame fills.
+class BackdropTexture {
+public:
+    // The brush that paints the backdrop where it lies in the canvas; none without a backdrop.
+    std::optional<QBrush> brush(const RingPainter::Backdrop& backdrop, double ratio)
+    {
+        const QRectF rect = backdrop.rect;
+        if (backdrop.image.isNull() || !rect.isValid())
+            return std::nullopt;
+        const std::optional<int> width = pixelEdge(rect.width(), ratio);
+        const std::optional<int> height = pixelEdge(rect.height(), ratio);
+        if (!width || !height)
+            return std::nullopt;
+        const QSize size(*width, *height);
+        if (backdrop.image.cacheKey() != m_sourceKey || size != m_texture.size()) {
+            m_texture = backdrop.image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_texture.setDevicePixelRatio(1);
+            m_sourceKey = backdrop.image.cacheKey();
+        }
+        QBrush brush(m_texture);
+        // Exactly one texture pixel per device pixel, so the fill is a plain copy.
+        QTransform placement = QTransform::fromTranslate(rect.x(), rect.y());
+        placement.scale(1 / ratio, 1 / ratio);
+        brush.setTransform(placement);
+        return brush;
+    }
+
+private:
+    qint64 m_sourceKey = 0;
+    QImage m_texture;
+};
+
+QPalette paletteFor(bool dark)
+{
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xf0, 0xf0, 0xf0));
+    return palette;
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+// One frame's painting: the painter as it was handed in, and the caches.
+class FramePainter {
+public:
+    FramePainter(QPainter& painter, SymbolRasters& symbols, IconRasters& icons, std::optional<QBrush> backdrop,
+                 bool dark)
+        : m_painter(painter)
+        , m_base(painter.transform())
+        , m_baseOpacity(painter.opacity())
+        , m_ratio(painter.device() ? painter.device()->devicePixelRatioF() : 1.0)
+        , m_font(QGuiApplication::font())
+        , m_palette(paletteFor(dark))
+        , m_symbols(symbols)
+        , m_icons(icons)
+        , m_backdrop(std::move(backdrop))
+    {
+    }
+
+    void paintBackground(const RingFrame::BackgroundCircle& circle);
+    void paintCloseButton(const RingFrame::CloseButton& button);
+    void paintLabel(const RingFrame::HoverLabel& label);
+    void paintSlot(const RingFrame::Slot& slot);
+
+private:
+    // Places the painter at an element's centre, scaled about it, at the element's opacity.
+    void enter(QPointF centre, double scale, double opacity)
+    {
+        m_painter.setTransform(m_base);
+        m_painter.translate(centre);
+        m_painter.scale(scale, scale);
+        m_painter.setOpacity(m_baseOpacity * opacity);
+    }
+
+    // The blurred backdrop inside a circle given in canvas coordinates.
+    void fillWithBackdrop(QPointF centre, double diameter, double opacity)
+    {
+        if (!m_backdrop || !(opacity > 0) || !isPositive(diameter))
+            return;
+        m_painter.save();
+        m_painter.setTransform(m_base);
+        m_painter.setOpacity(m_baseOpacity * opacity);
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(*m_backdrop);
+        m_painter.drawEllipse(centredSquare(centre, diameter));
+        m_painter.restore();
+    }
+
+    QImage symbol(const QString& name, double size, const QColor& color)
+    {
+        return m_symbols.get(name, size, color, m_ratio);
+    }
+
+    void paintIconBackground(const RingFrame::Slot& slot);
+    void paintFocusRing(const RingFrame::Slot& slot);
+    void paintIcon(const RingFrame::Slot& slot);
+    void paintBadge(const RingFrame::Slot& slot, const RingFrame::Badge& badge);
+    void paintDeleteButton(const RingFrame::Slot& slot, const RingFrame::DeleteButton& button);
+    void paintKeyCap(const RingFrame::Slot& slot, const RingFrame::KeyCap& keyCap);
+    void paintRunningDot(const RingFrame::RunningDot& dot);
+    void paintLongPressRing(const RingFrame::LongPressRing& ring);
+    void paintLaunchingCover(const RingFrame::LaunchingCover& cover);
+
+    QPainter& m_painter;
+    QTransform m_base;
+    double m_baseOpacity;
+    double m_ratio;
+    QFont m_font;
+    QPalette m_palette;
+    SymbolRasters& m_symbols;
+    IconRasters& m_icons;
+    std::optional<QBrush> m_backdrop;
+};
+
+void FramePainter::paintBackground(const RingFrame::BackgroundCircle& circle)
+{
+    if (!circle.present || !isShown(circle.scale, circle.opacity) || !isPositive(circle.diameter))
+        return;
+    fillWithBackdrop(circle.centre, circle.diameter * circle.scale, circle.opacity);
+    enter(circle.centre, circle.scale, circle.opacity);
+    const QRectF square = centredSquare({}, circle.diameter);
+    QLinearGradient gradient(square.topLeft(), square.bottomRight());
+    gradient.setColorAt(0, withOpacity(circle.color, 0.05));
+    gradient.setColorAt(0.5, withOpacity(circle.color, 0.025));
+    gradient.setColorAt(1, withOpacity(circle.color, 0.01));
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(gradient);
+    m_painter.drawEllipse(square);
+}
+
+void FramePainter::paintCloseButton(const RingFrame::CloseButton& button)
+{
+    if (!button.present || !isShown(button.scale, button.opacity) || !isPositive(button.diameter))
+        return;
+    fillWithBackdrop(button.centre, button.diameter * button.scale, button.opacity * button.materialOpacity);
+    enter(button.centre, button.scale, button.opacity);
+    const QRectF disc = centredSquare({}, button.diameter);
+    if (button.redTintOpacity > 0) {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(withOpacity(colorFromString(QStringLiteral("red")), button.redTintOpacity));
+        m_painter.drawEllipse(disc);
+    }
+    if (isPositive(button.glyphSize)) {
+        const QImage glyph = symbol(QStringLiteral("xmark"), button.glyphSize, colorFromString(QStringLiteral("grey")));
+        if (!glyph.isNull())
+            m_painter.drawImage(centredSquare({}, button.glyphSize), glyph);
+    }
+}
+
+void FramePainter::paintLabel(const RingFrame::HoverLabel& label)
+{
+    if (!label.present || label.text.isEmpty() || !isShown(label.scale, label.opacity) || !isPositive(label.fontSize))
+        return;
+    enter(label.centre, label.scale, label.opacity);
+    const QFont font = semiboldFontOfSize(m_font, label.fontSize, m_painter.device());
+    const QFontMetricsF metrics(font, m_painter.device());
+    const QSizeF text(metrics.horizontalAdvance(label.text), metrics.height());
+    const QSizeF capsule(text.width() + 2 * label.paddingX, text.height() + 2 * label.paddingY);
+    const QRectF rect(-capsule.width() / 2, -capsule.height() / 2, capsule.width(), capsule.height());
+    m_painter.fillPath(continuousRoundedRect(rect, rect.height() / 2), label.capsuleColor);
+    m_painter.setFont(font);
+    m_painter.setPen(label.textColor);
+    m_painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+}
+
+void FramePainter::paintSlot(const RingFrame::Slot& slot)
+{
+    if (!isShown(slot.scale, slot.opacity))
+        return;
+    if (slot.hasIconBackground)
+        fillWithBackdrop(slot.centre, slot.backgroundDiameter * slot.scale, slot.opacity);
+    enter(slot.centre, slot.scale, slot.opacity);
+    if (slot.hasIconBackground)
+        paintIconBackground(slot);
+    if (slot.hasFocusRing)
+        paintFocusRing(slot);
+    paintIcon(slot);
+    if (slot.badge)
+        paintBadge(slot, *slot.badge);
+    if (slot.deleteButton)
+        paintDeleteButton(slot, *slot.deleteButton);
+    if (slot.keyCap)
+        paintKeyCap(slot, *slot.keyCap);
+    if (slot.runningDot)
+        paintRunningDot(*slot.runningDot);
+    if (slot.longPressRing)
+        paintLongPressRing(*slot.longPressRing);
+    if (slot.launchingCover)
+        paintLaunchingCover(*slot.launchingCover);
+}
+
+void FramePainter::paintIconBackground(const RingFrame::Slot& slot)
+{
+    if (!isPositive(slot.backgroundDiameter))
+        return;
+    const QRectF disc = centredSquare({}, slot.backgroundDiameter);
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(slot.backgroundTint);
+    m_painter.drawEllipse(disc);
+    if (isPositive(slot.backgroundStrokeWidth) && slot.backgroundStroke.alpha() > 0) {
+        QPen pen(slot.backgroundStroke, slot.backgroundStrokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        m_painter.setPen(pen);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawEllipse(disc);
+    }
+}
+
+void FramePainter::paintFocusRing(const RingFrame::Slot& slot)
+{
+    if (!isPositive(slot.focusRingSide) || !isPositive(slot.focusRingLineWidth))
+        return;
+    QPen pen(slot.focusRingColor, slot.focusRingLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    m_painter.strokePath(continuousRoundedRect(centredSquare({}, slot.focusRingSide), slot.focusRingCornerRadius), pen);
+}
+
+void FramePainter::paintIcon(const RingFrame::Slot& slot)
+{
+    const RingFrame::SlotIcon& icon = slot.icon;
+    if (!isPositive(icon.side) || !isPositive(icon.pulseScale))
+        return;
+    // Images are scaled and clipped once into a raster, so the pulse scales one flat picture.
+    const QImage picture = icon.kind == RingFrame::SlotIcon::Kind::image
+        ? m_icons.get(icon.image, icon.side, icon.cornerRadius, m_ratio)
+        : symbol(icon.symbolName, icon.side, icon.symbolColor);
+    if (picture.isNull())
+        return;
+    m_painter.save();
+    m_painter.scale(icon.pulseScale, icon.pulseScale);
+    m_painter.drawImage(SlotOverlayLayout::iconRect(slot), picture);
+    m_painter.restore();
+}
+
+void FramePainter::paintBadge(const RingFrame::Slot& slot, const RingFrame::Badge& badge)
+{
+    if (!isShown(badge.scale, badge.opacity))
+        return;
+    const BadgeDisc disc(badge.text, badge.iconSize);
+    const QPointF frame = SlotOverlayLayout::badgeFrame(slot, badge);
+    const QPointF centre = disc.discRect(frame).center();
+    m_painter.save();
+    m_painter.setOpacity(m_painter.opacity() * badge.opacity);
+    m_painter.translate(centre);
+    m_painter.scale(badge.scale, badge.scale);
+    m_painter.translate(-centre);
+    disc.paint(m_painter, frame, m_font);
+    m_painter.restore();
+}
+
+void FramePainter::paintDeleteButton(const RingFrame::Slot& slot, const RingFrame::DeleteButton& button)
+{
+    if (!(button.opacity > 0))
+        return;
+    m_painter.save();
+    m_painter.setOpacity(m_painter.opacity() * std::min(button.opacity, 1.0));
+    DeleteButtonPainter(button.iconSize)
+        .paint(m_painter, SlotOverlayLayout::deleteButtonFrame(slot, button), m_palette, button.hoverProgress,
+               [this](const QString& name, qreal size, const QColor& color, qreal ratio) {
+                   return m_symbols.get(name, size, color, ratio);
+               });
+    m_painter.restore();
+}
+
+void FramePainter::paintKeyCap(const RingFrame::Slot& slot, const RingFrame::KeyCap& keyCap)
+{
+    const LaunchKeyCap cap(keyCap.text, keyCap.scale, keyCap.color);
+    const QSizeF plate = cap.plateSize(m_font, m_painter.device());
+    if (plate.isEmpty())
+        return;
+    cap.paint(m_painter, SlotOverlayLayout::keyCapTopLeft(slot, keyCap, plate), m_font);
+}
+
+void FramePainter::paintRunningDot(const RingFrame::RunningDot& dot)
+{
+    if (!isPositive(dot.diameter))
+        return;
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(dot.color);
+    m_painter.drawEllipse(centredSquare(SlotOverlayLayout::runningDotCentre(dot), dot.diameter));
+}
+
+void FramePainter::paintLongPressRing(const RingFrame::LongPressRing& ring)
+{
+    const double progress = std::isfinite(ring.progress) ? std::clamp(ring.progress, 0.0, 1.0) : 0.0;
+    if (!(progress > 0) || !isPositive(ring.diameter) || !isPositive(ring.lineWidth))
+        return;
+    // From twelve o'clock clockwise: Qt's angles turn the other way from three o'clock.
+    const QRectF circle = centredSquare({}, ring.diameter);
+    QPainterPath arc;
+    arc.arcMoveTo(circle, 90);
+    arc.arcTo(circle, 90, -360 * progress);
+    QPen pen(ring.color, ring.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    m_painter.strokePath(arc, pen);
+}
+
+void FramePainter::paintLaunchingCover(const RingFrame::LaunchingCover& cover)
+{
+    if (!(cover.opacity > 0) || !isPositive(cover.diameter))
+        return;
+    m_painter.save();
+    m_painter.setOpacity(m_painter.opacity() * std::min(cover.opacity, 1.0));
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.4f));
+    m_painter.drawEllipse(centredSquare({}, cover.diameter));
+    if (isPositive(cover.spinnerScale)) {
+        m_painter.scale(cover.spinnerScale, cover.spinnerScale);
+        const QRectF circle = centredSquare({}, spinnerDiameter);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.25f), spinnerLineWidth));
+        m_painter.drawEllipse(circle);
+        const double start = 90 - (std::isfinite(cover.spinnerAngle) ? std::fmod(cover.spinnerAngle, 360.0) : 0.0);
+        QPainterPath arc;
+        arc.arcMoveTo(circle, start);
+        arc.arcTo(circle, start, -spinnerArcDegrees);
+        m_painter.strokePath(arc, QPen(Qt::white, spinnerLineWidth, Qt::SolidLine, Qt::RoundCap));
+    }
+    m_painter.restore();
+}
+
+} // namespace
+
+struct RingPainter::Caches {
+    SymbolRasters symbols;
+    IconRasters icons;
+    BackdropTexture backdrop;
+    std::vector<int> order;
+};
 
 RingPainter::RingPainter()
     : m_caches(std::make_unique<Caches>())
@@ -13,8 +494,34 @@ RingPainter::RingPainter()
 
 RingPainter::~RingPainter() = default;
 
-void RingPainter::paint(QPainter&, const RingFrame&, const Backdrop&)
+void RingPainter::paint(QPainter& painter, const RingFrame& frame, const Backdrop& backdrop)
 {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    FramePainter frames(painter, m_caches->symbols, m_caches->icons, m_caches->backdrop.brush(backdrop, ratio),
+                        frame.isDarkAppearance);
+
+    frames.paintBackground(frame.background);
+    frames.paintCloseButton(frame.closeButton);
+    frames.paintLabel(frame.label);
+
+    // The frame lists its slots in paint order; a higher z is painted above whatever its place,
+    // as the hit tester searches them.
+    std::vector<int>& order = m_caches->order;
+    order.resize(frame.slotLayers.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    const auto byZ = [&frame](int a, int b) {
+        return frame.slotLayers[static_cast<size_t>(a)].z < frame.slotLayers[static_cast<size_t>(b)].z;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), byZ))
+        std::stable_sort(order.begin(), order.end(), byZ);
+    for (int index : order)
+        frames.paintSlot(frame.slotLayers[static_cast<size_t>(index)]);
+    painter.restore();
 }
 
 } // namespace quorbi

@@ -28,7 +28,7 @@ public:
     RingPainter& operator=(const RingPainter&) = delete;
 
     // Paints `frame` at the painter's present transform; `backdrop` may hold a null image (no
-    // blur then, only the tints).
+    // blur then, only the tints). Text is set in the application font.
     void paint(QPainter& painter, const RingFrame& frame, const Backdrop& backdrop);
 
 private:

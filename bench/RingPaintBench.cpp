@@ -1,0 +1,163 @@
+// The ring's drawing with the default settings: a 5-ring, 60-slot panel with cached icons, its
+// frame description plus paint into a raster image of the panel's size (budget 4 ms), the paint
+// alone, and the hit test a pointer move makes (budget 10 us).
+#include "components/AnimationEngine.h"
+#include "model/Ring.h"
+#include "model/SettingsDefaults.h"
+#include "model/Shortcut.h"
+#include "radial/PanelGeometry.h"
+#include "radial/RingFrameBuilder.h"
+#include "radial/RingHitTester.h"
+#include "radial/RingMetrics.h"
+#include "radial/RingPainter.h"
+#include "services/IconCache.h"
+#include "support/FakeClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace quorbi;
+
+namespace {
+
+constexpr std::int64_t capacities[] = {8, 10, 12, 14, 16};
+
+QByteArray iconBytes(int index)
+{
+    QImage image(128, 128, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv((index * 37) % 360, 180, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// The ring open and settled: every slot of the five rings holds an application with its icon;
+// the first ring's slots have launch keys.
+struct Panel {
+    Panel()
+    {
+        inputs.settings = SettingsDefaults::makeRecord();
+        int index = 0;
+        for (std::int64_t ring = 1; ring <= 5; ++ring) {
+            const std::int64_t capacity = capacities[ring - 1];
+            inputs.rings.push_back(Ring::create({.id = QUuid::createUuid(),
+                                                 .index = ring,
+                                                 .radius = 150.0,
+                                                 .maxCapacity = capacity,
+                                                 .isVisible = true,
+                                                 .startAngle = 0,
+                                                 .isAutoCreated = false,
+                                                 .menuId = std::nullopt,
+                                                 .spacing = std::nullopt,
+                                                 .scale = std::nullopt}));
+            for (std::int64_t position = 0; position < capacity; ++position, ++index) {
+                Shortcut::Values values;
+                values.id = QUuid::createUuid();
+                values.name = QStringLiteral("App %1").arg(index);
+                values.bundleIdentifier = QStringLiteral("org.example.app%1").arg(index);
+                values.ringIndex = ring;
+                values.positionInRing = position;
+                values.iconData = iconBytes(index);
+                if (ring == 1)
+                    values.hotkey = QString::number(position + 1);
+                inputs.shortcuts.push_back(Shortcut::create(values));
+            }
+        }
+        side = PanelGeometry::windowSize(RingMetrics::fromSettings(inputs.settings.get()), inputs.rings);
+        inputs.canvasSize = QSizeF(side, side);
+        inputs.accentColor = QColor(50, 120, 250);
+        inputs.primaryTextColor = Qt::black;
+        builder.update(inputs);
+        inputs.isAnimating = true;
+        inputs.isMenuAnimationComplete = true;
+        builder.update(inputs);
+        clock.advance(5);
+        engine.tick();
+
+        QImage grab(PanelGeometry::pixelSide(side / 4), PanelGeometry::pixelSide(side / 4),
+                    QImage::Format_ARGB32_Premultiplied);
+        grab.fill(QColor(60, 70, 90));
+        grab.setDevicePixelRatio(0.25);
+        backdrop = {grab, QRectF(0, 0, side, side)};
+    }
+
+    FakeClock clock;
+    AnimationEngine engine{clock};
+    IconCache icons;
+    RingFrameBuilder builder{engine, icons};
+    RingViewInputs inputs;
+    double side = 0;
+    RingPainter::Backdrop backdrop;
+};
+
+void BM_FrameAndPaint(benchmark::State& state)
+{
+    Panel panel;
+    QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                  QImage::Format_ARGB32_Premultiplied);
+    RingPainter painter;
+    size_t slots = 0;
+    for (auto _ : state) {
+        const RingFrame frame = panel.builder.frame();
+        canvas.fill(Qt::transparent);
+        QPainter qpainter(&canvas);
+        painter.paint(qpainter, frame, panel.backdrop);
+        slots = frame.slotLayers.size();
+    }
+    state.counters["slots"] = static_cast<double>(slots);
+    state.counters["side"] = panel.side;
+}
+BENCHMARK(BM_FrameAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_PaintOnly(benchmark::State& state)
+{
+    Panel panel;
+    const RingFrame frame = panel.builder.frame();
+    QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                  QImage::Format_ARGB32_Premultiplied);
+    RingPainter painter;
+    for (auto _ : state) {
+        canvas.fill(Qt::transparent);
+        QPainter qpainter(&canvas);
+        painter.paint(qpainter, frame, panel.backdrop);
+    }
+}
+BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
+
+void BM_HitTest(benchmark::State& state)
+{
+    Panel panel;
+    const RingFrame frame = panel.builder.frame();
+    // A pointer sweeping across the panel, through slots, gaps, the circle and the tap area.
+    const double half = panel.side / 2;
+    std::vector<QPointF> points;
+    for (int i = 0; i < 256; ++i)
+        points.emplace_back(half + (half - 5) * std::cos(i * 0.37), half + (half - 5) * std::sin(i * 0.23));
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RingHitTester::hitTest(frame, points[next]));
+        next = (next + 1) % points.size();
+    }
+    state.counters["slots"] = static_cast<double>(frame.slotLayers.size());
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
