@@ -331,6 +331,7 @@ void RadialMenuView::mousePressEvent(QMouseEvent* event)
     const RingFrame frame = m_builder.frame();
     const RingHit hit = RingHitTester::hitTest(frame, point);
     m_leftPressHit = hit;
+    m_leftPressPoint = point;
     if (hit.kind != RingHit::Kind::slot || !m_model)
         return;
     const RingFrame::Slot* slot = slotOfHit(frame, hit);
@@ -391,7 +392,7 @@ void RadialMenuView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
 
-    if (!pressed)
+    if (!pressed || QLineF(m_leftPressPoint, event->position()).length() >= editDragMinimumDistance)
         return;
     const RingFrame frame = m_builder.frame();
     const RingHit hit = RingHitTester::hitTest(frame, event->position());

@@ -43,7 +43,8 @@ class WindowManager;
 class RadialMenuView : public QWidget {
     Q_OBJECT
 public:
-    // Pointer travel, in canvas points, before an edit-mode press becomes a slot drag.
+    // Pointer travel, in canvas points, before an edit-mode press becomes a slot drag; a press on
+    // the background or a button that travels this far is no click.
     static constexpr double editDragMinimumDistance = 10.0;
 
     // `model`, `windowManager` and `clock` must outlive the canvas; the canvas takes `capture`
@@ -138,8 +139,10 @@ private:
     SlotPressGesture m_press;
     std::optional<QUuid> m_pressedSlot;
     std::optional<EditDrag> m_editDrag;
-    // What the left button went down on; a click completes on the same element.
+    // What the left button went down on, and where; a click completes on the same element
+    // without having travelled as far as a drag.
     std::optional<RingHit> m_leftPressHit;
+    QPointF m_leftPressPoint;
 };
 
 } // namespace quorbi

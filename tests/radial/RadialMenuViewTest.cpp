@@ -246,6 +246,7 @@ TEST_F(CanvasTest, AClickInEditModeLaunchesNothingAndTheRemoveButtonClearsTheSlo
 {
     open();
     model().enterEditMode();
+    settle(); // the remove buttons fade in
     click(centreOf(second));
     EXPECT_EQ(launches(), 0);
     EXPECT_TRUE(model().isEditMode());
@@ -287,6 +288,10 @@ TEST_F(CanvasTest, TheTapToCloseRuleLeavesEditModeFirstAndIgnoresClicksAfterAPan
     click(corner);
     EXPECT_TRUE(windowManager().isMenuVisible()) << "within the drag cooldown";
     clock.advance(0.3);
+
+    press(corner);
+    release(corner + QPointF(6, 8));
+    EXPECT_TRUE(windowManager().isMenuVisible()) << "a press that travelled 10 points is no click";
 
     model().enterEditMode();
     click(circle);
