@@ -104,15 +104,15 @@ void BM_FrameAndPaint(benchmark::State& state)
     QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
                   QImage::Format_ARGB32_Premultiplied);
     RingPainter painter;
-    size_t slots = 0;
+    size_t slotCount = 0;
     for (auto _ : state) {
         const RingFrame frame = panel.builder.frame();
         canvas.fill(Qt::transparent);
         QPainter qpainter(&canvas);
         painter.paint(qpainter, frame, panel.backdrop);
-        slots = frame.slotLayers.size();
+        slotCount = frame.slotLayers.size();
     }
-    state.counters["slots"] = static_cast<double>(slots);
+    state.counters["slots"] = static_cast<double>(slotCount);
     state.counters["side"] = panel.side;
 }
 BENCHMARK(BM_FrameAndPaint)->Unit(benchmark::kMillisecond);

@@ -146,6 +146,7 @@ private:
             else
                 painter.drawImage(0, 0, scaled);
         }
+        raster.setDevicePixelRatio(ratio);
         return raster;
     }
 
@@ -172,6 +173,7 @@ public:
                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_texture.setDevicePixelRatio(1);
             m_sourceKey = backdrop.image.cacheKey();
+            ++m_generation;
         }
         QBrush brush(m_texture);
         // Exactly one texture pixel per device pixel, so the fill is a plain copy.
@@ -181,9 +183,47 @@ public:
         return brush;
     }
 
+    // Counts the textures made, so what was made from an earlier one is told apart.
+    quint64 generation() const { return m_generation; }
+
 private:
     qint64 m_sourceKey = 0;
+    quint64 m_generation = 0;
     QImage m_texture;
+};
+
+struct DiscKey {
+    quint64 backdrop = 0;
+    qint64 ratio = 0;
+    qint64 deviceX = 0, deviceY = 0, deviceScale = 0;
+    int originX = 0, originY = 0;
+    qint64 centreX = 0, centreY = 0, diameter = 0, strokeWidth = 0;
+    quint64 tint = 0;
+    bool gradient = false;
+    quint64 stroke = 0;
+    bool operator==(const DiscKey&) const = default;
+};
+
+size_t qHash(const DiscKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.backdrop, key.ratio, key.deviceX, key.deviceY, key.deviceScale, key.originX,
+                      key.originY, key.centreX, key.centreY, key.diameter, key.strokeWidth, key.tint, key.gradient,
+                      key.stroke);
+}
+
+// Icon backgrounds as they lie on the device: the backdrop under the tint with the stroke on top,
+// cut to the disc. A slot that stands still repaints the same pixels every frame, so they are made
+// once and then copied pixel for pixel, which is far cheaper than filling three discs.
+class DiscRasters {
+public:
+    const QImage* find(const DiscKey& key) const { return m_cache.object(key); }
+    void keep(const DiscKey& key, const QImage& image)
+    {
+        m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    }
+
+private:
+    QCache<DiscKey, QImage> m_cache{16 * 1024 * 1024};
 };
 
 QPalette paletteFor(bool dark)
@@ -202,17 +242,20 @@ QColor withOpacity(QColor color, double opacity)
 // One frame's painting: the painter as it was handed in, and the caches.
 class FramePainter {
 public:
-    FramePainter(QPainter& painter, SymbolRasters& symbols, IconRasters& icons, std::optional<QBrush> backdrop,
-                 bool dark)
+    FramePainter(QPainter& painter, SymbolRasters& symbols, IconRasters& icons, DiscRasters& discs,
+                 std::optional<QBrush> backdrop, quint64 backdropGeneration, bool dark)
         : m_painter(painter)
         , m_base(painter.transform())
+        , m_device(painter.deviceTransform())
         , m_baseOpacity(painter.opacity())
         , m_ratio(painter.device() ? painter.device()->devicePixelRatioF() : 1.0)
         , m_font(QGuiApplication::font())
         , m_palette(paletteFor(dark))
         , m_symbols(symbols)
         , m_icons(icons)
+        , m_discs(discs)
         , m_backdrop(std::move(backdrop))
+        , m_backdropGeneration(backdropGeneration)
     {
     }
 
@@ -250,6 +293,19 @@ private:
         return m_symbols.get(name, size, color, m_ratio);
     }
 
+    // A disc over the backdrop in canvas lengths: its tint (a flat colour, or the background
+    // circle's diagonal gradient of it) and its stroke.
+    struct DiscLook {
+        QPointF centre;
+        double diameter = 0;
+        QColor tint;
+        bool diagonalGradient = false;
+        QColor stroke;
+        double strokeWidth = 0;
+    };
+    bool copyDisc(const DiscLook& look, double opacity);
+    QImage makeDisc(const DiscLook& look, QPointF centre, double diameter, double strokeWidth, QPoint origin,
+                    QSize size) const;
     void paintIconBackground(const RingFrame::Slot& slot);
     void paintFocusRing(const RingFrame::Slot& slot);
     void paintIcon(const RingFrame::Slot& slot);
@@ -262,18 +318,23 @@ private:
 
     QPainter& m_painter;
     QTransform m_base;
+    QTransform m_device;
     double m_baseOpacity;
     double m_ratio;
     QFont m_font;
     QPalette m_palette;
     SymbolRasters& m_symbols;
     IconRasters& m_icons;
+    DiscRasters& m_discs;
     std::optional<QBrush> m_backdrop;
+    quint64 m_backdropGeneration;
 };
 
 void FramePainter::paintBackground(const RingFrame::BackgroundCircle& circle)
 {
     if (!circle.present || !isShown(circle.scale, circle.opacity) || !isPositive(circle.diameter))
+        return;
+    if (copyDisc({circle.centre, circle.diameter * circle.scale, circle.color, true, {}, 0}, circle.opacity))
         return;
     fillWithBackdrop(circle.centre, circle.diameter * circle.scale, circle.opacity);
     enter(circle.centre, circle.scale, circle.opacity);
@@ -326,10 +387,14 @@ void FramePainter::paintSlot(const RingFrame::Slot& slot)
 {
     if (!isShown(slot.scale, slot.opacity))
         return;
-    if (slot.hasIconBackground)
+    const bool copied = slot.hasIconBackground
+        && copyDisc({slot.centre, slot.backgroundDiameter * slot.scale, slot.backgroundTint, false,
+                     slot.backgroundStroke, slot.backgroundStrokeWidth * slot.scale},
+                    slot.opacity);
+    if (slot.hasIconBackground && !copied)
         fillWithBackdrop(slot.centre, slot.backgroundDiameter * slot.scale, slot.opacity);
     enter(slot.centre, slot.scale, slot.opacity);
-    if (slot.hasIconBackground)
+    if (slot.hasIconBackground && !copied)
         paintIconBackground(slot);
     if (slot.hasFocusRing)
         paintFocusRing(slot);
@@ -346,6 +411,98 @@ void FramePainter::paintSlot(const RingFrame::Slot& slot)
         paintLongPressRing(*slot.longPressRing);
     if (slot.launchingCover)
         paintLaunchingCover(*slot.launchingCover);
+}
+
+bool FramePainter::copyDisc(const DiscLook& look, double opacity)
+{
+    // Only where canvas points map to device pixels by a uniform scale and a shift.
+    const double k = m_device.m11();
+    if (m_device.type() > QTransform::TxScale || m_device.m22() != k || !isPositive(k))
+        return false;
+    const double ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+    const QPointF centre = m_device.map(look.centre);
+    const double diameter = look.diameter * k;
+    const bool stroked = isPositive(look.strokeWidth) && look.stroke.alpha() > 0;
+    const double strokeWidth = stroked ? look.strokeWidth * k : 0.0;
+    const double reach = diameter / 2 + strokeWidth / 2 + 1;
+    const double left = std::floor(centre.x() - reach);
+    const double top = std::floor(centre.y() - reach);
+    const double right = std::ceil(centre.x() + reach);
+    const double bottom = std::ceil(centre.y() + reach);
+    const double limit = 1 << 24;
+    if (!isPositive(diameter) || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right)
+        || !std::isfinite(bottom) || std::abs(left) > limit || std::abs(top) > limit || right - left > maxRasterEdge
+        || bottom - top > maxRasterEdge)
+        return false;
+    const QPoint origin(static_cast<int>(left), static_cast<int>(top));
+    const QSize size(static_cast<int>(right - left), static_cast<int>(bottom - top));
+
+    const DiscKey key{m_backdrop ? m_backdropGeneration : 0,
+                      keyOf(ratio),
+                      keyOf(m_device.dx()),
+                      keyOf(m_device.dy()),
+                      keyOf(k),
+                      origin.x(),
+                      origin.y(),
+                      keyOf(centre.x() - left),
+                      keyOf(centre.y() - top),
+                      keyOf(diameter),
+                      keyOf(strokeWidth),
+                      static_cast<quint64>(look.tint.rgba64()),
+                      look.diagonalGradient,
+                      static_cast<quint64>(stroked ? look.stroke.rgba64() : QRgba64())};
+    QImage disc;
+    if (const QImage* cached = m_discs.find(key)) {
+        disc = *cached;
+    } else {
+        disc = makeDisc(look, centre - QPointF(left, top), diameter, strokeWidth, origin, size);
+        disc.setDevicePixelRatio(ratio);
+        m_discs.keep(key, disc);
+    }
+    // Whole device pixels without a transform: the painter copies the pixels as they are.
+    m_painter.save();
+    m_painter.setWorldTransform(QTransform());
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.setOpacity(m_baseOpacity * opacity);
+    m_painter.drawImage(QPointF(origin.x() / ratio, origin.y() / ratio), disc);
+    m_painter.restore();
+    return true;
+}
+
+QImage FramePainter::makeDisc(const DiscLook& look, QPointF centre, double diameter, double strokeWidth, QPoint origin,
+                              QSize size) const
+{
+    QImage disc(size, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (m_backdrop) {
+        // From the texture's pixels through the canvas to this raster's.
+        QBrush backdrop = *m_backdrop;
+        backdrop.setTransform(backdrop.transform() * m_device * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        painter.setBrush(backdrop);
+        painter.drawEllipse(centre, diameter / 2, diameter / 2);
+    }
+    if (look.diagonalGradient) {
+        const QRectF square = centredSquare(centre, diameter);
+        QLinearGradient gradient(square.topLeft(), square.bottomRight());
+        gradient.setColorAt(0, withOpacity(look.tint, 0.05));
+        gradient.setColorAt(0.5, withOpacity(look.tint, 0.025));
+        gradient.setColorAt(1, withOpacity(look.tint, 0.01));
+        painter.setBrush(gradient);
+    } else {
+        painter.setBrush(look.tint);
+    }
+    painter.drawEllipse(centre, diameter / 2, diameter / 2);
+    if (strokeWidth > 0) {
+        QPen pen(look.stroke, strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, diameter / 2, diameter / 2);
+    }
+    return disc;
 }
 
 void FramePainter::paintIconBackground(const RingFrame::Slot& slot)
@@ -386,8 +543,17 @@ void FramePainter::paintIcon(const RingFrame::Slot& slot)
     if (picture.isNull())
         return;
     m_painter.save();
-    m_painter.scale(icon.pulseScale, icon.pulseScale);
-    m_painter.drawImage(SlotOverlayLayout::iconRect(slot), picture);
+    if (icon.kind == RingFrame::SlotIcon::Kind::image && std::abs(slot.scale * icon.pulseScale - 1) < 1e-9
+        && m_device.type() <= QTransform::TxScale && m_device.m11() == m_ratio && m_device.m22() == m_ratio) {
+        // At its own size the raster is copied to whole device pixels, untransformed.
+        const QPointF topLeft = m_device.map(slot.centre) - QPointF(picture.width() / 2.0, picture.height() / 2.0);
+        m_painter.setWorldTransform(QTransform());
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        m_painter.drawImage(QPointF(std::round(topLeft.x()) / m_ratio, std::round(topLeft.y()) / m_ratio), picture);
+    } else {
+        m_painter.scale(icon.pulseScale, icon.pulseScale);
+        m_painter.drawImage(SlotOverlayLayout::iconRect(slot), picture);
+    }
     m_painter.restore();
 }
 
@@ -483,6 +649,7 @@ void FramePainter::paintLaunchingCover(const RingFrame::LaunchingCover& cover)
 struct RingPainter::Caches {
     SymbolRasters symbols;
     IconRasters icons;
+    DiscRasters discs;
     BackdropTexture backdrop;
     std::vector<int> order;
 };
@@ -501,8 +668,9 @@ void RingPainter::paint(QPainter& painter, const RingFrame& frame, const Backdro
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    FramePainter frames(painter, m_caches->symbols, m_caches->icons, m_caches->backdrop.brush(backdrop, ratio),
-                        frame.isDarkAppearance);
+    std::optional<QBrush> backdropBrush = m_caches->backdrop.brush(backdrop, ratio);
+    FramePainter frames(painter, m_caches->symbols, m_caches->icons, m_caches->discs, std::move(backdropBrush),
+                        m_caches->backdrop.generation(), frame.isDarkAppearance);
 
     frames.paintBackground(frame.background);
     frames.paintCloseButton(frame.closeButton);

@@ -331,15 +331,26 @@ TEST_F(RingPaintingTest, TheBackdropShowsBlurredInsideTheCircleAndTheCloseButton
     frame.closeButton.materialOpacity = 1;
     frame.closeButton.redTintOpacity = 0.3;
     frame.closeButton.glyphSize = 0;
-    const QImage image = paint(frame, backdrop);
     const double radius = frame.background.diameter * frame.background.scale / 2;
-    // Inside the circle the backdrop under the faint white gradient; outside, the canvas.
-    EXPECT_TRUE(near(at(image, {200 - radius + 6, 200}), QColor(0, 200, 220), 16));
-    EXPECT_TRUE(near(at(image, {200 + radius - 6, 200}), QColor(230, 0, 200), 16));
-    EXPECT_EQ(at(image, {200 - radius - 6, 200}), desk);
-    EXPECT_EQ(at(image, {200, 200 + radius + 6}), desk);
-    // The hovered close button: the backdrop under a 30 % red tint.
-    EXPECT_TRUE(near(at(image, {195, 200}), over(Qt::red, 0.3, QColor(0, 200, 220)), 16));
+    RingFrame::Slot slot = appSlot({200, 345}, Qt::white);
+    slot.icon.side = 0;
+    slot.backgroundTint = Qt::transparent;
+    frame.slotLayers.push_back(slot);
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage image = paint(frame, backdrop, ratio);
+        // Inside the circle the backdrop under the faint white gradient; outside, the canvas.
+        EXPECT_TRUE(near(at(image, {200 - radius + 6, 200}), QColor(0, 200, 220), 16));
+        EXPECT_TRUE(near(at(image, {200 + radius - 6, 200}), QColor(230, 0, 200), 16));
+        EXPECT_EQ(at(image, {200 - radius - 6, 200}), desk);
+        EXPECT_EQ(at(image, {200, 200 + radius + 6}), desk);
+        // The hovered close button: the backdrop under a 30 % red tint.
+        EXPECT_TRUE(near(at(image, {195, 200}), over(Qt::red, 0.3, QColor(0, 200, 220)), 16));
+        // The slot's icon background shows the backdrop where the slot stands.
+        EXPECT_TRUE(near(at(image, {200 - 30, 345}), QColor(0, 200, 220), 4));
+        EXPECT_TRUE(near(at(image, {200 + 30, 345}), QColor(230, 0, 200), 4));
+        EXPECT_EQ(at(image, {200, 345 + stackSide / 2 + 2}), desk);
+    }
 
     // Without a backdrop only the tints are drawn.
     const QImage plain = paint(frame);
