@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace quorbi {
 
 // What an alert says and which answers it offers. The first button is the affirmative one and
-// the default; every other answer, closing the box included, counts as declining.
+// the default; every other answer, closing the box included, counts as declining. An alert that
+// names a cancel button instead makes that one the default and the answer to Escape, and may mark
+// a destructive button, drawn in red.
 struct Alert {
     enum class Style {
         informational,
@@ -19,6 +23,9 @@ struct Alert {
     Style style = Style::informational;
     // In order; an alert without buttons shows "OK".
     QStringList buttons;
+    // Indexes into `buttons`.
+    std::optional<int> cancelButton{};
+    std::optional<int> destructiveButton{};
 };
 
 } // namespace quorbi

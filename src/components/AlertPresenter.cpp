@@ -3,11 +3,13 @@
 #include "components/AlertBox.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +18,8 @@ namespace quorbi {
 namespace {
 
 const QString title = QStringLiteral("Quorbi");
+// The red of destructive answers.
+const QColor destructiveColor(0xff, 0x3b, 0x30);
 
 QMessageBox::Icon iconFor(Alert::Style style)
 {
@@ -52,11 +56,25 @@ QMessageBox* makeAlertBox(const Alert& alert, QWidget* parent)
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     const QStringList buttons = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
+    const int defaultButton = alert.cancelButton.value_or(0);
     for (int i = 0; i < buttons.size(); ++i) {
         // The first button accepts; the others are plain answers that are not the affirmative one.
-        QPushButton* button = box->addButton(buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        // A named cancel button is the one Escape answers, so Escape never picks a destructive one.
+        QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
+        if (alert.cancelButton == i)
+            role = QMessageBox::RejectRole;
+        else if (alert.destructiveButton == i)
+            role = QMessageBox::DestructiveRole;
+        QPushButton* button = box->addButton(buttons.at(i), role);
         button->setProperty("quorbiAnswer", i);
-        if (i == 0)
+        if (alert.destructiveButton == i) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, destructiveColor);
+            button->setPalette(palette);
+        }
+        if (alert.cancelButton == i)
+            box->setEscapeButton(button);
+        if (i == defaultButton)
             box->setDefaultButton(button);
     }
     return box;

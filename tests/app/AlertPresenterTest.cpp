@@ -130,6 +130,39 @@ TEST(AlertPresenter, OpenReturnsAtOnceAndAnswersThroughTheCallback)
     EXPECT_TRUE(presenter.openDialogs().isEmpty());
 }
 
+TEST(AlertPresenter, ANamedCancelButtonIsTheDefaultAndAnswersEscapeNeverTheDestructiveOne)
+{
+    Alert confirmation{
+        "Delete Ring 2?", "This action cannot be undone.", Alert::Style::informational, {"Cancel", "Delete"}};
+    confirmation.cancelButton = 0;
+    confirmation.destructiveButton = 1;
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        int expected;
+    } cases[] = {
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, 0},
+        {"Return", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, 0},
+        {"Delete", [](QMessageBox* box) { buttonNamed(box, "Delete")->click(); }, 1},
+    };
+    for (const auto& c : cases) {
+        AlertPresenter presenter;
+        QWidget window;
+        window.show();
+        std::optional<int> answer;
+        presenter.open(confirmation, &window, [&](int index) { answer = index; });
+        ASSERT_EQ(presenter.openDialogs().size(), 1);
+        auto* box = qobject_cast<QMessageBox*>(presenter.openDialogs().first());
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->defaultButton(), nullptr);
+        EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+        EXPECT_EQ(buttonNamed(box, "Delete")->palette().color(QPalette::ButtonText), QColor(0xff, 0x3b, 0x30));
+        EXPECT_NE(buttonNamed(box, "Cancel")->palette().color(QPalette::ButtonText), QColor(0xff, 0x3b, 0x30));
+        c.answer(box);
+        EXPECT_EQ(answer, c.expected) << c.name;
+    }
+}
+
 TEST(AlertPresenter, TextPromptHandsBackTheTextOrNothing)
 {
     AlertPresenter presenter;
