@@ -177,10 +177,13 @@ TEST_F(CanvasTest, ASlotLeavingTheRingMidPressStopsItsTimer)
     open();
     press(centreOf(second));
     holdFor(0.5);
-    for (const auto& shown : model().cachedVisibleShortcuts()) {
-        if (shown->id() == second->id())
-            model().removeShortcut(shown);
+    std::shared_ptr<Shortcut> shown;
+    for (const auto& candidate : model().cachedVisibleShortcuts()) {
+        if (candidate->id() == second->id())
+            shown = candidate;
     }
+    ASSERT_NE(shown, nullptr);
+    model().removeShortcut(shown);
     EXPECT_FALSE(canvas().pressGesture().isTimerActive());
     holdFor(1.5);
     EXPECT_FALSE(model().isEditMode());
