@@ -67,6 +67,8 @@ QuorbiApp::~QuorbiApp()
     m_appDelegate.setWindowManager(nullptr);
     m_tray.reset();
     m_trayMenu.reset();
+    if (m_serviceContainer)
+        m_serviceContainer->ringWindow().setSettingsWindowOpening(nullptr);
     m_settingsWindowHost.reset();
     m_appCoordinator.reset();
     m_serviceContainer.reset();
@@ -97,7 +99,7 @@ void QuorbiApp::start()
     m_appDelegate.setWindowManager(&container.windowManager());
 
     m_settingsWindowHost = std::make_unique<SettingsWindowHost>(container.windowManager());
-    container.ringWindow().setSettingsWindowOpener([this] { m_settingsWindowHost->openWindow(); });
+    container.ringWindow().setSettingsWindowOpening(m_settingsWindowHost.get());
 
     AppCoordinator& coordinator = *m_appCoordinator;
     TrayMenu::Callbacks callbacks;

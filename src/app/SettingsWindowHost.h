@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SettingsWindow.h"
+#include "radial/SettingsWindowOpening.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,8 +16,8 @@ class WindowManaging;
 // Opens the settings window, brings it forward when it is open, and keeps the window manager's
 // settings-window flag in line with it: set while the window is on screen. Ctrl+, typed into
 // any window of the program opens it too. There is one settings window at a time; closing it
-// destroys it. GUI thread.
-class SettingsWindowHost : public QObject {
+// destroys it. The ring shows the window through SettingsWindowOpening. GUI thread.
+class SettingsWindowHost : public QObject, public SettingsWindowOpening {
     Q_OBJECT
 public:
     static inline const QString windowIdentifier = QStringLiteral("settings");
@@ -33,6 +34,8 @@ public:
     void showSettings();
     // A new window, centred on the screen; the open one when there is one already.
     SettingsWindow* openWindow();
+    // SettingsWindowOpening: the open window brought forward, else a new one.
+    void showSettingsWindow() override { openWindow(); }
     SettingsWindow* window() const { return m_window; }
 
 protected:

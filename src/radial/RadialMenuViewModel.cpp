@@ -125,6 +125,12 @@ void RadialMenuViewModel::setOnCloseMenu(std::function<void()> onCloseMenu)
     m_onCloseMenu = std::move(onCloseMenu);
 }
 
+void RadialMenuViewModel::closeMenu()
+{
+    if (m_onCloseMenu)
+        m_onCloseMenu();
+}
+
 // ---- Published state ----
 
 void RadialMenuViewModel::setShortcuts(ShortcutList shortcuts)

@@ -139,6 +139,8 @@ public:
     void setBadgeMonitor(BadgeMonitoring* badgeMonitor);
     // Hides the ring; called before anything is launched.
     void setOnCloseMenu(std::function<void()> onCloseMenu);
+    // Runs the close callback, when one is set: the views close the ring only through this.
+    void closeMenu();
 
     RingWindowHost* windowHost() const { return m_host; }
     triggers::HotkeyManaging* hotkeyManager() const { return m_hotkeyManager; }

@@ -14,14 +14,16 @@
 #include "radial/ClickOutsideMonitor.h"
 #include "radial/MenuContentSelection.h"
 #include "radial/PanelGeometry.h"
+#include "radial/RadialMenuView.h"
 #include "radial/RadialMenuViewModel.h"
 #include "radial/RingBackdrop.h"
 #include "radial/RingInputCapture.h"
 #include "radial/RingMetrics.h"
 #include "radial/RingPanel.h"
-#include "radial/RingPlaceholderView.h"
+#include "radial/SettingsWindowOpening.h"
 #include "radial/WindowDragMonitor.h"
 #include "services/BadgeMonitoring.h"
+#include "services/IconCache.h"
 #include "shared/AppLogger.h"
 
 #include <QApplication>
@@ -161,7 +163,7 @@ bool WindowManager::setupContentView()
 
     auto* capture = new RingInputCapture(m_menuWindow.get(), m_platform.rawInput, keyCodeLookup(m_platform.connection));
     capture->setCursorPositionSource(m_platform.cursorPosition);
-    auto* content = new RingPlaceholderView(model, this, capture);
+    auto* content = new RadialMenuView(model, this, capture, *m_platform.clock, IconCache::shared());
     // Replacing the content deletes the old one, which watches the old model: model last.
     m_menuWindow->setContent(content);
     delete m_radialMenuViewModel.data();
@@ -318,10 +320,9 @@ void WindowManager::openSettings()
 
 void WindowManager::openSettingsWindow()
 {
-    const bool exists = findSettingsWindow() != nullptr;
     openSettings();
-    if (!exists && m_settingsWindowOpener)
-        m_settingsWindowOpener();
+    if (m_settingsWindowOpening)
+        m_settingsWindowOpening->showSettingsWindow();
 }
 
 bool WindowManager::isInDragCooldown()

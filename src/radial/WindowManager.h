@@ -32,9 +32,9 @@ class ClickOutsideMonitor;
 class MenuRepositoryProtocol;
 class RadialMenuViewModel;
 class RingPanel;
-class RingPlaceholderView;
 class RingRepositoryProtocol;
 class SettingsNavigationContext;
+class SettingsWindowOpening;
 class SettingsRepositoryProtocol;
 class ShortcutRepositoryProtocol;
 class WindowDragMonitor;
@@ -127,9 +127,12 @@ public:
     bool ringsCacheNeedsRefresh() const { return m_ringsCacheNeedsRefresh; }
     void invalidateCaches();
 
-    // Called by the ring views to open the settings window when none exists yet (the shell owns
-    // the window); openSettings() runs first either way.
-    void setSettingsWindowOpener(std::function<void()> opener) { m_settingsWindowOpener = std::move(opener); }
+    // The shell's settings window, which sits above the ring (not owned; null: none). Whoever sets
+    // it sets null again before it goes away.
+    void setSettingsWindowOpening(SettingsWindowOpening* opening) { m_settingsWindowOpening = opening; }
+    SettingsWindowOpening* settingsWindowOpening() const { return m_settingsWindowOpening; }
+    // What the ring's views do to show the settings window: openSettings(), then the shell shows,
+    // raises and focuses its window, making it when there is none.
     void openSettingsWindow();
 
     // The mouse chord in force (none: nothing swallowed), asked at every press: the press that
@@ -175,7 +178,7 @@ private:
     bool m_settingsCacheNeedsRefresh = true;
     bool m_ringsCacheNeedsRefresh = true;
     AppCoordinating* m_appCoordinator = nullptr;
-    std::function<void()> m_settingsWindowOpener;
+    SettingsWindowOpening* m_settingsWindowOpening = nullptr;
 };
 
 } // namespace quorbi

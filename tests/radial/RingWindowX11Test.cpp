@@ -447,9 +447,8 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     const QRect frame = xwininfoGeometry();
     const QPoint corner = frame.topLeft() + QPoint(4, 4);
     const QPoint inDisc = frame.center() + QPoint(0, frame.height() / 2 - 30);
-    // The placeholder darkens the disc over the backdrop: 2/3 of its dark colour over the grab.
-    auto blended = [](int under, int over) { return (under * 85 + over * 170) / 255; };
-    const QColor expected(blended(0x33, 20), blended(0x66, 22), blended(0xcc, 28));
+    // Between the background circle and the slots the canvas paints nothing: the grab shows.
+    const QColor expected = desktop;
     const bool painted = pumpUntil([&] {
         const QColor pixel = screenPixel(inDisc);
         return std::abs(pixel.red() - expected.red()) <= 3 && std::abs(pixel.green() - expected.green()) <= 3
@@ -474,7 +473,7 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     EXPECT_TRUE(panel().backdrop()->blurred().isNull());
 }
 
-TEST_F(RingWindowX11Test, ThePlaceholderRingDrawsEveryRingAndSlot)
+TEST_F(RingWindowX11Test, ThePanelIsSizedForEveryRing)
 {
     // The default scale and tightness, three rings, some slots filled, the selection moved on.
     changeSettings([](AppSettings& settings) {
@@ -493,7 +492,7 @@ TEST_F(RingWindowX11Test, ThePlaceholderRingDrawsEveryRingAndSlot)
     scheduler.runAll();
     settle();
     EXPECT_EQ(xwininfoGeometry().size(), QSize(916, 916));
-    saveScreenshot(QStringLiteral("placeholder-ring.png"));
+    saveScreenshot(QStringLiteral("three-rings.png"));
 }
 
 } // namespace

@@ -36,6 +36,7 @@ WindowManager& WindowManagerFixture::makeWindowManager(x11::XConnection* connect
         services.ringRepository = ringRepository.get();
         services.appLaunchService = &launcher;
         services.menuRepository = menuRepository.get();
+        services.settingsNavigationContext = &navigation;
         services.badgeMonitor = &badgeMonitor;
         services.runningApps = &runningApps;
         services.iconLookup = [](const QString&) { return std::optional<QByteArray>(); };

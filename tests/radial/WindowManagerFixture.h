@@ -15,6 +15,7 @@
 #include "radial/RingWindowPlatform.h"
 #include "radial/WindowManager.h"
 #include "services/IconCache.h"
+#include "viewmodels/SettingsNavigationContext.h"
 
 #include "support/FakeAppCoordinator.h"
 #include "support/FakeAppLauncher.h"
@@ -70,6 +71,7 @@ public:
     quorbi::FakeAppLauncher launcher;
     quorbi::FakeBadgeMonitor badgeMonitor;
     quorbi::FakeAppCoordinator coordinator;
+    quorbi::SettingsNavigationContext navigation;
     // Where the pointer is; empty: the real one.
     std::optional<QPoint> pointer = QPoint(400, 300);
 

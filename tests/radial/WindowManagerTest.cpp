@@ -3,10 +3,11 @@
 #include "model/ProgramNotifications.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/x11/InputEvent.h"
+#include "radial/RadialMenuView.h"
 #include "radial/RadialMenuViewModel.h"
 #include "radial/RingInputCapture.h"
 #include "radial/RingPanel.h"
-#include "radial/RingPlaceholderView.h"
+#include "radial/SettingsWindowOpening.h"
 #include "support/FakeRawInputSource.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ TEST_F(WindowManagerTest, ConstructionBuildsAHiddenPanelWithTheModelAndItsConten
     EXPECT_TRUE(panel().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_NE(manager.radialMenuViewModel(), nullptr);
     EXPECT_TRUE(manager.radialMenuViewModel()->isDataLoaded());
-    EXPECT_NE(qobject_cast<RingPlaceholderView*>(panel().content()), nullptr);
+    EXPECT_NE(qobject_cast<RadialMenuView*>(panel().content()), nullptr);
     EXPECT_EQ(badgeMonitor.delegate, manager.radialMenuViewModel());
     EXPECT_FALSE(manager.hasDragMonitor());
     EXPECT_EQ(rawInput.liveButtonTaps(), 0);
@@ -369,19 +370,26 @@ TEST_F(WindowManagerTest, ResizingToFitKeepsTheCentreAndIgnoresTinyChanges)
 
 TEST_F(WindowManagerTest, OpenSettingsBringsTheWindowForwardAndNeverMakesOne)
 {
+    struct CountingOpening : SettingsWindowOpening {
+        int shown = 0;
+        void showSettingsWindow() override { ++shown; }
+    } opening;
     WindowManager& manager = makeWindowManager();
-    int opened = 0;
-    manager.setSettingsWindowOpener([&] { ++opened; });
+    manager.setSettingsWindowOpening(&opening);
     manager.openSettings();
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(opening.shown, 0);
     manager.openSettingsWindow();
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opening.shown, 1);
 
+    // With a settings window open, openSettings alone brings it forward; the shell is still asked
+    // to show it, since only it knows whether that window is its own.
     QWidget settings;
     settings.setWindowTitle(QStringLiteral("Quorbi Settings"));
-    manager.openSettingsWindow();
-    EXPECT_EQ(opened, 1);
+    manager.openSettings();
     EXPECT_TRUE(settings.isVisible());
+    manager.openSettingsWindow();
+    EXPECT_EQ(opening.shown, 2);
+    manager.setSettingsWindowOpening(nullptr);
 }
 
 TEST_F(WindowManagerTest, TheRingsKeysAndWheelDriveTheModelOnlyWhileShown)
@@ -391,7 +399,7 @@ TEST_F(WindowManagerTest, TheRingsKeysAndWheelDriveTheModelOnlyWhileShown)
         addShortcut(QStringLiteral("app%1").arg(position), 1, position);
     WindowManager& manager = makeWindowManager(nullptr, &rawInput);
     RadialMenuViewModel& model = *manager.radialMenuViewModel();
-    auto* content = qobject_cast<RingPlaceholderView*>(panel().content());
+    auto* content = qobject_cast<RadialMenuView*>(panel().content());
     ASSERT_NE(content, nullptr);
     EXPECT_FALSE(content->inputCapture()->isEnabled());
 
