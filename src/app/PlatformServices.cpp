@@ -7,6 +7,7 @@
 #include "components/AlertPresenting.h"
 #include "components/FileDialogs.h"
 #include "components/QtFileDialogs.h"
+#include "platform/desktop/LauncherEntryBadges.h"
 #include "platform/touch/TouchpadSupport.h"
 #include "platform/workspace/AppResolver.h"
 #include "platform/x11/KeyGrabber.h"
@@ -15,6 +16,7 @@
 #include "platform/x11/XConnection.h"
 #include "services/LaunchAtLoginService.h"
 
+#include <QDBusConnection>
 #include <QMetaObject>
 #include <QObject>
 
@@ -122,6 +124,9 @@ std::unique_ptr<PlatformServices> PlatformServices::system()
             services->m_xConnection.get(), workspace::AppResolver(), *services->m_scheduler);
         services->m_runningApps = services->m_ownRunningApps.get();
     }
+    // Without a session bus the connection is not connected and the badge service says so.
+    services->m_ownLauncherEntryBadges = std::make_unique<desktop::LauncherEntryBadges>(QDBusConnection::sessionBus());
+    services->m_launcherEntryBadges = services->m_ownLauncherEntryBadges.get();
     // Empty: the trackpad manager reads the machine's touchpads.
     services->m_touchpadLoader = {};
     services->m_permissionEnvironment = triggers::PermissionEnvironment::system();

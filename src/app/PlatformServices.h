@@ -15,6 +15,10 @@ class MonotonicClock;
 class Scheduler;
 } // namespace quorbi::base
 
+namespace quorbi::desktop {
+class LauncherEntryBadges;
+}
+
 namespace quorbi::x11 {
 class KeyGrabbing;
 class RawInputSource;
@@ -28,9 +32,9 @@ class AlertPresenting;
 class FileDialogs;
 
 // What the program reaches outside its own process, in one place: the X connection with the
-// key grabs, raw input and window list over it, the touchpads, the login item, alerts, notices and file
-// dialogs, besides the scheduler and clock every delay runs on. The real set talks to the
-// desktop; the idle set reaches nothing (alerts, notices and dialogs go unseen), so the whole
+// key grabs, raw input and window list over it, the touchpads, the launcher-entry badges on the
+// session bus, the login item, alerts, notices and file dialogs, besides the scheduler and clock every delay runs on.
+// The real set talks to the desktop; the idle set reaches nothing (alerts, notices and dialogs go unseen), so the whole
 // program can be built and driven without an X server or a session bus. Tests start from the
 // idle set and put their fakes in place of single parts. Every part must outlive whatever is
 // built from it.
@@ -42,7 +46,7 @@ public:
     // The desktop's own. Without an X server the X parts are those of the idle set.
     static std::unique_ptr<PlatformServices> system();
     // No X connection (every hot key fails to register), no raw input, no running
-    // applications, no touchpads, alerts answered as declined and file dialogs as cancelled
+    // applications, no launcher-entry badges, no touchpads, alerts answered as declined and file dialogs as cancelled
     // without showing, no background drain of the diagnostics log. The login item is the
     // user's autostart entry as ever.
     static std::unique_ptr<PlatformServices> idle();
@@ -57,6 +61,8 @@ public:
     x11::RawInputSource& rawInput() const { return *m_rawInput; }
     // The running applications for the ring's filter; null: none are seen.
     x11::RunningAppsSource* runningApps() const { return m_runningApps; }
+    // The launcher-entry counts on the session bus, not yet listening; null: no badges are seen.
+    desktop::LauncherEntryBadges* launcherEntryBadges() const { return m_launcherEntryBadges; }
     const triggers::TrackpadGestureManager::SupportLoader& touchpadLoader() const { return m_touchpadLoader; }
     const desktop::Autostart& autostart() const { return m_autostart; }
     const triggers::PermissionEnvironment& permissionEnvironment() const { return m_permissionEnvironment; }
@@ -73,6 +79,7 @@ public:
     void useKeyGrabber(x11::KeyGrabbing& grabber) { m_keyGrabber = &grabber; }
     void useRawInput(x11::RawInputSource& input) { m_rawInput = &input; }
     void useRunningApps(x11::RunningAppsSource* runningApps) { m_runningApps = runningApps; }
+    void useLauncherEntryBadges(desktop::LauncherEntryBadges* badges) { m_launcherEntryBadges = badges; }
     void useTouchpadLoader(triggers::TrackpadGestureManager::SupportLoader loader)
     {
         m_touchpadLoader = std::move(loader);
@@ -98,6 +105,7 @@ private:
     std::unique_ptr<x11::KeyGrabbing> m_ownKeyGrabber;
     std::unique_ptr<x11::RawInputSource> m_ownRawInput;
     std::unique_ptr<x11::RunningAppsSource> m_ownRunningApps;
+    std::unique_ptr<desktop::LauncherEntryBadges> m_ownLauncherEntryBadges;
     std::unique_ptr<AlertPresenting> m_ownAlerts;
     std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<base::Scheduler> m_ownScheduler;
@@ -105,6 +113,7 @@ private:
     x11::KeyGrabbing* m_keyGrabber = nullptr;
     x11::RawInputSource* m_rawInput = nullptr;
     x11::RunningAppsSource* m_runningApps = nullptr;
+    desktop::LauncherEntryBadges* m_launcherEntryBadges = nullptr;
     AlertPresenting* m_alerts = nullptr;
     FileDialogs* m_fileDialogs = nullptr;
     base::Scheduler* m_scheduler = nullptr;

@@ -16,13 +16,14 @@
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
 #include "services/AppLaunchService.h"
+#include "services/BadgeDetectionService.h"
+#include "services/BadgeMonitorManager.h"
 #include "services/DataSeeder.h"
 #include "services/DefaultConfigurationService.h"
 #include "services/DesktopIconProvider.h"
 #include "services/DiagnosticsLogService.h"
+#include "services/FaviconService.h"
 #include "services/IconCache.h"
-#include "services/IdleBadgeMonitor.h"
-#include "services/IdleFaviconService.h"
 #include "services/LaunchAtLoginService.h"
 #include "services/RCConfigSyncManager.h"
 #include "services/ShortcutIntegrityService.h"
@@ -67,11 +68,14 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     installDesktopIcons(IconCache::shared(), m_iconProvider);
     m_websiteLaunchService = std::make_unique<WebsiteLaunchService>(m_appResolver);
     m_terminalLaunchService = std::make_unique<TerminalLaunchService>(m_appResolver);
-    m_faviconService = std::make_unique<IdleFaviconService>();
+    m_faviconService = std::make_unique<FaviconService>();
     m_appLaunchService =
         std::make_unique<AppLaunchService>(*m_websiteLaunchService, *m_terminalLaunchService, m_appResolver);
 
     m_launchAtLoginService = std::make_unique<LaunchAtLoginService>(platform.autostart());
+    m_badgeDetectionService =
+        std::make_unique<BadgeDetectionService>(AppLogger::badge(), platform.launcherEntryBadges());
+    m_badgeDetectionService->loadPrivateAPI();
     m_shortcutIntegrityService = std::make_unique<ShortcutIntegrityService>(AppLogger::database());
     m_diagnosticsLogService = std::make_unique<DiagnosticsLogService>(platform.diagnosticsOptions());
     m_configurationService = std::make_unique<DefaultConfigurationService>(
@@ -81,7 +85,7 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
         context, *m_iconProvider, IconCache::shared());
 
     m_hotkeyManager = std::make_unique<triggers::HotkeyManager>(platform.keyGrabber());
-    m_badgeMonitorManager = std::make_unique<IdleBadgeMonitor>();
+    m_badgeMonitorManager = std::make_unique<BadgeMonitorManager>(*m_badgeDetectionService, AppLogger::badge());
 
     WindowManager::Services windowServices;
     windowServices.settingsRepository = m_settingsRepository.get();

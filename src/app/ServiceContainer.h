@@ -30,6 +30,7 @@ namespace quorbi {
 class ActivationPolicy;
 class AppLaunchService;
 class AppLaunchServiceProtocol;
+class BadgeDetectionService;
 class BadgeMonitoring;
 class DataSeeder;
 class DefaultConfigurationService;
@@ -85,6 +86,7 @@ public:
     TerminalLaunchServiceProtocol& terminalLaunchService() const;
     FaviconServiceProtocol& faviconService() const { return *m_faviconService; }
     LaunchAtLoginManaging& launchAtLoginService() const { return *m_launchAtLoginService; }
+    BadgeDetectionService& badgeDetectionService() const { return *m_badgeDetectionService; }
     ShortcutIntegrityService& shortcutIntegrityService() const { return *m_shortcutIntegrityService; }
     DiagnosticsLogService& diagnosticsLogService() const { return *m_diagnosticsLogService; }
     DefaultConfigurationService& configurationService() const { return *m_configurationService; }
@@ -130,6 +132,7 @@ private:
     std::unique_ptr<FaviconServiceProtocol> m_faviconService;
     std::unique_ptr<AppLaunchService> m_appLaunchService;
     std::unique_ptr<LaunchAtLoginManaging> m_launchAtLoginService;
+    std::unique_ptr<BadgeDetectionService> m_badgeDetectionService;
     std::unique_ptr<ShortcutIntegrityService> m_shortcutIntegrityService;
     std::unique_ptr<DiagnosticsLogService> m_diagnosticsLogService;
     std::unique_ptr<DefaultConfigurationService> m_configurationService;

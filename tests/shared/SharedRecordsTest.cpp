@@ -208,6 +208,38 @@ TEST(RunningAppRecords, EqualByIdentifierNameAndBadge)
     EXPECT_EQ(cleared, RunningApp("x", "org.gnome.Evolution", "Evolution", std::nullopt, std::nullopt));
 }
 
+TEST(BadgeInfoRecords, AWholeNumberOfTenOrMoreReadsNinePlus)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"10", "9+"},
+        {"12", "9+"},
+        {"+10", "9+"},
+        {"010", "9+"},
+        {"99999999999999999999999", "9+"}, // beyond any integer type, still a number
+        {"9", "9"},
+        {"09", "09"},
+        {"0", "0"},
+        {"-12", "-12"},
+        {"+", "+"},
+        {"-", "-"},
+        {"", ""},
+        {"12a", "12a"},
+        {" 12", " 12"},
+        {"1.5e3", "1.5e3"},
+        {"\u0661\u0662", "\u0661\u0662"}, // digits of another script are not decimal digits here
+        {"new", "new"},
+    };
+    for (const Case& c : cases) {
+        const BadgeInfo badge = BadgeInfo::make(QStringLiteral("org.gnome.Evolution"), QString::fromUtf8(c.label));
+        EXPECT_EQ(badge.badgeText, QString::fromUtf8(c.shown)) << "label " << c.label;
+        EXPECT_EQ(badge.bundleIdentifier, QStringLiteral("org.gnome.Evolution"));
+    }
+}
+
 TEST(ExportConfigDocument, WritesAndReadsBytesUnchanged)
 {
     EXPECT_EQ(ExportConfigDocument::readableContentTypes(), QStringList({"application/json", "text/plain"}));

@@ -1,26 +1,24 @@
 #include "support/LauncherBadgeRecorder.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QVariantMap>
 
 namespace quorbi {
 
 LauncherBadgeRecorder::LauncherBadgeRecorder()
+    : m_badges(QDBusConnection::sessionBus())
 {
-    QDBusConnection::sessionBus().connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                          QStringLiteral("Update"), this, SLOT(update(QDBusMessage)));
-}
-
-void LauncherBadgeRecorder::update(const QDBusMessage& message)
-{
-    if (message.arguments().size() != 2)
-        return;
-    const QVariantMap properties = qdbus_cast<QVariantMap>(message.arguments().at(1));
-    seen << QStringLiteral("%1 count=%2 visible=%3")
-                .arg(message.arguments().at(0).toString())
-                .arg(properties.value(QStringLiteral("count")).toLongLong())
-                .arg(properties.value(QStringLiteral("count-visible")).toBool() ? 1 : 0);
+    m_badges.start();
+    // Each update moves its entry to the end of the list.
+    connect(&m_badges, &desktop::LauncherEntryBadges::entriesChanged, this, [this] {
+        const QList<desktop::LauncherEntry> entries = m_badges.entries();
+        if (entries.isEmpty() || entries.last().uri != QLatin1String("application://quorbi.desktop"))
+            return;
+        const desktop::LauncherEntry& entry = entries.last();
+        seen << QStringLiteral("%1 count=%2 visible=%3")
+                    .arg(entry.uri)
+                    .arg(entry.count.value_or(-1))
+                    .arg(entry.countVisible ? 1 : 0);
+    });
 }
 
 } // namespace quorbi

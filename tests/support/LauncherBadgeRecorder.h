@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QDBusMessage>
+#include "platform/desktop/LauncherEntryBadges.h"
+
 #include <QObject>
 #include <QStringList>
 
 namespace quorbi {
 
-// Records the launcher-entry signals on the session bus as a dock would see them, one line
-// each: "<app uri> count=<n> visible=<0|1>".
+// Our launcher badge as a dock sees it, through the program's own launcher-entry listener: one
+// line per update of our entry, "<app uri> count=<n> visible=<0|1>".
 class LauncherBadgeRecorder : public QObject {
     Q_OBJECT
 public:
     LauncherBadgeRecorder();
 
+    bool isListening() const { return m_badges.isListening(); }
     QStringList seen;
 
-private slots:
-    void update(const QDBusMessage& message);
+private:
+    desktop::LauncherEntryBadges m_badges;
 };
 
 } // namespace quorbi

@@ -1,0 +1,160 @@
+// Badges from launcher-entry counts on the private session bus of scripts/test-services, through
+// the detection service and the monitor to a delegate, as the ring's model receives them.
+#include "services/BadgeDetectionService.h"
+#include "platform/desktop/LauncherEntryBadges.h"
+#include "services/BadgeMonitorDelegate.h"
+#include "services/BadgeMonitorManager.h"
+#include "shared/AppLogger.h"
+
+#include "support/TestServices.h"
+
+#include "QtPrinters.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace quorbi;
+using desktop::LauncherEntryBadges;
+
+namespace {
+
+constexpr int waitMs = 5000;
+
+class Publisher {
+public:
+    Publisher()
+        : m_name(QStringLiteral("publisher-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name))
+    {
+    }
+    ~Publisher() { leave(); }
+
+    bool publish(const QString& id, const QVariantMap& properties)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), LauncherEntryBadges::interfaceName,
+                                                         LauncherEntryBadges::updateSignal);
+        signal << QStringLiteral("application://%1.desktop").arg(id) << properties;
+        return m_bus.send(signal);
+    }
+    bool publishCount(const QString& id, qint64 count)
+    {
+        return publish(id, {{QStringLiteral("count"), count}, {QStringLiteral("count-visible"), true}});
+    }
+    void leave()
+    {
+        // The connection closes only once no handle to it is left.
+        m_bus = QDBusConnection(QString());
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+
+private:
+    QString m_name;
+    QDBusConnection m_bus;
+};
+
+class RecordingDelegate : public BadgeMonitorDelegate {
+public:
+    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override { updates.append(badges); }
+    QList<QHash<QString, BadgeInfo>> updates;
+};
+
+class BadgeDetectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORBI_REQUIRE_SERVICE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), "The private session bus");
+        service.loadPrivateAPI();
+        ASSERT_TRUE(listener.isListening());
+        monitor.setDelegate(&delegate);
+    }
+
+    // Waits until the listener has taken in `changes` more updates.
+    bool waitForEntries(const std::function<bool(const QList<desktop::LauncherEntry>&)>& done)
+    {
+        return QTest::qWaitFor([&] { return done(listener.entries()); }, waitMs);
+    }
+    // One check, run until its result has landed.
+    void check()
+    {
+        monitor.checkBadges();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !monitor.hasActiveCheck(); }, waitMs));
+    }
+
+    LauncherEntryBadges listener{QDBusConnection::sessionBus()};
+    BadgeDetectionService service{AppLogger::badge(), &listener};
+    BadgeMonitorManager monitor{service, AppLogger::badge()};
+    RecordingDelegate delegate;
+};
+
+TEST_F(BadgeDetectionTest, VisibleCountsInTheOrderOfTheirLatestUpdate)
+{
+    Publisher mail;
+    Publisher chat;
+    ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 12));
+    ASSERT_TRUE(chat.publishCount(QStringLiteral("org.example.Chat"), 3));
+    ASSERT_TRUE(chat.publish(QStringLiteral("org.example.Hidden"), {{QStringLiteral("count"), qint64(5)}}));
+    ASSERT_TRUE(chat.publish(QStringLiteral("org.example.NoCount"), {{QStringLiteral("count-visible"), true}}));
+    ASSERT_TRUE(chat.publishCount(QStringLiteral("org.example.Negative"), -4));
+    ASSERT_TRUE(mail.publishCount(QStringLiteral("org.example.Chat"), 9)); // another publisher, later
+    ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.size() == 6; })) << listener.entries().size();
+
+    EXPECT_EQ(service.detectBadges(),
+              (QList<BadgeInfo>{
+                  BadgeInfo{QStringLiteral("org.gnome.Evolution"), QStringLiteral("9+")},
+                  BadgeInfo{QStringLiteral("org.example.Chat"), QStringLiteral("3")},
+                  BadgeInfo{QStringLiteral("org.example.Negative"), QStringLiteral("-4")},
+                  BadgeInfo{QStringLiteral("org.example.Chat"), QStringLiteral("9")},
+              }));
+    check();
+    ASSERT_EQ(delegate.updates.size(), 1);
+    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.example.Chat")).badgeText, QStringLiteral("9"))
+        << "the newest publisher of one program wins";
+    EXPECT_FALSE(BadgeDetectionService::hasAccessibilityPermission());
+}
+
+TEST_F(BadgeDetectionTest, ABadgeGoesWhenClearedOrWhenItsProgramLeavesAlsoAcrossAStop)
+{
+    Publisher mail;
+    ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 10));
+    ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.size() == 1; }));
+    check();
+    ASSERT_EQ(delegate.updates.size(), 1);
+    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("9+"));
+
+    // Cleared while the ring is hidden: the next opening must not show it.
+    monitor.stopMonitoring();
+    ASSERT_TRUE(mail.publish(QStringLiteral("org.gnome.Evolution"), {{QStringLiteral("count-visible"), false}}));
+    ASSERT_TRUE(waitForEntries([](const auto& entries) { return !entries.first().countVisible; }));
+    check();
+    ASSERT_EQ(delegate.updates.size(), 2);
+    EXPECT_TRUE(delegate.updates.last().isEmpty());
+
+    ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 2));
+    ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.first().countVisible; }));
+    check();
+    ASSERT_EQ(delegate.updates.size(), 3);
+    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("2"));
+
+    monitor.stopMonitoring();
+    mail.leave();
+    ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.isEmpty(); }));
+    check();
+    ASSERT_EQ(delegate.updates.size(), 4);
+    EXPECT_TRUE(delegate.updates.last().isEmpty());
+}
+
+TEST(BadgeDetectionWithoutListener, FindsNothing)
+{
+    BadgeDetectionService service(AppLogger::badge(), nullptr);
+    service.loadPrivateAPI();
+    EXPECT_TRUE(service.detectBadges().isEmpty());
+
+    LauncherEntryBadges notStarted{QDBusConnection(QStringLiteral("never-connected"))};
+    BadgeDetectionService idle(AppLogger::badge(), &notStarted);
+    EXPECT_TRUE(idle.detectBadges().isEmpty());
+}
+
+} // namespace
