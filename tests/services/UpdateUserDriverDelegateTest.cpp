@@ -63,7 +63,8 @@ TEST_F(UpdateReminders, AScheduledFindGetsTheBadgeAndOneNotificationWhoseClickCh
     settle();
     EXPECT_EQ(badges.seen, QStringList{shown});
 
-    const FakeNotificationServer::Notified& note = server.notified().front();
+    // A copy: the list grows below.
+    const FakeNotificationServer::Notified note = server.notified().front();
     EXPECT_EQ(note.appName, QStringLiteral("Quorbi"));
     EXPECT_EQ(note.replacesId, 0u);
     EXPECT_EQ(note.appIcon, QStringLiteral("quorbi"));
