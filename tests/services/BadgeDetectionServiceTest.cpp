@@ -6,14 +6,13 @@
 #include "services/BadgeMonitorManager.h"
 #include "shared/AppLogger.h"
 
+#include "support/LauncherEntryPublisher.h"
 #include "support/TestServices.h"
 
 #include "QtPrinters.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QTest>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 using namespace quorbi;
@@ -23,37 +22,7 @@ namespace {
 
 constexpr int waitMs = 5000;
 
-class Publisher {
-public:
-    Publisher()
-        : m_name(QStringLiteral("publisher-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name))
-    {
-    }
-    ~Publisher() { leave(); }
-
-    bool publish(const QString& id, const QVariantMap& properties)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), LauncherEntryBadges::interfaceName,
-                                                         LauncherEntryBadges::updateSignal);
-        signal << QStringLiteral("application://%1.desktop").arg(id) << properties;
-        return m_bus.send(signal);
-    }
-    bool publishCount(const QString& id, qint64 count)
-    {
-        return publish(id, {{QStringLiteral("count"), count}, {QStringLiteral("count-visible"), true}});
-    }
-    void leave()
-    {
-        // The connection closes only once no handle to it is left.
-        m_bus = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(m_name);
-    }
-
-private:
-    QString m_name;
-    QDBusConnection m_bus;
-};
+using Publisher = quorbi::testing::LauncherEntryPublisher;
 
 class RecordingDelegate : public BadgeMonitorDelegate {
 public:
@@ -71,7 +40,7 @@ protected:
         monitor.setDelegate(&delegate);
     }
 
-    // Waits until the listener has taken in `changes` more updates.
+    // Waits until the listener's entries are as `done` wants them.
     bool waitForEntries(const std::function<bool(const QList<desktop::LauncherEntry>&)>& done)
     {
         return QTest::qWaitFor([&] { return done(listener.entries()); }, waitMs);
@@ -93,13 +62,19 @@ TEST_F(BadgeDetectionTest, VisibleCountsInTheOrderOfTheirLatestUpdate)
 {
     Publisher mail;
     Publisher chat;
+    // Two connections' messages reach the bus in no fixed order: each one is awaited.
+    const auto arrived = [&](qsizetype count) {
+        return waitForEntries([count](const auto& entries) { return entries.size() == count; });
+    };
     ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 12));
+    ASSERT_TRUE(arrived(1));
     ASSERT_TRUE(chat.publishCount(QStringLiteral("org.example.Chat"), 3));
     ASSERT_TRUE(chat.publish(QStringLiteral("org.example.Hidden"), {{QStringLiteral("count"), qint64(5)}}));
     ASSERT_TRUE(chat.publish(QStringLiteral("org.example.NoCount"), {{QStringLiteral("count-visible"), true}}));
     ASSERT_TRUE(chat.publishCount(QStringLiteral("org.example.Negative"), -4));
+    ASSERT_TRUE(arrived(5));
     ASSERT_TRUE(mail.publishCount(QStringLiteral("org.example.Chat"), 9)); // another publisher, later
-    ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.size() == 6; })) << listener.entries().size();
+    ASSERT_TRUE(arrived(6));
 
     EXPECT_EQ(service.detectBadges(),
               (QList<BadgeInfo>{

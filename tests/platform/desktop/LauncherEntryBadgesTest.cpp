@@ -3,17 +3,16 @@
 // are `gdbus emit` runs.
 #include "platform/desktop/LauncherEntryBadges.h"
 
+#include "support/LauncherEntryPublisher.h"
 #include "support/TestServices.h"
 
 #include "QtPrinters.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -27,38 +26,7 @@ namespace {
 
 constexpr int waitMs = 5000;
 
-// A program of its own on the bus: a second connection with its own unique name.
-class Peer {
-public:
-    Peer()
-        : m_name(QStringLiteral("peer-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name))
-    {
-    }
-    ~Peer() { leave(); }
-
-    bool isConnected() const { return m_bus.isConnected(); }
-    QString uniqueName() const { return m_bus.baseService(); }
-
-    bool send(const QString& uri, const QVariantMap& properties, const QString& path = QStringLiteral("/"))
-    {
-        QDBusMessage signal =
-            QDBusMessage::createSignal(path, LauncherEntryBadges::interfaceName, LauncherEntryBadges::updateSignal);
-        signal << uri << properties;
-        return m_bus.send(signal);
-    }
-
-    void leave()
-    {
-        // The connection closes only once no handle to it is left.
-        m_bus = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(m_name);
-    }
-
-private:
-    QString m_name;
-    QDBusConnection m_bus;
-};
+using Peer = quorbi::testing::LauncherEntryPublisher;
 
 QVariantMap shown(qint64 count)
 {
