@@ -135,6 +135,7 @@ std::unique_ptr<PlatformServices> PlatformServices::system()
     services->m_alerts = services->m_ownAlerts.get();
     services->m_fileDialogs = services->m_ownFileDialogs.get();
     services->m_notices = [](const Alert& alert) { NoticeBox::show(alert); };
+    services->m_sessionBus = QDBusConnection::sessionBus();
     return services;
 }
 

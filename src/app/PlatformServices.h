@@ -6,6 +6,8 @@
 #include "triggers/PermissionEnvironment.h"
 #include "triggers/TrackpadGestureManager.h"
 
+#include <QDBusConnection>
+
 #include <memory>
 
 namespace quorbi::base {
@@ -70,6 +72,8 @@ public:
     base::Scheduler& scheduler() const { return *m_scheduler; }
     const std::shared_ptr<const base::MonotonicClock>& clock() const { return m_clock; }
     const DiagnosticsLogService::Options& diagnosticsOptions() const { return m_diagnosticsOptions; }
+    // The session bus for notifications and our launcher badge; not connected in the idle set.
+    const QDBusConnection& sessionBus() const { return m_sessionBus; }
 
     // Test fakes in place of the parts. Not owned.
     void useKeyGrabber(x11::KeyGrabbing& grabber) { m_keyGrabber = &grabber; }
@@ -91,6 +95,7 @@ public:
     void useScheduler(base::Scheduler& scheduler) { m_scheduler = &scheduler; }
     void useClock(std::shared_ptr<const base::MonotonicClock> clock) { m_clock = std::move(clock); }
     void useDiagnosticsOptions(DiagnosticsLogService::Options options) { m_diagnosticsOptions = std::move(options); }
+    void useSessionBus(QDBusConnection bus) { m_sessionBus = std::move(bus); }
 
 private:
     PlatformServices();
@@ -118,6 +123,7 @@ private:
     triggers::PermissionEnvironment m_permissionEnvironment;
     NoticePresenter m_notices;
     DiagnosticsLogService::Options m_diagnosticsOptions;
+    QDBusConnection m_sessionBus{QStringLiteral("quorbi-no-session-bus")};
 };
 
 } // namespace quorbi

@@ -1,6 +1,7 @@
 #include "app/ServiceContainer.h"
 
 #include "app/PlatformServices.h"
+#include "base/WallClock.h"
 #include "model/MenuRepository.h"
 #include "model/RingRepository.h"
 #include "model/SavedFileRepository.h"
@@ -10,6 +11,7 @@
 #include "model/ShortcutRepository.h"
 #include "platform/store/ModelContainer.h"
 #include "platform/workspace/AppResolver.h"
+#include "platform/workspace/Launcher.h"
 #include "radial/RingWindowPlatform.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
@@ -22,14 +24,15 @@
 #include "services/DiagnosticsLogService.h"
 #include "services/FaviconService.h"
 #include "services/IconCache.h"
-#include "services/IdleUpdateManager.h"
 #include "services/LaunchAtLoginService.h"
 #include "services/RCConfigSyncManager.h"
 #include "services/ShortcutIntegrityService.h"
 #include "services/TerminalLaunchService.h"
+#include "services/UpdateManager.h"
 #include "services/UpdateUserDriverDelegate.h"
 #include "services/WebsiteLaunchService.h"
 #include "shared/AppLogger.h"
+#include "shared/BundleInfo.h"
 #include "triggers/ActiveTrackpadManager.h"
 #include "triggers/HotkeyManager.h"
 #include "triggers/ModifierDoubleTapManager.h"
@@ -114,12 +117,21 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
 
     m_rcConfigSyncManager = std::make_unique<RCConfigSyncManager>(*m_configurationService, *m_settingsRepository);
 
-    m_updateUserDriverDelegate = std::make_unique<UpdateUserDriverDelegate>();
+    m_updateUserDriverDelegate = std::make_unique<UpdateUserDriverDelegate>(*m_activationPolicy, platform.sessionBus());
     // The repository goes with this container, and the delegate before it.
     m_updateUserDriverDelegate->shouldShowDockIcon = [settings = m_settingsRepository.get()] {
         return settings->getSettings()->showDockIcon();
     };
-    m_updateManager = std::make_unique<IdleUpdateManager>(platform.scheduler());
+    update::Updater::Options updates;
+    updates.feedUrl = QUrl(BundleInfo::updateFeedURL().value_or(QString()), QUrl::StrictMode);
+    updates.currentVersion = BundleInfo::shortVersion().value_or(QString());
+    // A verified download goes to the desktop's handler for its type; we never run it.
+    auto openDownload = [](const QString& path) {
+        return workspace::Launcher().openUri(QUrl::fromLocalFile(path).toString());
+    };
+    m_updateManager =
+        std::make_unique<UpdateManager>(*m_updateUserDriverDelegate, std::move(updates), platform.scheduler(),
+                                        base::SystemWallClock::shared(), std::move(openDownload));
 }
 
 ServiceContainer::~ServiceContainer() = default;

@@ -22,8 +22,13 @@ public:
     virtual void checkForUpdates() = 0;
 
 signals:
+    // Both turns of the busy flag.
     void isCheckingForUpdatesChanged();
     void automaticallyChecksForUpdatesChanged();
+    void lastUpdateCheckDateChanged();
+    // Observers redraw: sent before the automatic-check switch is written and after the busy
+    // flag goes down at the end of its window (not when it goes up).
+    void changed();
 };
 
 } // namespace quorbi

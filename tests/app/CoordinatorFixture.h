@@ -16,11 +16,12 @@
 #include "platform/store/ModelContainer.h"
 #include "services/ActivationPolicy.h"
 #include "services/IconCache.h"
-#include "services/IdleUpdateManager.h"
 #include "services/LaunchAtLoginService.h"
+#include "services/UpdateManager.h"
 #include "services/UpdateUserDriverDelegate.h"
 #include "support/FakeKeyGrabber.h"
 #include "support/FakeRawInputSource.h"
+#include "support/FakeWallClock.h"
 #include "support/ManualScheduler.h"
 #include "support/RecordingWindowManager.h"
 #include "support/StoreFile.h"
@@ -200,9 +201,11 @@ protected:
     quorbi::LaunchAtLoginService launchAtLogin{quorbi::desktop::Autostart(
         autostartFolder.filePath(QStringLiteral("autostart/quorbi.desktop")), QStringLiteral("/usr/bin/quorbi"))};
     quorbi::ManualScheduler scheduler;
-    quorbi::IdleUpdateManager updates{scheduler};
-    quorbi::UpdateUserDriverDelegate updateDriver;
     quorbi::ActivationPolicy policy;
+    // No feed and no bus: a manual check only shows that checking is not set up.
+    quorbi::UpdateUserDriverDelegate updateDriver{policy, QDBusConnection(QStringLiteral("no-bus"))};
+    quorbi::FakeWallClock wallClock;
+    quorbi::UpdateManager updates{updateDriver, {}, scheduler, wallClock, {}};
     quorbi::RecordingWindowManager window;
     int terminations = 0;
     std::unique_ptr<quorbi::AppCoordinator> coordinator;

@@ -1,0 +1,82 @@
+#include "platform/pg/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace quorbi::pg {
+
+PgConnection::PgConnection(const Keywords& keywords, log::Logger noticeLogger)
+    : m_notices(std::make_unique<NoticeTarget>(NoticeTarget{std::move(noticeLogger), {}}))
+    , m_owner(std::this_thread::get_id())
+{
+    std::vector<const char*> names;
+    std::vector<const char*> values;
+    for (const auto& [name, value] : keywords) {
+        names.push_back(name.constData());
+        values.push_back(value.constData());
+        if (name == "user" || name == "password")
+            m_notices->secrets << QString::fromUtf8(value);
+    }
+    names.push_back(nullptr);
+    values.push_back(nullptr);
+    // expand_dbname 0: "dbname" is a name, never an address or a keyword list.
+    m_connection = PQconnectdbParams(names.data(), values.data(), 0);
+    if (m_connection) {
+        PQsetNoticeProcessor(
+            m_connection,
+            [](void* target, const char* message) {
+                const auto* notices = static_cast<const NoticeTarget*>(target);
+                notices->logger.info("%s", withoutSecrets(QString::fromUtf8(message).trimmed(), notices->secrets));
+            },
+            m_notices.get());
+    }
+}
+
+PgConnection::~PgConnection()
+{
+    if (!m_connection)
+        return;
+    Q_ASSERT_X(m_owner == std::this_thread::get_id(), "PgConnection", "closed on a thread that did not open it");
+    PQfinish(m_connection);
+}
+
+PgConnection::PgConnection(PgConnection&& other) noexcept
+    : m_connection(std::exchange(other.m_connection, nullptr))
+    , m_notices(std::move(other.m_notices))
+    , m_owner(other.m_owner)
+{
+}
+
+bool PgConnection::isOpen() const
+{
+    return m_connection && PQstatus(m_connection) == CONNECTION_OK;
+}
+
+QString PgConnection::errorMessage() const
+{
+    if (!m_connection)
+        return QStringLiteral("out of memory");
+    return withoutSecrets(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(), m_notices->secrets);
+}
+
+PgResult PgConnection::exec(const QByteArray& query, bool binary) const
+{
+    pg_result* result =
+        PQexecParams(m_connection, query.constData(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
+    return PgResult(result, m_notices->secrets);
+}
+
+QString PgConnection::withoutSecrets(QString text, const QStringList& secrets)
+{
+    QStringList ordered = secrets;
+    ordered.removeAll(QString());
+    std::sort(ordered.begin(), ordered.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& secret : ordered)
+        text.replace(secret, redacted);
+    return text;
+}
+
+} // namespace quorbi::pg

@@ -1,0 +1,94 @@
+#include "platform/update/VerifyingFile.h"
+
+#include <openssl/evp.h>
+
+#include <QFileInfo>
+
+namespace quorbi::update {
+
+VerifyingFile::VerifyingFile(QString path, qint64 expectedLength, QByteArray expectedSha256)
+    : m_path(std::move(path))
+    , m_expectedLength(expectedLength)
+    , m_expectedSha256(std::move(expectedSha256))
+    , m_file(m_path + QStringLiteral(".part"))
+{
+}
+
+VerifyingFile::~VerifyingFile()
+{
+    // Never leave a part behind: an unfinished download is no use to anyone.
+    if (m_file.isOpen())
+        discard();
+    EVP_MD_CTX_free(m_hash);
+}
+
+base::Result<void, QString> VerifyingFile::open()
+{
+    QFile::remove(m_file.fileName());
+    QFile::remove(m_path);
+    m_hash = EVP_MD_CTX_new();
+    if (!m_hash || EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr) != 1)
+        return QStringLiteral("The download cannot be checked (no SHA-256 available)");
+    // Created with these permissions, never readable by others even for a moment.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("The download cannot be saved: %1").arg(m_file.errorString());
+    return {};
+}
+
+bool VerifyingFile::append(QByteArrayView bytes)
+{
+    if (!m_file.isOpen())
+        return false;
+    m_received += bytes.size();
+    if (m_received > m_expectedLength) {
+        m_error = QStringLiteral("The download is larger than the update feed says");
+        discard();
+        return false;
+    }
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        m_error = QStringLiteral("The download cannot be saved: %1").arg(m_file.errorString());
+        discard();
+        return false;
+    }
+    EVP_DigestUpdate(m_hash, bytes.data(), static_cast<size_t>(bytes.size()));
+    return true;
+}
+
+base::Result<void, QString> VerifyingFile::finish()
+{
+    if (!m_file.isOpen())
+        return m_error.isEmpty() ? QStringLiteral("The download was not saved") : m_error;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    EVP_DigestFinal_ex(m_hash, digest, &digestLength);
+    const QByteArray sha256(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(digestLength));
+    if (m_received != m_expectedLength) {
+        discard();
+        return QStringLiteral("The download is %1 bytes long where the update feed says %2")
+            .arg(m_received)
+            .arg(m_expectedLength);
+    }
+    if (sha256 != m_expectedSha256) {
+        discard();
+        return QStringLiteral("The download does not match the checksum in the update feed");
+    }
+    if (!m_file.flush()) {
+        discard();
+        return QStringLiteral("The download cannot be saved: %1").arg(m_file.errorString());
+    }
+    m_file.close();
+    if (!QFile::rename(m_file.fileName(), m_path)) {
+        QFile::remove(m_file.fileName());
+        return QStringLiteral("The download cannot be saved under its name");
+    }
+    return {};
+}
+
+void VerifyingFile::discard()
+{
+    m_file.close();
+    QFile::remove(m_file.fileName());
+}
+
+} // namespace quorbi::update
