@@ -3,6 +3,7 @@
 // opened ring shows its icons on screen with and without a compositor.
 #include "PayloadDragSource.h"
 #include "WindowManagerFixture.h"
+#include "X11TestDesktop.h"
 
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XConnection.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -22,13 +22,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 using namespace quorbi;
@@ -55,9 +52,10 @@ class CanvasX11Test : public ::testing::Test, public WindowManagerFixture {
 protected:
     void SetUp() override
     {
-        display = qgetenv("QUORBI_TEST_DISPLAY");
+        const QByteArray display = qgetenv("QUORBI_TEST_DISPLAY");
         QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
         connection = x11::XConnection::open(display);
+        testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(15000));
         ASSERT_TRUE(connection) << "cannot open " << display.constData();
         rawInput = std::make_unique<x11::RawInput>(connection.get());
         pointer.reset();
@@ -77,38 +75,20 @@ protected:
         icon.save(&png, "PNG");
         target->setIconData(png.data());
         shortcutRepository->save(target);
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
+        testDisplay.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
     }
 
     void TearDown() override
     {
-        if (!display.isEmpty())
-            run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (!testDisplay.display().isEmpty())
+            testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment result = QProcessEnvironment::systemEnvironment();
-        result.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
-        return result;
-    }
-
-    QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString() << " did not finish";
-        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                         << process.readAllStandardError().toStdString();
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-    void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
     // For use inside a drag's own event loop, which must keep running meanwhile.
     void xdotoolLater(const QStringList& arguments)
     {
         auto* process = new QProcess(qApp);
-        process->setProcessEnvironment(environment());
+        process->setProcessEnvironment(testDisplay.environment());
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
         process->start(QStringLiteral("xdotool"), arguments);
     }
@@ -117,47 +97,17 @@ protected:
         return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
     }
 
-    // Events of other clients arrive on their own time; this only guards against waiting forever.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(15000);
-        while (!done() && !deadline.hasExpired()) {
-            QGuiApplication::sync();
-            connection->sync();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return done();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QGuiApplication::sync();
-            connection->sync();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // The X time of a key press made now, as a trigger would hand it on.
-    std::uint32_t pressTime()
-    {
-        std::uint32_t time = 0;
-        auto tap = rawInput->createKeyTap([&](const x11::InputEvent& event) { time = event.time; });
-        xdotool({QStringLiteral("key"), QStringLiteral("F13")});
-        pumpUntil([&] { return time != 0; });
-        return time;
-    }
-
     // Shows the ring and lets its opening run to the end on the fake clock.
     RadialMenuView& openRing()
     {
         makeWindowManager(connection.get(), rawInput.get());
-        windowManager().showMenu(MenuShowSource::standard, pressTime());
-        settle();
+        windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+        testDisplay.settle();
         scheduler.advance(std::chrono::milliseconds(3000));
         RadialMenuView& view = canvas();
         view.animationEngine().tick();
         view.repaint();
-        settle();
+        testDisplay.settle();
         return view;
     }
     RadialMenuView& canvas() { return *qobject_cast<RadialMenuView*>(windowManager().menuWindow()->content()); }
@@ -180,57 +130,25 @@ protected:
         return nullptr;
     }
 
-    // The colour the screen shows at a point, as the server has it.
-    QColor screenPixel(QPoint point)
-    {
-        xcb_connection_t* c = connection->connection();
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection->root(), static_cast<std::int16_t>(point.x()),
-                          static_cast<std::int16_t>(point.y()), 1, 1, ~0u),
-            nullptr);
-        QColor colour;
-        if (reply && xcb_get_image_data_length(reply) >= 4) {
-            const std::uint8_t* data = xcb_get_image_data(reply);
-            colour = QColor(data[2], data[1], data[0]);
-        }
-        std::free(reply);
-        return colour;
-    }
-
-    bool compositorRuns()
-    {
-        xcb_connection_t* c = connection->connection();
-        const char* name = "_NET_WM_CM_S0";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        xcb_get_selection_owner_reply_t* owner =
-            atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
-        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
-        std::free(atom);
-        std::free(owner);
-        return owned;
-    }
-
     void expectIconAtSlotCentre(const char* screenshot)
     {
         RadialMenuView& view = openRing();
         const QPoint centre = slotOnScreen(target->id());
-        const bool shown = pumpUntil([&] {
+        const bool shown = testDisplay.pumpUntil([&] {
             view.animationEngine().tick();
-            const QColor pixel = screenPixel(centre);
+            const QColor pixel = testDisplay.screenPixel(centre);
             return std::abs(pixel.red() - iconColour.red()) <= 6 && std::abs(pixel.green() - iconColour.green()) <= 6
                 && std::abs(pixel.blue() - iconColour.blue()) <= 6;
         });
-        EXPECT_TRUE(shown) << "at the slot centre: " << screenPixel(centre).name().toStdString();
+        EXPECT_TRUE(shown) << "at the slot centre: " << testDisplay.screenPixel(centre).name().toStdString();
         const QString folder = QStringLiteral(QUORBI_TEST_ARTIFACTS_DIR);
         QDir().mkpath(folder);
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(screenshot));
     }
 
-    QByteArray display;
     std::unique_ptr<x11::XConnection> connection;
     std::unique_ptr<x11::RawInput> rawInput;
+    X11TestDesktop testDisplay;
     std::shared_ptr<Shortcut> target;
 };
 
@@ -244,7 +162,7 @@ TEST_F(CanvasX11Test, ADragFromAnotherWindowOfTheProgramFillsTheSlotUnderThePoin
     PayloadDragSource source(app.toJson());
     source.setGeometry(40, 40, 120, 120);
     source.show();
-    ASSERT_TRUE(pumpUntil([&] { return source.windowHandle() && source.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return source.windowHandle() && source.windowHandle()->isExposed(); }));
     std::optional<Qt::DropAction> outcome;
     source.onFinished = [&](Qt::DropAction action) { outcome = action; };
 
@@ -265,11 +183,12 @@ TEST_F(CanvasX11Test, ADragFromAnotherWindowOfTheProgramFillsTheSlotUnderThePoin
         }
     });
     driver.start(50);
-    xdotool(moveTo(QPoint(100, 100)));
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    xdotool(moveTo(QPoint(115, 110)));
+    testDisplay.xdotool(moveTo(QPoint(100, 100)));
+    testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    testDisplay.xdotool(moveTo(QPoint(115, 110)));
 
-    EXPECT_TRUE(pumpUntil([&] { return outcome.has_value(); })) << "the drag did not end; reached step " << step;
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return outcome.has_value(); }))
+        << "the drag did not end; reached step " << step;
     EXPECT_EQ(outcome, Qt::CopyAction);
     const auto filled = storedAt(1, 2);
     ASSERT_NE(filled, nullptr);
@@ -281,17 +200,17 @@ TEST_F(CanvasX11Test, ADragFromAnotherWindowOfTheProgramFillsTheSlotUnderThePoin
 TEST_F(CanvasX11Test, ADragFromAnotherProgramOfferingOurPayloadIsRefused)
 {
     QProcess helper;
-    helper.setProcessEnvironment(environment());
+    helper.setProcessEnvironment(testDisplay.environment());
     helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     helper.start(QStringLiteral(QUORBI_FOREIGN_DRAG_SOURCE), {QStringLiteral("40"), QStringLiteral("40")});
-    ASSERT_TRUE(pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
     ASSERT_EQ(helper.readLine().trimmed(), "ready");
 
     // A press in another program closes an open ring: the drag begins first, then the ring opens.
-    xdotool(moveTo(QPoint(100, 100)));
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    xdotool(moveTo(QPoint(115, 110)));
-    ASSERT_TRUE(pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
+    testDisplay.xdotool(moveTo(QPoint(100, 100)));
+    testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    testDisplay.xdotool(moveTo(QPoint(115, 110)));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
     ASSERT_EQ(helper.readLine().trimmed(), "dragging");
 
     RadialMenuView& view = openRing();
@@ -299,15 +218,16 @@ TEST_F(CanvasX11Test, ADragFromAnotherProgramOfferingOurPayloadIsRefused)
     ASSERT_FALSE(slot.isNull());
     DragEventCounter counter;
     view.installEventFilter(&counter);
-    xdotool(moveTo(slot + QPoint(-30, 0)));
-    xdotool(moveTo(slot + QPoint(-12, 0)));
-    ASSERT_TRUE(pumpUntil([&] { return counter.enters > 0; })) << "the other program's drag never reached the ring";
-    xdotool(moveTo(slot));
-    settle();
+    testDisplay.xdotool(moveTo(slot + QPoint(-30, 0)));
+    testDisplay.xdotool(moveTo(slot + QPoint(-12, 0)));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return counter.enters > 0; }))
+        << "the other program's drag never reached the ring";
+    testDisplay.xdotool(moveTo(slot));
+    testDisplay.settle();
     EXPECT_FALSE(view.slotStates().value(target->id()).isDropTargeted);
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
-    ASSERT_TRUE(pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return helper.canReadLine() || helper.state() == QProcess::NotRunning; }));
     EXPECT_EQ(helper.readLine().trimmed(), "finished 0") << "the drop was not refused";
     EXPECT_TRUE(helper.waitForFinished(10000));
     const auto kept = storedAt(1, 2);
@@ -318,7 +238,7 @@ TEST_F(CanvasX11Test, ADragFromAnotherProgramOfferingOurPayloadIsRefused)
 
 TEST_F(CanvasX11Test, WithoutACompositorTheOpenedRingShowsTheIconAtItsSlotCentre)
 {
-    ASSERT_FALSE(compositorRuns());
+    ASSERT_FALSE(testDisplay.compositorRuns());
     expectIconAtSlotCentre("canvas-without-compositor.png");
     EXPECT_FALSE(windowManager().menuWindow()->hasCompositor());
 }
@@ -326,15 +246,16 @@ TEST_F(CanvasX11Test, WithoutACompositorTheOpenedRingShowsTheIconAtItsSlotCentre
 TEST_F(CanvasX11Test, WithACompositorTheOpenedRingShowsTheIconAtItsSlotCentre)
 {
     QProcess compositor;
-    compositor.setProcessEnvironment(environment());
+    compositor.setProcessEnvironment(testDisplay.environment());
     compositor.start(QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(pumpUntil([&] { return compositorRuns(); })) << "xcompmgr did not take the compositor selection";
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return testDisplay.compositorRuns(); }))
+        << "xcompmgr did not take the compositor selection";
     expectIconAtSlotCentre("canvas-with-compositor.png");
     EXPECT_TRUE(windowManager().menuWindow()->hasCompositor());
     windowManager().hideMenu();
     compositor.terminate();
     compositor.waitForFinished(5000);
-    pumpUntil([&] { return !compositorRuns(); });
+    testDisplay.pumpUntil([&] { return !testDisplay.compositorRuns(); });
 }
 
 } // namespace

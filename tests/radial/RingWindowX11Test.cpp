@@ -1,8 +1,8 @@
 #include "WindowManagerFixture.h"
+#include "X11TestDesktop.h"
 
 #include "QtPrinters.h"
 
-#include "platform/x11/InputEvent.h"
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XConnection.h"
 #include "radial/RadialMenuViewModel.h"
@@ -11,7 +11,6 @@
 #include "support/TestServices.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,10 +34,8 @@ namespace {
 // A program the test starts on the test display and stops again, by its own process.
 class Child {
 public:
-    Child(const QByteArray& display, const QString& program, const QStringList& arguments)
+    Child(const QProcessEnvironment& environment, const QString& program, const QStringList& arguments)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
         m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
@@ -65,9 +62,10 @@ class RingWindowX11Test : public ::testing::Test, public WindowManagerFixture {
 protected:
     void SetUp() override
     {
-        display = qgetenv("QUORBI_TEST_DISPLAY");
+        const QByteArray display = qgetenv("QUORBI_TEST_DISPLAY");
         QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
         connection = x11::XConnection::open(display);
+        testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(10000));
         ASSERT_TRUE(connection) << "cannot open " << display.constData();
         rawInput = std::make_unique<x11::RawInput>(connection.get());
         pointer.reset();
@@ -83,9 +81,9 @@ protected:
 
     void TearDown() override
     {
-        if (display.isEmpty())
+        if (testDisplay.display().isEmpty())
             return;
-        run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+        testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         if (openbox) {
             openbox.reset();
             forgetWindowManager();
@@ -95,44 +93,6 @@ protected:
     WindowManager& makeManager() { return makeWindowManager(connection.get(), rawInput.get()); }
     RingPanel& panel() { return *windowManager().menuWindow(); }
     xcb_window_t panelId() { return static_cast<xcb_window_t>(panel().winId()); }
-
-    // Runs an X client to its end and gives its output.
-    QString run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(20000)) << program.toStdString() << " did not finish";
-        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                         << process.readAllStandardError().toStdString();
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-
-    void xdotool(const QStringList& arguments) { run(QStringLiteral("xdotool"), arguments); }
-
-    // Events of other clients arrive on their own time; this only guards against waiting forever.
-    bool pumpUntil(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired()) {
-            QGuiApplication::sync();
-            connection->sync();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return done();
-    }
-
-    // Every event the drivers made has been handled.
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QGuiApplication::sync();
-            connection->sync();
-            QCoreApplication::processEvents();
-        }
-    }
 
     std::optional<std::uint32_t> rootWindowProperty(const char* name)
     {
@@ -161,24 +121,6 @@ protected:
         return focus;
     }
 
-    // The colour the screen shows at a point, as the server has it.
-    QColor screenPixel(QPoint point)
-    {
-        xcb_connection_t* c = connection->connection();
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            c,
-            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, connection->root(), static_cast<std::int16_t>(point.x()),
-                          static_cast<std::int16_t>(point.y()), 1, 1, ~0u),
-            nullptr);
-        QColor colour;
-        if (reply && xcb_get_image_data_length(reply) >= 4) {
-            const std::uint8_t* data = xcb_get_image_data(reply);
-            colour = QColor(data[2], data[1], data[0]);
-        }
-        std::free(reply);
-        return colour;
-    }
-
     // openbox with a configuration of our own: no key or mouse bindings (its stock one takes
     // Alt+Space), and margins, so the available area differs from the screen.
     void startOpenbox()
@@ -200,34 +142,26 @@ protected:
         // are waited for, and they are gone again once it stops.
         forgetWindowManager();
         openbox = std::make_unique<Child>(
-            display, QStringLiteral("openbox"),
+            testDisplay.environment(), QStringLiteral("openbox"),
             QStringList{QStringLiteral("--config-file"), config, QStringLiteral("--sm-disable")});
-        EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_SUPPORTING_WM_CHECK").has_value(); }))
+        EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_SUPPORTING_WM_CHECK").has_value(); }))
             << "openbox did not start";
-        EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_WORKAREA").has_value(); }));
+        EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_WORKAREA").has_value(); }));
     }
 
     void forgetWindowManager()
     {
         for (const char* property : {"_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA", "_NET_ACTIVE_WINDOW"})
-            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
-        settle();
-    }
-
-    // The X time of a key press made now, as a trigger would hand it on.
-    std::uint32_t pressTime()
-    {
-        std::uint32_t time = 0;
-        auto tap = rawInput->createKeyTap([&](const x11::InputEvent& event) { time = event.time; });
-        xdotool({QStringLiteral("key"), QStringLiteral("F13")});
-        pumpUntil([&] { return time != 0; });
-        return time;
+            testDisplay.run(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("-remove"), QLatin1String(property)});
+        testDisplay.settle();
     }
 
     // The geometry xwininfo reports for the panel: absolute x, y, width and height.
     QRect xwininfoGeometry()
     {
-        const QString out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(panelId())});
+        const QString out =
+            testDisplay.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(panelId())});
         auto field = [&](const char* label) {
             const QRegularExpression pattern(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(label)));
             return pattern.match(out).captured(1).toInt();
@@ -237,7 +171,8 @@ protected:
 
     QString xprop(const QString& property)
     {
-        return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panelId()), property}).trimmed();
+        return testDisplay.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panelId()), property})
+            .trimmed();
     }
 
     void saveScreenshot(const QString& name)
@@ -248,9 +183,9 @@ protected:
         EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name));
     }
 
-    QByteArray display;
     std::unique_ptr<x11::XConnection> connection;
     std::unique_ptr<x11::RawInput> rawInput;
+    X11TestDesktop testDisplay;
     QTemporaryDir configDir;
     std::unique_ptr<Child> openbox;
 };
@@ -259,9 +194,9 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAnAboveUtilityOnEveryDesk
 {
     startOpenbox();
     makeManager();
-    settle();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
 
     EXPECT_TRUE(xprop(QStringLiteral("_NET_WM_WINDOW_TYPE"))
                     .startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY")));
@@ -272,34 +207,34 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAnAboveUtilityOnEveryDesk
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
-    EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }))
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }))
         << "the panel is not the active window";
 
     // Shown again after hiding, it is active again.
     windowManager().hideMenu();
-    settle();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    EXPECT_TRUE(pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }));
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }));
 }
 
 TEST_F(RingWindowX11Test, WithoutAWindowManagerThePanelTakesTheFocusItself)
 {
     makeManager();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
-    EXPECT_TRUE(pumpUntil([&] { return inputFocus() == panelId(); }));
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); }));
     // A showing from the tray carries the server's current time.
     windowManager().hideMenu();
-    settle();
+    testDisplay.settle();
     windowManager().showMenu(MenuShowSource::menuBar);
-    EXPECT_TRUE(pumpUntil([&] { return inputFocus() == panelId(); }));
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); }));
 }
 
 TEST_F(RingWindowX11Test, ThePanelGoesWhereTheLaunchPositionSaysWithinTheAvailableArea)
 {
     startOpenbox();
     makeManager();
-    settle();
+    testDisplay.settle();
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(available.top(), 30) << "the window manager's margins make the available area";
     ASSERT_EQ(available.bottom() + 1, QGuiApplication::primaryScreen()->geometry().height() - 40);
@@ -311,7 +246,7 @@ TEST_F(RingWindowX11Test, ThePanelGoesWhereTheLaunchPositionSaysWithinTheAvailab
         MenuShowSource source;
         QPoint topLeft;
     };
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("380")});
+    testDisplay.xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("380")});
     const std::vector<Case> cases = {
         {"middle", MenuShowSource::standard, {midX, midY}},
         {"top", MenuShowSource::standard, {midX, available.y() + 20}},
@@ -326,22 +261,22 @@ TEST_F(RingWindowX11Test, ThePanelGoesWhereTheLaunchPositionSaysWithinTheAvailab
         changeSettings(
             [&](AppSettings& settings) { settings.setLaunchPosition(QString::fromLatin1(c.launchPosition)); });
         windowManager().invalidateCaches();
-        windowManager().showMenu(c.source, pressTime());
-        settle();
+        windowManager().showMenu(c.source, testDisplay.pressTime(*rawInput));
+        testDisplay.settle();
         // The window manager places the mapped window on its own time.
         const QRect expected(c.topLeft, QSize(side, side));
-        pumpUntil([&] { return xwininfoGeometry() == expected; });
+        testDisplay.pumpUntil([&] { return xwininfoGeometry() == expected; });
         EXPECT_EQ(xwininfoGeometry(), expected);
         windowManager().hideMenu();
-        settle();
+        testDisplay.settle();
     }
 }
 
 TEST_F(RingWindowX11Test, APressDragMovesThePanelFromTheThresholdOn)
 {
     makeManager();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
     const QRect start = xwininfoGeometry();
     const QPoint centre = start.center();
     struct Case {
@@ -352,15 +287,16 @@ TEST_F(RingWindowX11Test, APressDragMovesThePanelFromTheThresholdOn)
     for (const Case& c : {Case{"29 pixels", 29, false}, Case{"30 pixels", 30, true}}) {
         SCOPED_TRACE(c.name);
         const QRect before = xwininfoGeometry();
-        xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
-        settle();
-        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        settle();
-        xdotool({QStringLiteral("mousemove"), QString::number(centre.x() + c.travel), QString::number(centre.y())});
-        settle();
+        testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+        testDisplay.settle();
+        testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        testDisplay.settle();
+        testDisplay.xdotool(
+            {QStringLiteral("mousemove"), QString::number(centre.x() + c.travel), QString::number(centre.y())});
+        testDisplay.settle();
         EXPECT_EQ(windowManager().isDraggingWindow(), c.moves);
-        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        settle();
+        testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        testDisplay.settle();
         EXPECT_FALSE(windowManager().isDraggingWindow());
         EXPECT_EQ(xwininfoGeometry().topLeft(), before.topLeft() + QPoint(c.moves ? c.travel : 0, 0));
         EXPECT_TRUE(windowManager().isMenuVisible());
@@ -369,38 +305,40 @@ TEST_F(RingWindowX11Test, APressDragMovesThePanelFromTheThresholdOn)
 
 TEST_F(RingWindowX11Test, AClickInAnotherProgramClosesTheRingOneInOurWindowsOrTheCooldownDoesNot)
 {
-    Child xterm(display, QStringLiteral("xterm"), {QStringLiteral("-geometry"), QStringLiteral("40x10+1000+20")});
+    Child xterm(testDisplay.environment(), QStringLiteral("xterm"),
+                {QStringLiteral("-geometry"), QStringLiteral("40x10+1000+20")});
     makeManager();
     QWidget settings;
     settings.setObjectName(QStringLiteral("settings"));
     settings.setGeometry(20, 600, 300, 150);
     settings.show();
-    ASSERT_TRUE(pumpUntil([&] {
-        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    ASSERT_TRUE(testDisplay.pumpUntil([&] {
+        const QString tree =
+            testDisplay.run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
         return tree.contains(QStringLiteral("\"xterm\""));
     })) << "xterm did not map";
-    settle();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
 
     auto clickAt = [&](int x, int y) {
-        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                 QStringLiteral("1")});
-        settle();
+        testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                             QStringLiteral("click"), QStringLiteral("1")});
+        testDisplay.settle();
     };
     clickAt(100, 650);
     EXPECT_TRUE(windowManager().isMenuVisible()) << "a click in our settings window";
 
     // A window drag starts the cooldown: a click outside right after it is ignored.
     const QPoint centre = panel().geometry().center();
-    xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
-    settle();
-    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    settle();
-    xdotool({QStringLiteral("mousemove"), QString::number(centre.x() + 40), QString::number(centre.y())});
-    settle();
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    settle();
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(centre.x() + 40), QString::number(centre.y())});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    testDisplay.settle();
     clickAt(1100, 60);
     EXPECT_TRUE(windowManager().isMenuVisible()) << "within the cooldown";
 
@@ -411,37 +349,28 @@ TEST_F(RingWindowX11Test, AClickInAnotherProgramClosesTheRingOneInOurWindowsOrTh
 
 TEST_F(RingWindowX11Test, WithACompositorThePanelIsTranslucent)
 {
-    Child compositor(display, QStringLiteral("xcompmgr"), {});
-    ASSERT_TRUE(pumpUntil([&] {
-        xcb_connection_t* c = connection->connection();
-        const char* name = "_NET_WM_CM_S0";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-        xcb_get_selection_owner_reply_t* owner =
-            atom ? xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr) : nullptr;
-        const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
-        std::free(atom);
-        std::free(owner);
-        return owned;
-    })) << "xcompmgr did not take the compositor selection";
+    Child compositor(testDisplay.environment(), QStringLiteral("xcompmgr"), {});
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return testDisplay.compositorRuns(); }))
+        << "xcompmgr did not take the compositor selection";
     makeManager();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
     EXPECT_TRUE(panel().hasCompositor());
     EXPECT_TRUE(panel().testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(panel().mask().isEmpty());
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(panelId())});
+    const QString info =
+        testDisplay.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(panelId())});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Depth:\\s+32")))) << info.toStdString();
 }
 
 TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShowTheDesktop)
 {
-    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3366cc")});
-    settle();
+    testDisplay.run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3366cc")});
+    testDisplay.settle();
     const QColor desktop(0x33, 0x66, 0xcc);
     makeManager();
-    windowManager().showMenu(MenuShowSource::standard, pressTime());
-    settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
     ASSERT_FALSE(panel().hasCompositor());
     // Painting reaches the server on the event loop's own time.
     const QRect frame = xwininfoGeometry();
@@ -449,16 +378,16 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     const QPoint inDisc = frame.center() + QPoint(0, frame.height() / 2 - 30);
     // Between the background circle and the slots the canvas paints nothing: the grab shows.
     const QColor expected = desktop;
-    const bool painted = pumpUntil([&] {
-        const QColor pixel = screenPixel(inDisc);
+    const bool painted = testDisplay.pumpUntil([&] {
+        const QColor pixel = testDisplay.screenPixel(inDisc);
         return std::abs(pixel.red() - expected.red()) <= 3 && std::abs(pixel.green() - expected.green()) <= 3
             && std::abs(pixel.blue() - expected.blue()) <= 3;
     });
-    const QColor seen = screenPixel(inDisc);
+    const QColor seen = testDisplay.screenPixel(inDisc);
     EXPECT_TRUE(painted) << "inside the disc: " << seen.name().toStdString() << ", expected about "
                          << expected.name().toStdString();
     EXPECT_NE(seen, QColor(Qt::black));
-    EXPECT_EQ(screenPixel(corner), desktop) << "outside the disc the desktop shows";
+    EXPECT_EQ(testDisplay.screenPixel(corner), desktop) << "outside the disc the desktop shows";
     EXPECT_FALSE(panel().backdrop()->image().isNull());
     // The blurred copy is made after the map, on a later turn.
     EXPECT_TRUE(panel().backdrop()->blurred().isNull());
@@ -468,7 +397,7 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
 
     // Hidden, the ring keeps no picture of the screen: the next showing grabs a fresh one.
     windowManager().hideMenu();
-    settle();
+    testDisplay.settle();
     EXPECT_TRUE(panel().backdrop()->image().isNull());
     EXPECT_TRUE(panel().backdrop()->blurred().isNull());
 }
@@ -485,12 +414,12 @@ TEST_F(RingWindowX11Test, ThePanelIsSizedForEveryRing)
     for (int position = 0; position < 12; position += 3)
         addShortcut(QStringLiteral("second%1").arg(position), 2, position);
     addShortcut(QStringLiteral("third"), 3, 5);
-    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#557755")});
+    testDisplay.run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#557755")});
     makeManager();
-    windowManager().showMenu(MenuShowSource::menuBar, pressTime());
+    windowManager().showMenu(MenuShowSource::menuBar, testDisplay.pressTime(*rawInput));
     windowManager().radialMenuViewModel()->navigateWithArrowKey(ArrowKeyDirection::clockwise);
     scheduler.runAll();
-    settle();
+    testDisplay.settle();
     EXPECT_EQ(xwininfoGeometry().size(), QSize(916, 916));
     saveScreenshot(QStringLiteral("three-rings.png"));
 }
