@@ -356,43 +356,32 @@ void ConfigViewModel::updateRingCapacity(const std::shared_ptr<Ring>& ring, std:
     announceRingChange();
 }
 
-void ConfigViewModel::updateRingStartAngle(const std::shared_ptr<Ring>& ring, double startAngle)
+void ConfigViewModel::storeRingChange(const std::shared_ptr<Ring>& ring, const std::function<void(Ring&)>& change)
 {
     assertMainThread();
     if (!ring)
         return;
-    ring->setStartAngle(startAngle);
+    change(*ring);
     ring->setUpdatedAt(store::StoreDate::now());
     m_ringRepository->save(ring);
     syncRing1Settings(*ring);
     loadData();
     announceRingChange();
+}
+
+void ConfigViewModel::updateRingStartAngle(const std::shared_ptr<Ring>& ring, double startAngle)
+{
+    storeRingChange(ring, [startAngle](Ring& changed) { changed.setStartAngle(startAngle); });
 }
 
 void ConfigViewModel::updateRingSpacing(const std::shared_ptr<Ring>& ring, double spacing)
 {
-    assertMainThread();
-    if (!ring)
-        return;
-    ring->setSpacing(spacing);
-    ring->setUpdatedAt(store::StoreDate::now());
-    m_ringRepository->save(ring);
-    syncRing1Settings(*ring);
-    loadData();
-    announceRingChange();
+    storeRingChange(ring, [spacing](Ring& changed) { changed.setSpacing(spacing); });
 }
 
 void ConfigViewModel::updateRingScale(const std::shared_ptr<Ring>& ring, double scale)
 {
-    assertMainThread();
-    if (!ring)
-        return;
-    ring->setScale(scale);
-    ring->setUpdatedAt(store::StoreDate::now());
-    m_ringRepository->save(ring);
-    syncRing1Settings(*ring);
-    loadData();
-    announceRingChange();
+    storeRingChange(ring, [scale](Ring& changed) { changed.setScale(scale); });
 }
 
 void ConfigViewModel::syncRing1Settings(const Ring& ring)

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -206,6 +207,9 @@ private:
                                               const std::optional<QUuid>& menuId) const;
     // Reload, then announce the ring change to the program.
     void announceRingChange();
+    // Applies `change` to a stored ring, saves it, mirrors ring 1 into the settings, reloads and
+    // announces; nothing for a null ring.
+    void storeRingChange(const std::shared_ptr<Ring>& ring, const std::function<void(Ring&)>& change);
     void fetchSavedTerminalCommands();
 
     SettingsNavigationContext& m_navigationContext;
