@@ -51,26 +51,34 @@ StandardUserDriver::~StandardUserDriver()
         delete window;
 }
 
-void StandardUserDriver::showCheckingForUpdates(std::function<void()> onCancel)
+QProgressBar* StandardUserDriver::showProgressWindow(const char* name, const QString& text, QPointer<QWidget>& slot,
+                                                     std::function<void()> onCancel)
 {
-    closeWindow(m_checking);
-    QWidget* window = makeWindow("checkingWindow");
+    QWidget* window = makeWindow(name);
     auto* layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(QStringLiteral("Checking for updates…")));
+    layout->addWidget(new QLabel(text));
     auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
     layout->addWidget(bar);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     QPushButton* cancel = addButton(buttons, QStringLiteral("Cancel"), "cancelButton");
     layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this, onCancel = std::move(onCancel)] {
-        closeWindow(m_checking);
+    connect(cancel, &QPushButton::clicked, this, [this, &slot, onCancel = std::move(onCancel)] {
+        closeWindow(slot);
         if (onCancel)
             onCancel();
     });
-    m_checking = window;
+    slot = window;
     present(window, true);
+    return bar;
+}
+
+void StandardUserDriver::showCheckingForUpdates(std::function<void()> onCancel)
+{
+    closeWindow(m_checking);
+    QProgressBar* bar =
+        showProgressWindow("checkingWindow", QStringLiteral("Checking for updates…"), m_checking, std::move(onCancel));
+    bar->setRange(0, 0);
 }
 
 void StandardUserDriver::showUpToDate(const QString& currentVersion)
@@ -171,23 +179,8 @@ bool StandardUserDriver::bringUpdateToFront()
 void StandardUserDriver::showDownloadProgress(qint64 received, qint64 total, std::function<void()> onCancel)
 {
     if (!m_download) {
-        QWidget* window = makeWindow("downloadWindow");
-        auto* layout = new QVBoxLayout(window);
-        layout->addWidget(new QLabel(QStringLiteral("Downloading update…")));
-        auto* bar = new QProgressBar;
-        layout->addWidget(bar);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch();
-        QPushButton* cancel = addButton(buttons, QStringLiteral("Cancel"), "cancelButton");
-        layout->addLayout(buttons);
-        connect(cancel, &QPushButton::clicked, this, [this, onCancel = std::move(onCancel)] {
-            closeWindow(m_download);
-            if (onCancel)
-                onCancel();
-        });
-        m_download = window;
-        m_downloadBar = bar;
-        present(window, true);
+        m_downloadBar = showProgressWindow("downloadWindow", QStringLiteral("Downloading update…"), m_download,
+                                           std::move(onCancel));
     }
     // The bar counts in KiB so that any length fits its int range.
     const auto kib = [](qint64 bytes) { return static_cast<int>(std::clamp<qint64>(bytes / 1024, 0, INT_MAX)); };

@@ -65,6 +65,10 @@ private:
     void present(QWidget* window, bool activate);
     void attend();
     void closeWindow(QPointer<QWidget>& window);
+    // A window with a line of text, a progress bar and Cancel, kept in `slot` (a member) and shown;
+    // Cancel closes it and then calls `onCancel`.
+    QProgressBar* showProgressWindow(const char* name, const QString& text, QPointer<QWidget>& slot,
+                                     std::function<void()> onCancel);
 
     UserDriverDelegate* m_delegate;
     QPointer<QWidget> m_checking;
