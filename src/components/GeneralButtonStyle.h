@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace quorbi {
+
+// The settings window's plain action button: an optional leading symbol and a text (12 pt,
+// medium), padded 10 pt at the sides and 5 pt above and below, on a rounded rectangle (radius 6)
+// tinted with its `tint` (the accent unless set, at 15 %, outlined at 40 %; disabled: the
+// secondary colour at 8 % and 20 %). A `destructive` button takes red as its tint. Keyboard
+// focus shows as a stronger outline; Space and Return press it. The accessible name is the text,
+// or the tooltip for a symbol-only button.
+class GeneralButtonStyle : public QPushButton {
+    Q_OBJECT
+public:
+    explicit GeneralButtonStyle(const QString& text, const QString& symbolName = {}, QWidget* parent = nullptr);
+
+    void setSymbolName(const QString& symbolName);
+    void setTint(const QColor& tint);
+    void setDestructive(bool destructive);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_symbolName;
+    QColor m_tint;
+    bool m_destructive = false;
+    bool m_hovered = false;
+};
+
+} // namespace quorbi
