@@ -116,7 +116,8 @@ QString DiagnosticsLogService::makeDiagnosticsReport(const std::vector<Diagnosti
                                                      const std::optional<QString>& shortVersion,
                                                      const std::optional<QString>& buildNumber)
 {
-    const QLocale locale;
+    // Fixed digits and pattern whatever the user's locale, like the Logs page's copy line.
+    const QLocale locale = QLocale::c();
     const auto format = [&locale](const QDateTime& date) {
         return locale.toString(date.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     };
