@@ -149,7 +149,9 @@ ReleaseNoteCard::ReleaseNoteCard(ReleaseNote note, bool showTimeline, QWidget* p
 
     auto* cardRow = new QHBoxLayout;
     cardRow->setContentsMargins(0, 0, 0, 0);
-    cardRow->addWidget(m_card, 1);
+    // As wide as its widest row needs, up to the width offered.
+    cardRow->addWidget(m_card);
+    cardRow->addStretch(1);
     column->addLayout(cardRow);
     row->addLayout(column, 1);
 }

@@ -208,7 +208,6 @@ void ReleaseNotesTabView::rebuild()
     } else {
         layout->setContentsMargins(0, 60, 0, 0);
         layout->setSpacing(16);
-        layout->setAlignment(Qt::AlignHCenter);
         if (current == State::loading) {
             layout->addWidget(new LoadingIndicator(QString(), content), 0, Qt::AlignHCenter);
             layout->addWidget(
@@ -236,6 +235,8 @@ void ReleaseNotesTabView::rebuild()
         }
     }
     m_column->insertWidget(0, content);
+    // A layout shows a new child of a visible widget only on a later turn; show it now.
+    content->show();
     m_content = content;
 }
 

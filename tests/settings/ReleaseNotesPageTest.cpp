@@ -69,6 +69,9 @@ protected:
     static void save(QWidget& widget, const QString& name)
     {
         QDir().mkpath(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS));
+        // Let the posted layout requests run, as they would before the window paints.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         widget.grab().save(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS "/") + name + QStringLiteral(".png"));
     }
     static bool waitUntilNotLoading(const ReleaseNotesTabView& page)
