@@ -46,12 +46,13 @@ void HoverPicker::leaveEvent(QEvent* event)
 
 void HoverPicker::paintEvent(QPaintEvent* event)
 {
+    QComboBox::paintEvent(event);
     if (m_hovered) {
+        // Over the style's own drawing, so the highlight shows whatever the style fills.
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(continuousRoundedRect(QRectF(rect()), 6), QColor(255, 255, 255, 20));
     }
-    QComboBox::paintEvent(event);
 }
 
 } // namespace quorbi

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -22,10 +23,18 @@ namespace {
 
 constexpr auto kFeedback = std::chrono::milliseconds(1500);
 
+// Every row draws the same few glyphs: render each once.
 QPixmap symbolPixmap(const QString& name, qreal size, const QColor& color, qreal ratio)
 {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(size).arg(color.name(QColor::HexArgb)).arg(ratio);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) {
+        return *found;
+    }
     const QImage image = Symbols::tinted(name, size, color, ratio);
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    const QPixmap pixmap = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    cache.insert(key, pixmap);
+    return pixmap;
 }
 
 void setTextColor(QWidget* widget, const QColor& color)
@@ -65,15 +74,7 @@ LogEntryRow::LogEntryRow(DiagnosticEntry entry, base::Scheduler& scheduler, QWid
     m_badge->setTextFormat(Qt::PlainText);
     m_badge->setFont(Theme::font(this, 10, QFont::DemiBold));
     m_badge->setContentsMargins(6, 2, 6, 2);
-    m_badge->setObjectName(QStringLiteral("logCategoryBadge"));
-    const QColor badgeFill = Theme::withOpacity(secondary, 0.15);
-    m_badge->setStyleSheet(QStringLiteral("QLabel#logCategoryBadge { background: rgba(%1, %2, %3, %4); color: %5; "
-                                          "border-radius: 4px; }")
-                               .arg(badgeFill.red())
-                               .arg(badgeFill.green())
-                               .arg(badgeFill.blue())
-                               .arg(badgeFill.alpha())
-                               .arg(secondary.name(QColor::HexArgb)));
+    setTextColor(m_badge, secondary); // its rounded fill is painted by the row
     m_time = new QLabel(LocaleDateText::abbreviatedDateTime(m_entry.timestamp()), this);
     m_time->setTextFormat(Qt::PlainText);
     m_time->setFont(Theme::font(this, 10));
@@ -99,10 +100,6 @@ LogEntryRow::LogEntryRow(DiagnosticEntry entry, base::Scheduler& scheduler, QWid
     m_copyButton->setToolTip(QStringLiteral("Copy entry"));
     m_copyButton->setAccessibleName(QStringLiteral("Copy entry"));
     m_copyButton->setCursor(Qt::PointingHandCursor);
-    m_copyButton->setObjectName(QStringLiteral("logCopyButton"));
-    m_copyButton->setStyleSheet(QStringLiteral("QToolButton#logCopyButton { border: none; border-radius: 4px; "
-                                               "padding: 4px; } QToolButton#logCopyButton:hover { background: "
-                                               "rgba(255, 255, 255, 20); }"));
     connect(m_copyButton, &QToolButton::clicked, this, &LogEntryRow::copyToClipboard);
     row->addWidget(m_copyButton, 0, Qt::AlignTop);
     updateCopyButton();
@@ -173,6 +170,8 @@ void LogEntryRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(continuousRoundedRect(QRectF(rect()), 8), Theme::cardFill(palette()));
+    painter.fillPath(continuousRoundedRect(QRectF(m_badge->geometry()), 4),
+                     Theme::withOpacity(Theme::secondary(palette()), 0.15));
 }
 
 } // namespace quorbi

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -122,6 +123,9 @@ LogsTabView::LogsTabView(const SettingsPageContext& context, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // Scrolling near the end, or a list shorter than the view, brings the next rows.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LogsTabView::appendRowsIfNearEnd);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LogsTabView::appendRowsIfNearEnd);
 
     m_stack->addWidget(m_loadingPanel);
     m_stack->addWidget(m_scroll);
@@ -188,16 +192,33 @@ void LogsTabView::rebuildList()
     // Rows are made anew for each result and placed by position, newest first; entries of the
     // same second, category and message are separate rows.
     auto* holder = new QWidget;
-    auto* list = new QVBoxLayout(holder);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(8);
-    std::size_t shown = 0;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend() && shown < kMaxRows; ++it, ++shown) {
-        list->addWidget(new LogEntryRow(*it, *m_context.scheduler, holder));
-    }
-    list->addStretch(1);
+    m_list = new QVBoxLayout(holder);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(8);
+    m_list->addStretch(1);
     m_scroll->setWidget(holder); // deletes the previous list
     m_listHolder = holder;
+    m_builtRows = 0;
+    appendRows(kRowBatch);
+}
+
+void LogsTabView::appendRows(std::size_t count)
+{
+    const std::size_t total = std::min(m_entries.size(), kMaxRows);
+    const std::size_t end = std::min(total, m_builtRows + count);
+    for (; m_builtRows < end; ++m_builtRows) {
+        const DiagnosticEntry& entry = m_entries[m_entries.size() - 1 - m_builtRows];
+        // Before the trailing stretch.
+        m_list->insertWidget(m_list->count() - 1, new LogEntryRow(entry, *m_context.scheduler, m_listHolder));
+    }
+}
+
+void LogsTabView::appendRowsIfNearEnd()
+{
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (m_builtRows < std::min(m_entries.size(), kMaxRows) && bar->value() >= bar->maximum() - m_scroll->height()) {
+        appendRows(kRowBatch);
+    }
 }
 
 void LogsTabView::updateState()

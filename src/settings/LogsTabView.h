@@ -28,6 +28,9 @@ class LogsTabView : public QWidget {
 public:
     // At most this many rows are shown (the log keeps no more).
     static constexpr std::size_t kMaxRows = 500;
+    // Rows are made in batches of this many, the next batch when the list is scrolled near its
+    // end, so a long log costs only the rows near the visible area.
+    static constexpr std::size_t kRowBatch = 40;
 
     explicit LogsTabView(const SettingsPageContext& context, QWidget* parent = nullptr);
 
@@ -35,6 +38,7 @@ public:
     State state() const;
     bool isLoading() const { return m_pendingRefreshes > 0; }
     const std::vector<DiagnosticEntry>& entries() const { return m_entries; }
+    // The rows made so far, top to bottom.
     std::vector<LogEntryRow*> rows() const;
     bool showsCopiedFeedback() const { return m_copied; }
 
@@ -54,6 +58,8 @@ protected:
 private:
     void applyEntries(std::vector<DiagnosticEntry> entries);
     void rebuildList();
+    void appendRows(std::size_t count);
+    void appendRowsIfNearEnd();
     void updateState();
     void writeReport(QString path, const QByteArray& bytes);
 
@@ -74,6 +80,8 @@ private:
     QWidget* m_emptyPanel = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_listHolder = nullptr;
+    QVBoxLayout* m_list = nullptr;
+    std::size_t m_builtRows = 0;
 };
 
 } // namespace quorbi

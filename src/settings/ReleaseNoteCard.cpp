@@ -9,7 +9,6 @@
 #include "settings/SpacedTextLabel.h"
 #include "shared/symbols/Symbols.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,15 +22,6 @@ constexpr int kDotSize = 40;
 constexpr int kDotTop = 8;
 constexpr qreal kRadius = 12;
 const QColor kShadow(0, 0, 0, 8); // black at 3 %
-
-QString rgba(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
 
 QLabel* plainLabel(const QString& text, qreal points, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
@@ -89,19 +79,9 @@ ReleaseNoteCard::ReleaseNoteCard(ReleaseNote note, bool showTimeline, QWidget* p
         m_versionBadge = plainLabel(*m_note.version, 11, QFont::DemiBold, label, m_card);
         m_versionBadge->setObjectName(QStringLiteral("releaseVersionBadge"));
         m_versionBadge->setContentsMargins(10, 4, 10, 4);
-        m_versionBadge->setStyleSheet(
-            QStringLiteral("QLabel#releaseVersionBadge { border-radius: 10px; "
-                           "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(255, 0, 128, 38), "
-                           "stop:1 rgba(255, 107, 54, 38)); "
-                           "border: 1px solid qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgba(255, 0, 128, 77), "
-                           "stop:1 rgba(255, 107, 54, 77)); }"));
         header->addWidget(m_versionBadge);
     }
-    auto* kind = new QFrame(m_card);
-    kind->setObjectName(QStringLiteral("releaseKindBadge"));
-    kind->setStyleSheet(QStringLiteral("QFrame#releaseKindBadge { border-radius: 10px; background: %1; "
-                                       "border: 1px solid %2; }")
-                            .arg(rgba(m_config.backgroundColor), rgba(Theme::withOpacity(m_config.textColor, 0.3))));
+    auto* kind = new QWidget(m_card);
     auto* kindRow = new QHBoxLayout(kind);
     kindRow->setContentsMargins(8, 4, 8, 4);
     kindRow->setSpacing(4);
@@ -110,9 +90,7 @@ ReleaseNoteCard::ReleaseNoteCard(ReleaseNote note, bool showTimeline, QWidget* p
     if (!glyph.isNull()) {
         kindIcon->setPixmap(QPixmap::fromImage(glyph));
     }
-    kindIcon->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     auto* kindText = plainLabel(m_config.label, 11, QFont::Medium, label, kind);
-    kindText->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     kindRow->addWidget(kindIcon);
     kindRow->addWidget(kindText);
     kind->setAccessibleName(m_config.label);
@@ -205,6 +183,29 @@ void ReleaseNoteCard::paintEvent(QPaintEvent*)
     painter.fillPath(shape, pal.color(QPalette::Base));
     painter.setPen(QPen(separatorColor(pal), 1));
     painter.drawPath(shape);
+
+    // The badges' fills and outlines, under their texts.
+    const auto badgeShape = [this](const QWidget* badge) {
+        const QRectF area(QPointF(badge->mapTo(this, QPoint(0, 0))), QSizeF(badge->size()));
+        return continuousRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), kRadius);
+    };
+    if (m_versionBadge != nullptr) {
+        const QPainterPath badge = badgeShape(m_versionBadge);
+        const QRectF bounds = badge.boundingRect();
+        const auto gradient = [&bounds](qreal opacity) {
+            QLinearGradient made(bounds.topLeft(), bounds.topRight());
+            made.setColorAt(0, Theme::withOpacity(QColor::fromRgbF(1, 0, 0.5f), opacity));
+            made.setColorAt(1, Theme::withOpacity(QColor::fromRgbF(1, 0.42f, 0.21f), opacity));
+            return made;
+        };
+        painter.fillPath(badge, gradient(0.15));
+        painter.setPen(QPen(QBrush(gradient(0.3)), 1));
+        painter.drawPath(badge);
+    }
+    const QPainterPath kind = badgeShape(m_kindBadge);
+    painter.fillPath(kind, m_config.backgroundColor);
+    painter.setPen(QPen(Theme::withOpacity(m_config.textColor, 0.3), 1));
+    painter.drawPath(kind);
 }
 
 } // namespace quorbi

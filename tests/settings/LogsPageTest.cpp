@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +136,33 @@ TEST_F(LogsPageTest, EqualEntriesAreSeparateRows)
     writeLogFile(line + "\n" + line + "\n" + line);
     auto page = showPage();
     EXPECT_EQ(shownMessages(*page), (QStringList{"same", "same", "same"}));
+}
+
+TEST_F(LogsPageTest, RowsAreMadeAsTheListIsScrolledUpToTheNewestFiveHundred)
+{
+    QByteArray lines;
+    for (int i = 0; i < 520; ++i) {
+        lines +=
+            QStringLiteral(R"({"timestamp":"2025-03-04T05:06:07Z","level":"error","category":"app","message":"m%1"})"
+                           "\n")
+                .arg(i)
+                .toUtf8();
+    }
+    writeLogFile(lines);
+    auto page = showPage();
+    ASSERT_EQ(page->entries().size(), 520u);
+    EXPECT_EQ(page->rows().size(), LogsTabView::kRowBatch);
+    EXPECT_EQ(page->rows().front()->entry().message(), QStringLiteral("m519"));
+
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (int turn = 0; turn < 100 && page->rows().size() < LogsTabView::kMaxRows; ++turn) {
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    ASSERT_EQ(page->rows().size(), LogsTabView::kMaxRows);
+    // The oldest twenty are beyond what the list shows.
+    EXPECT_EQ(page->rows().back()->entry().message(), QStringLiteral("m20"));
 }
 
 TEST_F(LogsPageTest, LoadingThenEmptyWithOnlyRefreshEnabled)
