@@ -15,10 +15,12 @@ RevealTransition::RevealTransition(AnimationEngine& engine, std::vector<QWidget*
     : QObject(parent)
     , m_engine(engine)
     , m_progress(std::make_unique<AnimatedValue>(engine, 1.0))
-    , m_rows(std::move(rows))
-    , m_heights(m_rows.size(), 0)
 {
-    m_rows.erase(std::remove(m_rows.begin(), m_rows.end(), nullptr), m_rows.end());
+    for (QWidget* row : rows) {
+        if (row != nullptr) {
+            m_rows.emplace_back(row);
+        }
+    }
     m_heights.resize(m_rows.size());
     connect(&m_engine, &AnimationEngine::frame, this, [this] {
         if (!m_started) {
@@ -41,7 +43,7 @@ bool RevealTransition::isRunning() const
 bool RevealTransition::rowsOnScreen() const
 {
     for (QWidget* row : m_rows) {
-        if (row->window()->isVisible()) {
+        if (row != nullptr && row->window()->isVisible()) {
             return true;
         }
     }
@@ -54,7 +56,9 @@ void RevealTransition::setShown(bool shown)
         // Already there or on the way; a first call still settles the rows' visibility.
         if (!isRunning()) {
             for (QWidget* row : m_rows) {
-                row->setVisible(shown);
+                if (row != nullptr) {
+                    row->setVisible(shown);
+                }
             }
         }
         return;
@@ -72,6 +76,9 @@ void RevealTransition::setShown(bool shown)
         m_started = true;
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             QWidget* row = m_rows[i];
+            if (row == nullptr) {
+                continue;
+            }
             // A row on screen leaves from the height it has; one coming in grows to its natural one.
             const int natural = std::max(row->sizeHint().height(), row->minimumSizeHint().height());
             m_heights[i] = row->isVisible() ? std::max(row->height(), natural) : natural;
@@ -97,6 +104,9 @@ void RevealTransition::applyProgress()
     const double progress = std::clamp(m_progress->value(), 0.0, 1.0);
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         QWidget* row = m_rows[i];
+        if (row == nullptr) {
+            continue;
+        }
         // Heights are small; the product stays well inside int.
         row->setMaximumHeight(static_cast<int>(std::lround(progress * m_heights[i])));
         if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect())) {
@@ -109,6 +119,9 @@ void RevealTransition::finish()
 {
     m_started = false;
     for (QWidget* row : m_rows) {
+        if (row == nullptr) {
+            continue;
+        }
         row->setMaximumHeight(QWIDGETSIZE_MAX);
         if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(row->graphicsEffect())) {
             effect->setOpacity(1.0);

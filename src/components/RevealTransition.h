@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
-
-class QWidget;
 
 namespace quorbi {
 
@@ -36,7 +36,7 @@ private:
 
     AnimationEngine& m_engine;
     std::unique_ptr<AnimatedValue> m_progress;
-    std::vector<QWidget*> m_rows;
+    std::vector<QPointer<QWidget>> m_rows; // a row deleted on its own is skipped
     std::vector<int> m_heights;
     bool m_shown = true;
     bool m_started = false;

@@ -326,6 +326,22 @@ TEST_F(RevealTransitionTest, EnteringAndTurningAroundMidway)
     EXPECT_EQ(rows[0]->maximumHeight(), QWIDGETSIZE_MAX);
 }
 
+TEST_F(RevealTransitionTest, ARowDeletedMidwayIsSkipped)
+{
+    RevealTransition reveal(engine, rows);
+    reveal.setShown(true);
+    window.show();
+    reveal.setShown(false);
+    advance(0.1);
+    delete rows[1];
+    advance(0.2);
+    EXPECT_FALSE(reveal.isRunning());
+    EXPECT_FALSE(rows[0]->isVisible());
+    reveal.setShown(true);
+    advance(0.3);
+    EXPECT_TRUE(rows[0]->isVisible());
+}
+
 TEST(GeneralButtonStyleTest, NamedByTextOrTooltipAndPressedBySpace)
 {
     GeneralButtonStyle text(QStringLiteral("Save to backup"), QStringLiteral("square.and.arrow.up"));
