@@ -147,7 +147,6 @@ QWidget* SettingsView::buildDetail()
     m_title = new QLabel(detail);
     m_title->setObjectName(QStringLiteral("settingsTitle"));
     m_title->setFont(Theme::font(detail, 20, QFont::DemiBold));
-    m_title->setAccessibleName(QStringLiteral("Title"));
     header->addWidget(m_title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     auto* save =
