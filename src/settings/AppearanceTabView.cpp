@@ -105,8 +105,8 @@ void AppearanceTabView::buildRadialMenuSection()
     m_animation->addItem(QStringLiteral("Pop In"), rawValue(AnimationType::popIn));
     m_animation->addItem(QStringLiteral("Instant"), rawValue(AnimationType::instant));
     card->addRow(new LabelledRow(QStringLiteral("Animation"), m_animation));
-    connect(m_animation, &HoverPicker::currentDataChanged, this, [this](const QVariant& data) {
-        if (const auto type = fromRawValue<AnimationType>(data.toString()))
+    connect(m_animation, &HoverPicker::currentDataChanged, this, [this](const QVariant& choice) {
+        if (const auto type = fromRawValue<AnimationType>(choice.toString()))
             m_settings.setAnimationType(*type);
     });
     card->addDivider();
@@ -264,8 +264,8 @@ void AppearanceTabView::buildFocusSection()
     m_focusStyle->addItem(QStringLiteral("None"), rawValue(FocusStyle::none));
     card->addRow(new LabelledRow(QStringLiteral("Focus Style"), m_focusStyle,
                                  QStringLiteral("Choose how the focused icon responds when selected"), labelWidth));
-    connect(m_focusStyle, &HoverPicker::currentDataChanged, this, [this](const QVariant& data) {
-        if (const auto style = fromRawValue<FocusStyle>(data.toString()))
+    connect(m_focusStyle, &HoverPicker::currentDataChanged, this, [this](const QVariant& choice) {
+        if (const auto style = fromRawValue<FocusStyle>(choice.toString()))
             m_settings.setFocusStyle(*style);
     });
 }

@@ -126,8 +126,8 @@ void GeneralTabView::buildMenuSection()
         m_launchPosition->addItem(QString::fromLatin1(title), rawValue(position));
     card->addRow(new LabelledRow(QStringLiteral("Launch Position"), m_launchPosition,
                                  QStringLiteral("Choose where the radial menu appears when launched"), labelWidth));
-    connect(m_launchPosition, &HoverPicker::currentDataChanged, this, [this](const QVariant& data) {
-        if (const auto position = fromRawValue<LaunchPosition>(data.toString()))
+    connect(m_launchPosition, &HoverPicker::currentDataChanged, this, [this](const QVariant& choice) {
+        if (const auto position = fromRawValue<LaunchPosition>(choice.toString()))
             m_settings.setLaunchPosition(*position);
     });
     card->addDivider();

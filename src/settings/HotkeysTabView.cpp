@@ -318,8 +318,8 @@ void HotkeysTabView::buildBadgePanel()
         m_position->addItem(QString::fromLatin1(title), rawValue(position));
     m_positionRow = badgeRow(QStringLiteral("Position"), m_position, this, true);
     layout->addWidget(m_positionRow);
-    connect(m_position, &HoverPicker::currentDataChanged, this, [this](const QVariant& data) {
-        if (const auto position = fromRawValue<LaunchKeyBadgePosition>(data.toString()))
+    connect(m_position, &HoverPicker::currentDataChanged, this, [this](const QVariant& choice) {
+        if (const auto position = fromRawValue<LaunchKeyBadgePosition>(choice.toString()))
             m_settings.setLaunchKeyBadgePosition(*position);
     });
 
@@ -345,8 +345,10 @@ void HotkeysTabView::buildKeyboard()
     auto* keyboard = new QWidget;
     keyboard->setObjectName(QStringLiteral("keyboard"));
     auto* layout = new QVBoxLayout(keyboard);
+    // The side insets give way first: each row is centred between stretches, so the widest row
+    // still fits the narrowest pane.
     const int inset = Theme::px(20);
-    layout->setContentsMargins(inset, inset, inset, inset);
+    layout->setContentsMargins(0, inset, 0, inset);
     layout->setSpacing(Theme::px(8));
     for (const QStringList& keys : keyboardRows()) {
         auto* row = new QHBoxLayout;
