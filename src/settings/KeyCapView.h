@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QMimeData>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-
-class QMimeData;
 
 namespace quorbi {
 
