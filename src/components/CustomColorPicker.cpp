@@ -105,7 +105,6 @@ void CustomColorPicker::showPopover()
     });
     m_popover->placeBelow(this);
     m_popover->show();
-    m_popover->raise();
     m_popover->activateWindow();
     // Keyboard users start on the first entry and Tab through the rest.
     QWidget* first = m_popover->focusWidget() != nullptr ? m_popover->focusWidget() : m_popover->nextInFocusChain();

@@ -72,7 +72,9 @@ void RevealTransition::setShown(bool shown)
         m_started = true;
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             QWidget* row = m_rows[i];
-            m_heights[i] = std::max(row->sizeHint().height(), row->minimumSizeHint().height());
+            // A row on screen leaves from the height it has; one coming in grows to its natural one.
+            const int natural = std::max(row->sizeHint().height(), row->minimumSizeHint().height());
+            m_heights[i] = row->isVisible() ? std::max(row->height(), natural) : natural;
             if (shown) {
                 row->setMaximumHeight(0);
                 row->show();
