@@ -38,6 +38,7 @@ KeyChordRecorderField::KeyChordRecorderField(TextBinding binding, base::Schedule
     row->addWidget(m_label);
     m_clearButton = new RecorderClearButton(QStringLiteral("Clear hotkey"), this);
     row->addWidget(m_clearButton);
+    row->addStretch(1);
 
     m_messageLabel = new QLabel(this);
     m_messageLabel->setFont(Theme::font(this, captionPoints));

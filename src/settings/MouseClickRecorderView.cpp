@@ -26,6 +26,7 @@ MouseClickRecorderView::MouseClickRecorderView(TextBinding binding, x11::RawInpu
     row->addWidget(m_label);
     m_clearButton = new RecorderClearButton(QStringLiteral("Clear mouse shortcut"), this);
     row->addWidget(m_clearButton);
+    row->addStretch(1);
 
     setFocusProxy(m_label);
     connect(m_label, &QAbstractButton::clicked, this, &MouseClickRecorderView::startRecording);

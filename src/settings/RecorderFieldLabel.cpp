@@ -37,7 +37,7 @@ RecorderFieldLabel::RecorderFieldLabel(QWidget* parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(Theme::px(Theme::labelPoints));
     setFont(mono);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void RecorderFieldLabel::setRecording(bool recording)

@@ -12,6 +12,7 @@
 #include "viewmodels/MenusViewModel.h"
 #include "viewmodels/SettingsViewModel.h"
 
+#include <QLabel>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -27,8 +28,26 @@ HoverPicker* makePicker(const QList<ShortcutsTabView::PickerEntry>& entries, QWi
     auto* picker = new HoverPicker(parent);
     for (const auto& entry : entries)
         picker->addItem(entry.label, entry.value);
-    picker->setFixedWidth(Theme::px(pickerWidth));
     return picker;
+}
+
+// The two pickers share one width: 160 pt, or more where a font needs it for the longest entry.
+void setPickerWidths(std::initializer_list<HoverPicker*> pickers)
+{
+    int width = Theme::px(pickerWidth);
+    for (HoverPicker* picker : pickers)
+        width = std::max(width, picker->sizeHint().width());
+    for (HoverPicker* picker : pickers)
+        picker->setFixedWidth(width);
+}
+
+// A recorder's label sits in a frame 120 pt wide; a font that needs more for the label widens it
+// rather than cutting the label short.
+LabelledRow* recorderRow(const QString& label, QWidget* recorder, const QString& help)
+{
+    auto* row = new LabelledRow(label, recorder, help);
+    row->label()->setMinimumWidth(Theme::px(recorderLabelWidth));
+    return row;
 }
 
 } // namespace
@@ -89,9 +108,8 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
                                scheduler);
     connect(m_keyboard, &HotkeyRecorderView::hotkeyChanged, settings, &SettingsViewModel::setGlobalHotkey);
     connectRecording(m_keyboard);
-    launch->addRow(new LabelledRow(QStringLiteral("Keyboard"), m_keyboard,
-                                   QStringLiteral("Click the field and press your desired key combination"),
-                                   recorderLabelWidth));
+    launch->addRow(recorderRow(QStringLiteral("Keyboard"), m_keyboard,
+                               QStringLiteral("Click the field and press your desired key combination")));
     launch->addDivider();
 
     m_mouse = new MouseClickRecorderView(
@@ -101,10 +119,9 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
     connect(m_mouse, &MouseClickRecorderView::mouseShortcutChanged, settings,
             &SettingsViewModel::setGlobalMouseShortcut);
     connectRecording(m_mouse);
-    launch->addRow(new LabelledRow(
+    launch->addRow(recorderRow(
         QStringLiteral("Mouse Clicks"), m_mouse,
-        QStringLiteral("Click the field and perform a mouse click pattern (e.g., hold right + click left)"),
-        recorderLabelWidth));
+        QStringLiteral("Click the field and perform a mouse click pattern (e.g., hold right + click left)")));
     launch->addDivider();
 
     m_doubleTap = makePicker(doubleTapEntries(), this);
@@ -119,6 +136,8 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
             [settings](const QVariant& value) { settings->setTrackpadGestureTrigger(value.toString()); });
     launch->addRow(new LabelledRow(QStringLiteral("Trackpad Gesture"), m_trackpad,
                                    QStringLiteral("Tap the trackpad with three fingers to open the menu")));
+
+    setPickerWidths({m_doubleTap, m_trackpad});
 
     SettingsCard* inMenu = page->addSection(QStringLiteral("In Menu"))->card();
 
@@ -136,9 +155,9 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
         menus->updateMenuCycleHotkey();
     });
     connectRecording(m_cycle);
-    inMenu->addRow(new LabelledRow(
-        QStringLiteral("Cycle Menus"), m_cycle,
-        QStringLiteral("Press to cycle through menus when the menu is open (allows bare keys)"), recorderLabelWidth));
+    inMenu->addRow(
+        recorderRow(QStringLiteral("Cycle Menus"), m_cycle,
+                    QStringLiteral("Press to cycle through menus when the menu is open (allows bare keys)")));
     inMenu->addDivider();
 
     m_filter = new FilterHotkeyRecorderView(
@@ -149,9 +168,8 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
             &SettingsViewModel::setRunningAppsFilterHotkey);
     connectRecording(m_filter);
     inMenu->addRow(
-        new LabelledRow(QStringLiteral("Running Apps Filter"), m_filter,
-                        QStringLiteral("Press to toggle running apps filter when the menu is open (allows bare keys)"),
-                        recorderLabelWidth));
+        recorderRow(QStringLiteral("Running Apps Filter"), m_filter,
+                    QStringLiteral("Press to toggle running apps filter when the menu is open (allows bare keys)")));
 
     // The fields show the models' values as they change.
     connect(settings, &SettingsViewModel::globalHotkeyChanged, this, &ShortcutsTabView::showSettings);
