@@ -87,16 +87,17 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
     auto* page = new SettingsPage(this);
     layout->addWidget(page);
 
-    // Recording callbacks go to every recorder unchanged.
+    // Recording callbacks go to every recorder unchanged. The connections hold their own copies:
+    // a recorder destroyed with the page while it records still reports the end.
     const auto connectRecording = [this](auto* recorder) {
         using Recorder = std::remove_pointer_t<decltype(recorder)>;
-        connect(recorder, &Recorder::recordingStarted, this, [this] {
-            if (m_context.onHotkeyRecordingStarted)
-                m_context.onHotkeyRecordingStarted();
+        connect(recorder, &Recorder::recordingStarted, this, [started = m_context.onHotkeyRecordingStarted] {
+            if (started)
+                started();
         });
-        connect(recorder, &Recorder::recordingEnded, this, [this] {
-            if (m_context.onHotkeyRecordingEnded)
-                m_context.onHotkeyRecordingEnded();
+        connect(recorder, &Recorder::recordingEnded, this, [ended = m_context.onHotkeyRecordingEnded] {
+            if (ended)
+                ended();
         });
     };
 

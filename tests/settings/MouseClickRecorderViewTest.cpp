@@ -72,12 +72,13 @@ protected:
 
     FakeRawInputSource input;
     ManualScheduler scheduler;
-    QWidget window;
-    MouseClickRecorderView* field = nullptr;
-    QLineEdit* other = nullptr;
+    // Before the window: a field that is still recording reports its end when it goes.
     QString stored;
     QStringList writes;
     QStringList reports;
+    QWidget window;
+    MouseClickRecorderView* field = nullptr;
+    QLineEdit* other = nullptr;
 };
 
 TEST_F(MouseRecorderField, ShowsNotSetTheChordsLabelOrTheUnparsedText)

@@ -72,11 +72,12 @@ protected:
     void commit() { scheduler.advance(triggers::KeyboardRecordingHelper::commitDelay); }
 
     ManualScheduler scheduler;
-    QWidget window;
-    QLineEdit* other = nullptr;
+    // Before the window: a field that is still recording reports its end when it goes.
     QString stored = QStringLiteral("⌥Space");
     QStringList writes;
     QStringList reports;
+    QWidget window;
+    QLineEdit* other = nullptr;
 };
 
 struct DifferenceCase {

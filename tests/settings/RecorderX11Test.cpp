@@ -103,7 +103,6 @@ protected:
     X11TestDesktop desktop;
     std::unique_ptr<x11::RawInput> rawInput;
     ManualScheduler scheduler;
-    std::unique_ptr<QWidget> window;
     KeyChordRecorderField* hotkeyField = nullptr;
     KeyChordRecorderField* filterField = nullptr;
     MouseClickRecorderView* mouseField = nullptr;
@@ -112,6 +111,8 @@ protected:
     QString mouseText;
     int started = 0;
     int ended = 0;
+    // Last: a field still recording reports its end when the window goes.
+    std::unique_ptr<QWidget> window;
 };
 
 struct TypedCase {

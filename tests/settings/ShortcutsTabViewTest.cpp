@@ -271,6 +271,18 @@ TEST_F(ShortcutsPage, RecordingCallbacksReachEveryRecorder)
     EXPECT_EQ(events.count(QStringLiteral("recordingEnded")), 4);
 }
 
+TEST_F(ShortcutsPage, APageDestroyedWhileRecordingEndsTheRecording)
+{
+    ShortcutsTabView& shown = show();
+    QTest::mouseClick(shown.filterRecorder()->label(), Qt::LeftButton);
+    QTest::mouseClick(shown.mouseRecorder()->fieldLabel(), Qt::LeftButton);
+    ASSERT_EQ(events.count(QStringLiteral("recordingStarted")), 2);
+    page.reset();
+    // The filter field's recording was cancelled by the focus moving to the mouse field only
+    // after its first 0.1 s, so both were still recording.
+    EXPECT_EQ(events.count(QStringLiteral("recordingEnded")), 2);
+}
+
 TEST_F(ShortcutsPage, WithoutCallbacksRecordingWorksTheSame)
 {
     SettingsPageContext context = pageContext();
