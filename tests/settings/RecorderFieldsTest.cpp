@@ -27,6 +27,20 @@ namespace {
 
 enum class Kind { hotkey, filter };
 
+// Counts the key presses that reach the object it watches.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
 class RecorderFields : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,11 +76,10 @@ protected:
 
     void click(KeyChordRecorderField* field) { QTest::mouseClick(field->label(), Qt::LeftButton); }
     // A key press at the focus widget, then the recording's processing turn.
-    void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : &window, static_cast<Qt::Key>(key), modifiers);
-        Q_UNUSED(text);
         QCoreApplication::processEvents();
     }
     void commit() { scheduler.advance(triggers::KeyboardRecordingHelper::commitDelay); }
@@ -169,7 +182,11 @@ TEST_F(RecorderFields, EscapeRestoresTheTextAndNeverReachesTheWindow)
     field->refresh();
     click(field);
     stored = QStringLiteral("changed meanwhile");
+    KeyCounter keys;
+    window.installEventFilter(&keys);
+    field->label()->installEventFilter(&keys);
     type(Qt::Key_Escape, Qt::MetaModifier);
+    EXPECT_EQ(keys.presses, 0);
     EXPECT_FALSE(field->isRecording());
     EXPECT_EQ(stored, QStringLiteral("Z"));
     EXPECT_EQ(reports, (QStringList{"started", "ended"}));

@@ -278,8 +278,8 @@ TEST_F(ShortcutsPage, APageDestroyedWhileRecordingEndsTheRecording)
     QTest::mouseClick(shown.mouseRecorder()->fieldLabel(), Qt::LeftButton);
     ASSERT_EQ(events.count(QStringLiteral("recordingStarted")), 2);
     page.reset();
-    // The filter field's recording was cancelled by the focus moving to the mouse field only
-    // after its first 0.1 s, so both were still recording.
+    // The focus moved from the filter field to the mouse field within the filter field's first
+    // 0.1 s, so both were still recording.
     EXPECT_EQ(events.count(QStringLiteral("recordingEnded")), 2);
 }
 
