@@ -62,10 +62,6 @@ KeyChordRecorderField::~KeyChordRecorderField()
 {
     if (m_recordingHelper)
         m_recordingHelper->stopRecording();
-    // A field that goes away while it records (its page replaced, the window closed) still ends
-    // the recording, or the triggers stopped for it would stay off.
-    if (m_recording)
-        emit recordingEnded();
 }
 
 QString KeyChordRecorderField::labelText() const

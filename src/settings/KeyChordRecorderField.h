@@ -25,7 +25,8 @@ class RecorderFieldLabel;
 // restore the text. A chord the field rejects shows the field's message for 2.0 s (its timer is
 // never cancelled) and cancels. The trash button, present only while idle with a text, clears
 // it. Results reach the host through the binding and the three signals. The two kinds of field
-// differ only in what `Behaviour` and `conflicts` say. GUI thread.
+// differ only in what `Behaviour` and `conflicts` say. A host that removes a field while it
+// records calls `cancelRecording` first, so the recording still ends. GUI thread.
 class KeyChordRecorderField : public QWidget {
     Q_OBJECT
 public:

@@ -42,9 +42,6 @@ MouseClickRecorderView::~MouseClickRecorderView()
 {
     if (m_recordingManager)
         m_recordingManager->stopRecording();
-    // Gone while recording: the recording still ends for whoever stopped the triggers.
-    if (m_recording)
-        emit recordingEnded();
 }
 
 QString MouseClickRecorderView::label(MouseClickPattern pattern)

@@ -26,7 +26,8 @@ class RecorderFieldLabel;
 // ("RightHold+Left") once confirmed; Escape, and focus moving to another widget after the first
 // 0.1 s, cancel and restore the text. Shows "Perform clicks..." or the chord's label while
 // recording, "Not set", the chord's label or the unparsed text otherwise. The trash button
-// ("Clear mouse shortcut"), present only while idle with a text, clears it. GUI thread.
+// ("Clear mouse shortcut"), present only while idle with a text, clears it. A host that removes
+// the field while it records calls `cancelRecording` first. GUI thread.
 class MouseClickRecorderView : public QWidget {
     Q_OBJECT
 public:

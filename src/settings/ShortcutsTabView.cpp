@@ -87,8 +87,7 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
     auto* page = new SettingsPage(this);
     layout->addWidget(page);
 
-    // Recording callbacks go to every recorder unchanged. The connections hold their own copies:
-    // a recorder destroyed with the page while it records still reports the end.
+    // Recording callbacks go to every recorder unchanged.
     const auto connectRecording = [this](auto* recorder) {
         using Recorder = std::remove_pointer_t<decltype(recorder)>;
         connect(recorder, &Recorder::recordingStarted, this, [started = m_context.onHotkeyRecordingStarted] {
@@ -183,7 +182,19 @@ ShortcutsTabView::ShortcutsTabView(const SettingsPageContext& context, QWidget* 
     showSettings();
 }
 
-ShortcutsTabView::~ShortcutsTabView() = default;
+ShortcutsTabView::~ShortcutsTabView()
+{
+    // A page replaced or closed while a field records still ends the recording, or the triggers
+    // stopped for it would stay off.
+    for (KeyChordRecorderField* field :
+         {static_cast<KeyChordRecorderField*>(m_keyboard), static_cast<KeyChordRecorderField*>(m_cycle),
+          static_cast<KeyChordRecorderField*>(m_filter)}) {
+        if (field->isRecording())
+            field->cancelRecording();
+    }
+    if (m_mouse->isRecording())
+        m_mouse->cancelRecording();
+}
 
 void ShortcutsTabView::showEvent(QShowEvent* event)
 {
