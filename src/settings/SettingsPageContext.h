@@ -10,6 +10,9 @@ namespace quorbi::base {
 class MonotonicClock;
 class Scheduler;
 } // namespace quorbi::base
+namespace quorbi::x11 {
+class RawInputSource;
+}
 
 namespace quorbi {
 
@@ -45,6 +48,8 @@ struct SettingsPageContext {
     UpdateManaging* updateManager = nullptr;
     FaviconServiceProtocol* faviconService = nullptr;
     IconCache* iconCache = nullptr;
+    // Global mouse buttons for the mouse-chord recorder; null without global input.
+    x11::RawInputSource* rawInput = nullptr;
 
     AlertPresenting* alerts = nullptr; // always set
     FileDialogs* fileDialogs = nullptr; // always set

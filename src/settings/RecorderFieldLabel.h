@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorbi {
+
+// The clickable face of a recorder field: its text in the monospaced body font on a rounded
+// rectangle (radius 6), at least 120 pt wide, padded 12 by 6 pt. Blue text, tint and outline
+// while recording; otherwise a faint fill that deepens under the pointer, a grey outline, and an
+// accent focus ring while it has keyboard focus. It takes focus by Tab and by click. A click, or
+// Space or Return while it is focused and not recording, asks for a recording.
+class RecorderFieldLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecorderFieldLabel(QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    bool isRecording() const { return m_recording; }
+    void setRecording(bool recording);
+    bool isHovered() const { return m_hovered; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void activated();
+    // Keyboard focus left the field for another widget of the window (not because the window
+    // itself was deactivated or a pop-up opened).
+    void focusLost();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QString m_text;
+    bool m_recording = false;
+    bool m_hovered = false;
+};
+
+} // namespace quorbi
