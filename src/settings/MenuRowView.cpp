@@ -36,12 +36,13 @@ constexpr int deleteAnswer = 1;
 } // namespace
 
 MenuRowView::MenuRowView(State state, Callbacks callbacks, AlertPresenting& alerts, AnimationEngine& animations,
-                         QWidget* parent)
+                         base::Scheduler& scheduler, QWidget* parent)
     : QWidget(parent)
     , m_state(std::move(state))
     , m_callbacks(std::move(callbacks))
     , m_alerts(alerts)
     , m_animations(animations)
+    , m_scheduler(scheduler)
 {
     setObjectName(QStringLiteral("menuRow"));
     setFocusPolicy(Qt::StrongFocus);
@@ -147,7 +148,9 @@ void MenuRowView::buildEditor()
     caption->setPalette(captionPalette);
     line->addWidget(caption, 0, Qt::AlignVCenter);
     line->addStretch(1);
-    m_recorder = new HotkeyRecorderView(panel);
+    // The field reads the record and ignores what it writes back: it changes only when the
+    // stored key does.
+    m_recorder = new HotkeyRecorderView(TextBinding{[this] { return currentHotkey(); }, {}}, m_scheduler, panel);
     m_recorder->setAccessibleName(QStringLiteral("Direct Launch Hotkey"));
     line->addWidget(m_recorder, 0, Qt::AlignVCenter);
 
@@ -156,15 +159,18 @@ void MenuRowView::buildEditor()
     panelRow->addWidget(panel);
     column->addLayout(panelRow);
 
-    // The field reads the record and ignores what it writes back: it changes only when the
-    // stored key does.
-    m_recorder->onHotkeyChanged = [this](const QString& text) {
-        refreshRecorder();
+    connect(m_recorder, &KeyChordRecorderField::hotkeyChanged, this, [this](const QString& text) {
         if (m_callbacks.onHotkeyChanged)
             m_callbacks.onHotkeyChanged(text);
-    };
-    m_recorder->onRecordingStarted = m_callbacks.onHotkeyRecordingStarted;
-    m_recorder->onRecordingEnded = m_callbacks.onHotkeyRecordingEnded;
+    });
+    connect(m_recorder, &KeyChordRecorderField::recordingStarted, this, [this] {
+        if (m_callbacks.onHotkeyRecordingStarted)
+            m_callbacks.onHotkeyRecordingStarted();
+    });
+    connect(m_recorder, &KeyChordRecorderField::recordingEnded, this, [this] {
+        if (m_callbacks.onHotkeyRecordingEnded)
+            m_callbacks.onHotkeyRecordingEnded();
+    });
 
     m_editorTransition = new RevealTransition(m_animations, {m_editor}, this);
     m_editorTransition->setShown(false);
@@ -264,8 +270,8 @@ void MenuRowView::refreshKeyCaps()
 
 void MenuRowView::refreshRecorder()
 {
-    m_recorder->setHotkeyString(currentHotkey());
     m_recorder->setExistingHotkeys(existingHotkeys());
+    m_recorder->refresh();
 }
 
 bool MenuRowView::focusInside() const

@@ -14,6 +14,10 @@
 class QHBoxLayout;
 class QLabel;
 
+namespace quorbi::base {
+class Scheduler;
+}
+
 namespace quorbi {
 
 class AlertPresenting;
@@ -51,9 +55,9 @@ public:
         std::function<void()> onHotkeyRecordingEnded;
     };
 
-    // `alerts` and `animations` must outlive the row.
+    // `alerts`, `animations` and `scheduler` (the recorder's timers) must outlive the row.
     MenuRowView(State state, Callbacks callbacks, AlertPresenting& alerts, AnimationEngine& animations,
-                QWidget* parent = nullptr);
+                base::Scheduler& scheduler, QWidget* parent = nullptr);
     ~MenuRowView() override;
 
     // The record and the page's values as they are now; the row's own state is kept.
@@ -115,6 +119,7 @@ private:
     Callbacks m_callbacks;
     AlertPresenting& m_alerts;
     AnimationEngine& m_animations;
+    base::Scheduler& m_scheduler;
 
     bool m_showRenameDialog = false;
     QString m_editedName;

@@ -102,20 +102,30 @@ void MenusTabView::buildManagement()
 void MenusTabView::buildCycleKey()
 {
     SettingsSection* section = addSection(QStringLiteral("Menu Cycle Hotkey"));
-    m_cycleRecorder = new FilterHotkeyRecorderView;
+    // Bound to the model's cycle key; the handler then stores what the field wrote.
+    m_cycleRecorder = new FilterHotkeyRecorderView(
+        TextBinding{[this] { return m_menus.menuCycleHotkey(); },
+                    [this](const QString& key) { m_menus.setMenuCycleHotkey(key); }},
+        *m_context.scheduler);
     auto* row = new LabelledRow(QStringLiteral("Cycle Hotkey"), m_cycleRecorder,
                                 QStringLiteral("Press to cycle through menus when menu is open (allows bare keys)"),
                                 cycleLabelWidth);
     section->card()->addRow(row);
-    m_cycleRecorder->onHotkeyChanged = [this](const QString& key) { handleCycleKey(key); };
-    m_cycleRecorder->onRecordingStarted = m_context.onHotkeyRecordingStarted;
-    m_cycleRecorder->onRecordingEnded = m_context.onHotkeyRecordingEnded;
+    connect(m_cycleRecorder, &KeyChordRecorderField::hotkeyChanged, this, &MenusTabView::handleCycleKey);
+    connect(m_cycleRecorder, &KeyChordRecorderField::recordingStarted, this, [this] {
+        if (m_context.onHotkeyRecordingStarted)
+            m_context.onHotkeyRecordingStarted();
+    });
+    connect(m_cycleRecorder, &KeyChordRecorderField::recordingEnded, this, [this] {
+        if (m_context.onHotkeyRecordingEnded)
+            m_context.onHotkeyRecordingEnded();
+    });
 }
 
 void MenusTabView::refreshCycleRecorder()
 {
-    m_cycleRecorder->setHotkeyString(m_menus.menuCycleHotkey());
     m_cycleRecorder->setMainHotkey(m_settings.globalHotkey());
+    m_cycleRecorder->refresh();
 }
 
 void MenusTabView::showEvent(QShowEvent* event)
@@ -164,7 +174,7 @@ MenuRowView* MenusTabView::makeRow(const std::shared_ptr<Menu>& menu)
     };
     callbacks.onHotkeyRecordingStarted = m_context.onHotkeyRecordingStarted;
     callbacks.onHotkeyRecordingEnded = m_context.onHotkeyRecordingEnded;
-    return new MenuRowView({}, std::move(callbacks), *m_context.alerts, *m_context.animations);
+    return new MenuRowView({}, std::move(callbacks), *m_context.alerts, *m_context.animations, *m_context.scheduler);
 }
 
 void MenusTabView::reloadRows()

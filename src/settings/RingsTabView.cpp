@@ -5,10 +5,11 @@
 #include "components/SettingsSection.h"
 #include "components/SliderRow.h"
 #include "components/Theme.h"
-#include "radial/RingPreviewView.h"
 #include "settings/FilledPanel.h"
 #include "settings/MenuRowColors.h"
+#include "settings/RingEditorPanel.h"
 #include "shared/symbols/Symbols.h"
+#include "viewmodels/ConfigViewModel.h"
 #include "viewmodels/SettingsViewModel.h"
 
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ void RingsTabView::buildBanner()
     addWidget(m_banner);
 }
 
-QString RingsTabView::editorIdentity(const RingList& rings, bool updateTrigger)
+QString RingsTabView::editorIdentity(const std::vector<std::shared_ptr<Ring>>& rings, bool updateTrigger)
 {
     QList<QUuid> ids;
     ids.reserve(static_cast<qsizetype>(rings.size()));
@@ -121,39 +122,39 @@ void RingsTabView::refreshBanner()
     m_banner->setVisible(shown);
 }
 
-RingPreviewView* RingsTabView::makeEditor()
+RingEditorPanel* RingsTabView::makeEditor()
 {
-    RingPreviewView::Inputs inputs{m_catalogue.rings(), m_catalogue.shortcuts(), m_catalogue.selectedRingIndex(),
-                                   m_settings.ringSpacing()};
     // Each edit goes to the catalogue model as it comes, unchanged: the model refuses what it
     // must (a sixth ring, ring 1) and the reload brings the stored state back here.
-    RingPreviewView::Callbacks callbacks;
-    callbacks.onAddRing = [this] { m_catalogue.addRing(); };
-    callbacks.onDeleteRing = [this](const std::shared_ptr<Ring>& ring) { m_catalogue.deleteRing(ring); };
-    callbacks.onCapacityChange = [this](const std::shared_ptr<Ring>& ring, std::int64_t capacity) {
+    RingEditorPanel::Edits edits;
+    edits.onAddRing = [this] { m_catalogue.addRing(); };
+    edits.onDeleteRing = [this](const std::shared_ptr<Ring>& ring) { m_catalogue.deleteRing(ring); };
+    edits.onCapacityChange = [this](const std::shared_ptr<Ring>& ring, std::int64_t capacity) {
         m_catalogue.updateRingCapacity(ring, capacity);
     };
-    callbacks.onAngleChange = [this](const std::shared_ptr<Ring>& ring, double angle) {
+    edits.onAngleChange = [this](const std::shared_ptr<Ring>& ring, double angle) {
         m_catalogue.updateRingStartAngle(ring, angle);
     };
-    callbacks.onSpacingChange = [this](const std::shared_ptr<Ring>& ring, double spacing) {
+    edits.onSpacingChange = [this](const std::shared_ptr<Ring>& ring, double spacing) {
         m_catalogue.updateRingSpacing(ring, spacing);
     };
-    callbacks.onScaleChange = [this](const std::shared_ptr<Ring>& ring, double scale) {
+    edits.onScaleChange = [this](const std::shared_ptr<Ring>& ring, double scale) {
         m_catalogue.updateRingScale(ring, scale);
     };
-    auto* editor = new RingPreviewView(std::move(inputs), std::move(callbacks), *m_context.alerts, m_editorCard);
-    connect(editor, &RingPreviewView::selectedRingIndexChanged, this,
-            [this](qint64 index) { m_catalogue.setSelectedRingIndex(index); });
-    return editor;
+    edits.onSelectRing = [this](std::int64_t index) { m_catalogue.setSelectedRingIndex(index); };
+    return new RingEditorPanel(content(), std::move(edits), *m_context.alerts, m_editorCard);
+}
+
+RingEditorPanel::Content RingsTabView::content() const
+{
+    return {m_catalogue.rings(), m_catalogue.shortcuts(), m_catalogue.selectedRingIndex(), m_settings.ringSpacing()};
 }
 
 void RingsTabView::refreshEditor()
 {
     const QString identity = editorIdentity(m_catalogue.rings(), m_updateTrigger);
     if (m_editor && identity == m_editorIdentity) {
-        m_editor->setInputs({m_catalogue.rings(), m_catalogue.shortcuts(), m_catalogue.selectedRingIndex(),
-                             m_settings.ringSpacing()});
+        m_editor->setContent(content());
         return;
     }
     m_editorIdentity = identity;

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "components/SettingsPage.h"
+#include "model/Ring.h"
+#include "settings/RingEditorPanel.h"
 #include "settings/SettingsPageContext.h"
-#include "viewmodels/ConfigViewModel.h"
 
 #include <QPointer>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class QLabel;
 
 namespace quorbi {
 
 class FilledPanel;
-class RingPreviewView;
 class SettingsCard;
 class SliderRow;
 
@@ -34,13 +37,13 @@ public:
     bool updateTrigger() const { return m_updateTrigger; }
 
     // The editor's identity: a hash of the ring ids in order, "-", then "true" or "false".
-    static QString editorIdentity(const RingList& rings, bool updateTrigger);
+    static QString editorIdentity(const std::vector<std::shared_ptr<Ring>>& rings, bool updateTrigger);
     QString currentEditorIdentity() const { return m_editorIdentity; }
 
     SliderRow* tightnessSlider() const { return m_tightness; }
     FilledPanel* menuBanner() const { return m_banner; }
     QLabel* bannerLabel() const { return m_bannerLabel; }
-    RingPreviewView* editor() const { return m_editor; }
+    RingEditorPanel* editor() const { return m_editor; }
 
 private:
     void buildMenuSize();
@@ -48,7 +51,8 @@ private:
     void refresh();
     void refreshBanner();
     void refreshEditor();
-    RingPreviewView* makeEditor();
+    RingEditorPanel* makeEditor();
+    RingEditorPanel::Content content() const;
 
     SettingsPageContext m_context;
     SettingsViewModel& m_settings;
@@ -60,7 +64,7 @@ private:
     FilledPanel* m_banner = nullptr;
     QLabel* m_bannerLabel = nullptr;
     SettingsCard* m_editorCard = nullptr;
-    QPointer<RingPreviewView> m_editor;
+    QPointer<RingEditorPanel> m_editor;
 };
 
 } // namespace quorbi
