@@ -94,18 +94,18 @@ void MenuRowView::buildHeader(QHBoxLayout* header)
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(Theme::px(6));
-    m_keyboardButton =
-        new TintedButton(QStringLiteral("keyboard"), {}, [](const QPalette& p) { return MenuRowColors::blue(p); }, m_buttons);
+    m_keyboardButton = new TintedButton(
+        QStringLiteral("keyboard"), {}, [](const QPalette& p) { return MenuRowColors::blue(p); }, m_buttons);
     m_keyboardButton->setFrame(36, 28);
     m_keyboardButton->setToolTip(QStringLiteral("Direct Launch Hotkey"));
     m_keyboardButton->setAccessibleName(QStringLiteral("Direct Launch Hotkey"));
-    m_renameButton =
-        new TintedButton(QStringLiteral("pencil"), {}, [](const QPalette& p) { return Theme::accent(p); }, m_buttons);
+    m_renameButton = new TintedButton(
+        QStringLiteral("pencil"), {}, [](const QPalette& p) { return Theme::accent(p); }, m_buttons);
     m_renameButton->setFrame(28, 28);
     m_renameButton->setToolTip(QStringLiteral("Rename Menu"));
     m_renameButton->setAccessibleName(QStringLiteral("Rename Menu"));
-    m_deleteButton =
-        new TintedButton(QStringLiteral("trash"), {}, [](const QPalette& p) { return MenuRowColors::red(p); }, m_buttons);
+    m_deleteButton = new TintedButton(
+        QStringLiteral("trash"), {}, [](const QPalette& p) { return MenuRowColors::red(p); }, m_buttons);
     m_deleteButton->setFrame(28, 28);
     m_deleteButton->setToolTip(QStringLiteral("Delete Menu"));
     m_deleteButton->setAccessibleName(QStringLiteral("Delete Menu"));
@@ -135,9 +135,9 @@ void MenuRowView::buildEditor()
     dividerRow->addWidget(SettingsCard::makeDivider(m_editor));
     column->addLayout(dividerRow);
 
-    auto* panel = new FilledPanel(
-        [](const QPalette& palette) { return Theme::withOpacity(Theme::primary(palette), 0.03); }, cornerRadius,
-        m_editor);
+    auto* panel =
+        new FilledPanel([](const QPalette& palette) { return Theme::withOpacity(Theme::primary(palette), 0.03); },
+                        cornerRadius, m_editor);
     auto* line = new QHBoxLayout(panel);
     line->setContentsMargins(Theme::px(rowInset), Theme::px(rowInset), Theme::px(rowInset), Theme::px(rowInset));
     line->setSpacing(Theme::px(12));

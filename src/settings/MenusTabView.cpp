@@ -89,8 +89,9 @@ void MenusTabView::buildManagement()
     m_rowColumn->setSpacing(Theme::px(Theme::rowSpacing));
     card->addRow(rows);
 
-    m_addMenu = new TintedButton(QStringLiteral("plus.circle.fill"), QStringLiteral("Add Menu"),
-                                 [](const QPalette& palette) { return Theme::accent(palette); }, card);
+    m_addMenu = new TintedButton(
+        QStringLiteral("plus.circle.fill"), QStringLiteral("Add Menu"),
+        [](const QPalette& palette) { return Theme::accent(palette); }, card);
     auto* addRow = new QWidget(card);
     auto* addLayout = new QVBoxLayout(addRow);
     addLayout->setContentsMargins(0, Theme::px(4), 0, 0);
@@ -103,10 +104,10 @@ void MenusTabView::buildCycleKey()
 {
     SettingsSection* section = addSection(QStringLiteral("Menu Cycle Hotkey"));
     // Bound to the model's cycle key; the handler then stores what the field wrote.
-    m_cycleRecorder = new FilterHotkeyRecorderView(
-        TextBinding{[this] { return m_menus.menuCycleHotkey(); },
-                    [this](const QString& key) { m_menus.setMenuCycleHotkey(key); }},
-        *m_context.scheduler);
+    m_cycleRecorder =
+        new FilterHotkeyRecorderView(TextBinding{[this] { return m_menus.menuCycleHotkey(); },
+                                                 [this](const QString& key) { m_menus.setMenuCycleHotkey(key); }},
+                                     *m_context.scheduler);
     auto* row = new LabelledRow(QStringLiteral("Cycle Hotkey"), m_cycleRecorder,
                                 QStringLiteral("Press to cycle through menus when menu is open (allows bare keys)"),
                                 cycleLabelWidth);
@@ -188,8 +189,8 @@ void MenusTabView::reloadRows()
         MenuRowView*& row = m_rows[menu->id()];
         if (!row)
             row = makeRow(menu);
-        row->setState({menu, menu->isActive(), m_settings.globalHotkey(), m_menus.menuCycleHotkey(),
-                       menu->index() != 0});
+        row->setState(
+            {menu, menu->isActive(), m_settings.globalHotkey(), m_menus.menuCycleHotkey(), menu->index() != 0});
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (order.contains(it.key())) {

@@ -21,7 +21,7 @@ RingPreviewView::Inputs inputsOf(const RingEditorPanel::Content& content)
 RingEditorPanel::RingEditorPanel(const Content& content, Edits edits, AlertPresenting& alerts, QWidget* parent)
     : QWidget(parent)
 {
-    RingPreviewView::Callbacks callbacks{std::move(edits.onAddRing),       std::move(edits.onDeleteRing),
+    RingPreviewView::Callbacks callbacks{std::move(edits.onAddRing),        std::move(edits.onDeleteRing),
                                          std::move(edits.onCapacityChange), std::move(edits.onAngleChange),
                                          std::move(edits.onSpacingChange),  std::move(edits.onScaleChange)};
     m_editor = new RingPreviewView(inputsOf(content), std::move(callbacks), alerts, this);

@@ -71,8 +71,8 @@ void RingsTabView::buildMenuSize()
 
 void RingsTabView::buildBanner()
 {
-    m_banner = new FilledPanel([](const QPalette& palette) { return Theme::withOpacity(MenuRowColors::blue(palette), 0.1); },
-                               bannerRadius);
+    m_banner = new FilledPanel(
+        [](const QPalette& palette) { return Theme::withOpacity(MenuRowColors::blue(palette), 0.1); }, bannerRadius);
     auto* layout = new QHBoxLayout(m_banner);
     layout->setContentsMargins(Theme::px(12), Theme::px(8), Theme::px(12), Theme::px(8));
     layout->setSpacing(Theme::px(8));

@@ -111,7 +111,8 @@ protected:
             if (row.empty())
                 continue;
             stored.push_back({row.at(QStringLiteral("ZNAME")).toString(), row.at(QStringLiteral("ZINDEX")).toLongLong(),
-                              row.at(QStringLiteral("ZISACTIVE")).toLongLong() == 1, row.at(QStringLiteral("ZHOTKEY"))});
+                              row.at(QStringLiteral("ZISACTIVE")).toLongLong() == 1,
+                              row.at(QStringLiteral("ZHOTKEY"))});
         }
         std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
         return stored;
@@ -232,8 +233,9 @@ TEST_P(SelectingAMenu, MovesTheActiveMarkOnlyForAnInactiveRow)
     }
     EXPECT_EQ(storedActive, QStringList{active});
     EXPECT_EQ(rowNamed(QString::fromUtf8(c.row)), row);
-    if (c.posted == 0)
+    if (c.posted == 0) {
         EXPECT_EQ(storedMenus(), before);
+    }
     // The catalogue follows the notification.
     EXPECT_EQ(catalogue().activeMenu()->name(), active);
 }
@@ -253,8 +255,9 @@ TEST_F(MenusTabTest, AddMenuAppendsTheNextNumberedMenu)
 
     click(page->addMenuButton());
 
-    EXPECT_EQ(rowNames(), (QStringList{QStringLiteral("Main Menu"), QStringLiteral("Work"), QStringLiteral("Play"),
-                                       QStringLiteral("Menu 4")}));
+    EXPECT_EQ(rowNames(),
+              (QStringList{QStringLiteral("Main Menu"), QStringLiteral("Work"), QStringLiteral("Play"),
+                           QStringLiteral("Menu 4")}));
     EXPECT_EQ(activeRows(), QStringList{QStringLiteral("Main Menu")});
     EXPECT_EQ(storedMenus().back(), (StoredMenu{QStringLiteral("Menu 4"), 3, false, none()}));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), ringsBefore + 1);
@@ -293,7 +296,8 @@ TEST_P(DeletingAMenu, AsksThenDeletesAndMovesTheActiveMarkWhenNeeded)
     ASSERT_FALSE(alerts.shown().isEmpty());
     const auto& shown = alerts.shown().back();
     EXPECT_EQ(shown.alert.messageText, QStringLiteral("Delete ") + deleted + QStringLiteral("?"));
-    EXPECT_EQ(shown.alert.informativeText, QStringLiteral("This will permanently delete ") + deleted
+    EXPECT_EQ(shown.alert.informativeText,
+              QStringLiteral("This will permanently delete ") + deleted
                   + QStringLiteral(" and all its rings and shortcuts. This action cannot be undone."));
     EXPECT_EQ(shown.alert.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
     EXPECT_EQ(shown.alert.cancelButton, 0);
@@ -308,15 +312,21 @@ TEST_P(DeletingAMenu, AsksThenDeletesAndMovesTheActiveMarkWhenNeeded)
     EXPECT_EQ(static_cast<qsizetype>(storedMenus().size()), rows.size());
     // The deleted menu's row is gone; a kept row closed its dialog.
     EXPECT_EQ(row.isNull(), c.answer == 1);
-    if (row)
+    if (row) {
         EXPECT_FALSE(row->isShowingDeleteConfirmation());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DeletingAMenu,
     ::testing::Values(
-        DeleteCase{"the active menu: the first other becomes active", "Work", "Work", 1, {"Main Menu", "Play"},
-                   "Main Menu", 1},
+        DeleteCase{"the active menu: the first other becomes active",
+                   "Work",
+                   "Work",
+                   1,
+                   {"Main Menu", "Play"},
+                   "Main Menu",
+                   1},
         DeleteCase{"an inactive menu: the mark stays", "Main Menu", "Play", 1, {"Main Menu", "Work"}, "Main Menu", 0},
         DeleteCase{"an inactive menu while another is active", "Work", "Play", 1, {"Main Menu", "Work"}, "Work", 0},
         DeleteCase{"Cancel deletes nothing", "Work", "Work", 0, {"Main Menu", "Work", "Play"}, "Work", 0}));
@@ -378,7 +388,8 @@ TEST_P(RenamingAMenu, PassesTheTypedNameOnAsItIs)
 INSTANTIATE_TEST_SUITE_P(Rows, RenamingAMenu,
                          ::testing::Values(RenameCase{"a new name", "Projects", "Projects"},
                                            RenameCase{"blanks only go through unchanged", "   ", "   "},
-                                           RenameCase{"an untrimmed name stays untrimmed", " Deep Work ", " Deep Work "},
+                                           RenameCase{"an untrimmed name stays untrimmed", " Deep Work ",
+                                                      " Deep Work "},
                                            RenameCase{"an empty name changes nothing", "", "Work"},
                                            RenameCase{"Cancel changes nothing", std::nullopt, "Work"}));
 
@@ -472,7 +483,8 @@ class KeyCaps : public MenusTabTest, public ::testing::WithParamInterface<KeyCap
 TEST_P(KeyCaps, ShowOneCharacterEachAndTheFieldShowsTheStoredKey)
 {
     const KeyCapCase& c = GetParam();
-    const std::optional<QString> hotkey = c.hotkey ? std::optional<QString>(QString::fromUtf8(*c.hotkey)) : std::nullopt;
+    const std::optional<QString> hotkey =
+        c.hotkey ? std::optional<QString>(QString::fromUtf8(*c.hotkey)) : std::nullopt;
     seed({menu(QStringLiteral("Main Menu"), 0, true), menu(QStringLiteral("Work"), 1, false, hotkey)});
     open();
     MenuRowView* work = rowNamed(QStringLiteral("Work"));
@@ -531,23 +543,24 @@ TEST_P(RecordingADirectLaunchKey, StoresWhatTheFieldAccepts)
     EXPECT_EQ(row->shownKeyCaps(), MenuRowView::hotkeyCharacters(stored.toString()));
     const bool refused = !chord.isEmpty() && registered.isEmpty();
     EXPECT_EQ(row->recorder()->showsValidationError(), refused);
-    if (refused)
+    if (refused) {
         EXPECT_EQ(row->recorder()->validationErrorMessage(), QStringLiteral("This hotkey is already in use"));
+    }
     // The window's recording callbacks reach the row's field unchanged.
-    if (!chord.isEmpty())
+    if (!chord.isEmpty()) {
         EXPECT_EQ(events.filter(QStringLiteral("recording")),
                   (QStringList{QStringLiteral("recordingStarted"), QStringLiteral("recordingEnded")}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RecordingADirectLaunchKey,
-    ::testing::Values(
-        DirectKeyCase{"a new chord is stored", "Play", std::nullopt, "⌥⇧P", "⌥⇧P", {"2:⌥⇧P"}},
-        DirectKeyCase{"another menu's key is not refused", "Play", std::nullopt, "⌃K", "⌃K", {"2:⌃K"}},
-        DirectKeyCase{"the main hot key is refused", "Play", std::nullopt, "⌥Space", std::nullopt, {}},
-        DirectKeyCase{"the cycle key is refused", "Play", "⌘Y", "⌘Y", std::nullopt, {}},
-        DirectKeyCase{"an empty cycle key refuses nothing", "Play", "", "⌘Y", "⌘Y", {"2:⌘Y"}},
-        DirectKeyCase{"clearing stores the empty text", "Work", std::nullopt, "", "", {"1:"}}));
+    ::testing::Values(DirectKeyCase{"a new chord is stored", "Play", std::nullopt, "⌥⇧P", "⌥⇧P", {"2:⌥⇧P"}},
+                      DirectKeyCase{"another menu's key is not refused", "Play", std::nullopt, "⌃K", "⌃K", {"2:⌃K"}},
+                      DirectKeyCase{"the main hot key is refused", "Play", std::nullopt, "⌥Space", std::nullopt, {}},
+                      DirectKeyCase{"the cycle key is refused", "Play", "⌘Y", "⌘Y", std::nullopt, {}},
+                      DirectKeyCase{"an empty cycle key refuses nothing", "Play", "", "⌘Y", "⌘Y", {"2:⌘Y"}},
+                      DirectKeyCase{"clearing stores the empty text", "Work", std::nullopt, "", "", {"1:"}}));
 
 TEST_F(MenusTabTest, TheDirectLaunchFieldRefusesTheMainHotkeyAndANonEmptyCycleKeyOnly)
 {
@@ -597,9 +610,10 @@ TEST_P(RecordingTheCycleKey, StoresItInTheSettingsRecord)
     EXPECT_EQ(cycleRegistrations, told);
     EXPECT_EQ(field->showsValidationError(), !key.isEmpty() && told.isEmpty());
     EXPECT_EQ(rowNamed(QStringLiteral("Main Menu"))->existingHotkeys().size(), stored.isEmpty() ? 1 : 2);
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
         EXPECT_EQ(events.filter(QStringLiteral("recording")),
                   (QStringList{QStringLiteral("recordingStarted"), QStringLiteral("recordingEnded")}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Field, RecordingTheCycleKey,
@@ -683,9 +697,9 @@ TEST_F(MenusTabTest, ControlsAreNamedForAssistiveTechnology)
         EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->addMenuButton())->role(), QAccessible::Button);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(rowNamed(QStringLiteral("Main Menu")))
-                  ->text(QAccessible::Description),
-              QStringLiteral("Active menu"));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(rowNamed(QStringLiteral("Main Menu")))->text(QAccessible::Description),
+        QStringLiteral("Active menu"));
 }
 
 TEST_F(MenusTabTest, RendersForPeopleToLookAt)

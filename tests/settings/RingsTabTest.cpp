@@ -12,6 +12,7 @@
 
 #include "QtPrinters.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -42,7 +43,8 @@ protected:
         mainMenu = menu(QStringLiteral("Main Menu"), 0, !workActive);
         workMenu = menu(QStringLiteral("Work"), 1, workActive);
         seed({mainMenu, workMenu, ring(1, mainMenu->id()), ring(2, mainMenu->id()), ring(1, workMenu->id()),
-              shortcut(QStringLiteral("a"), 1, 0, mainMenu->id()), shortcut(QStringLiteral("b"), 2, 0, mainMenu->id())});
+              shortcut(QStringLiteral("a"), 1, 0, mainMenu->id()),
+              shortcut(QStringLiteral("b"), 2, 0, mainMenu->id())});
     }
 
     RingsTabView& open()
@@ -106,8 +108,9 @@ TEST_P(MenuBanner, NamesAMenuOtherThanTheMainOne)
 
     const QString text = QString::fromUtf8(c.text);
     EXPECT_EQ(page->menuBanner()->isVisibleTo(page.get()), !text.isEmpty());
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
         EXPECT_EQ(page->bannerLabel()->text(), text);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Page, MenuBanner,
@@ -161,7 +164,7 @@ TEST_P(TightnessSlider, ShowsTheModelAndWritesOnlyWhatTheUserChose)
     EXPECT_EQ(tightnessText(), QString::fromUtf8(c.text));
     // The automatic save stores a moved value; a shown one is never written back.
     scheduler.runAll();
-    EXPECT_DOUBLE_EQ(storedSettings()->radialMenuTightness().value_or(-1), c.position >= 0 ? c.value : c.stored);
+    EXPECT_DOUBLE_EQ(storedSettings()->radialMenuTightness(), c.position >= 0 ? c.value : c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
