@@ -66,6 +66,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The answer of the press table: Escape swallowed; a bare key passed unless bare keys are
+    // allowed; Super with Q, W, H or M passed; Return passed; anything else swallowed.
+    bool swallows(const RecordedKeyPress& press) const;
     void commit(std::uint64_t generation);
 
     bool m_allowBareKeys;

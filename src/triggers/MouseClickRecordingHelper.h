@@ -60,6 +60,9 @@ public:
 signals:
     // The shown chord changed (a chord was performed and waits for its confirmation).
     void detectedPatternChanged();
+    // A press inside the program's windows was swallowed as the completing press of a chord.
+    // The widget that took the held button's press must not count its release as a click.
+    void chordPressSwallowed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,8 +16,9 @@ namespace quorbi::triggers {
 struct RecordedKeyPress {
     HotkeyKeyEvent event;
     int qtKey = 0;
-    friend bool operator==(const RecordedKeyPress&, const RecordedKeyPress&) = default;
 };
+
+bool operator==(const RecordedKeyPress& a, const RecordedKeyPress& b);
 
 RecordedKeyPress recordedKeyPress(const QKeyEvent& event);
 
