@@ -251,8 +251,9 @@ void MenuRowView::refreshKeyCaps()
     if (current != characters) {
         qDeleteAll(m_keyCapLabels);
         m_keyCapLabels.clear();
-        QFont capFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        capFont.setPointSizeF(Theme::font(this, keyCapPoints).pointSizeF());
+        QFont capFont = Theme::font(this, keyCapPoints);
+        capFont.setFamilies(QFontDatabase::systemFont(QFontDatabase::FixedFont).families());
+        capFont.setStyleHint(QFont::TypeWriter);
         for (const QString& character : characters) {
             auto* label = new QLabel(character, m_keyCaps);
             label->setTextFormat(Qt::PlainText);

@@ -155,7 +155,8 @@ TEST_F(MenusTabTest, FirstAppearanceOnAnEmptyStoreShowsTheMainMenuActiveWithoutD
     MenuRowView* row = rowNamed(QStringLiteral("Main Menu"));
     EXPECT_FALSE(row->state().canDelete);
     EXPECT_EQ(storedMenus(), (std::vector<StoredMenu>{{QStringLiteral("Main Menu"), 0, true, none()}}));
-    EXPECT_EQ(page->cycleRecorder()->hotkeyString(), QStringLiteral("z"));
+    // The settings record made with the defaults holds "Z".
+    EXPECT_EQ(page->cycleRecorder()->hotkeyString(), QStringLiteral("Z"));
 }
 
 TEST_F(MenusTabTest, TheMainMenuRowOffersNothingEvenWithAHotkey)
@@ -236,7 +237,8 @@ TEST_P(SelectingAMenu, MovesTheActiveMarkOnlyForAnInactiveRow)
     if (c.posted == 0) {
         EXPECT_EQ(storedMenus(), before);
     }
-    // The catalogue follows the notification.
+    // The catalogue follows the notification on the next event-loop turn.
+    QCoreApplication::processEvents();
     EXPECT_EQ(catalogue().activeMenu()->name(), active);
 }
 
@@ -568,7 +570,7 @@ TEST_F(MenusTabTest, TheDirectLaunchFieldRefusesTheMainHotkeyAndANonEmptyCycleKe
     open();
     MenuRowView* play = rowNamed(QStringLiteral("Play"));
 
-    EXPECT_EQ(play->existingHotkeys(), (QStringList{QStringLiteral("⌥Space"), QStringLiteral("z")}));
+    EXPECT_EQ(play->existingHotkeys(), (QStringList{QStringLiteral("⌥Space"), QStringLiteral("Z")}));
     EXPECT_EQ(play->recorder()->existingHotkeys(), play->existingHotkeys());
     model().setGlobalHotkey(QString());
     menus().setMenuCycleHotkey(QString());
@@ -641,6 +643,7 @@ TEST_F(MenusTabTest, EverythingIsReachableAndOperableByKeyboard)
     seedThreeMenus();
     open();
     page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     MenuRowView* main = rowNamed(QStringLiteral("Main Menu"));
     MenuRowView* work = rowNamed(QStringLiteral("Work"));
     main->setFocus();
@@ -710,8 +713,10 @@ TEST_F(MenusTabTest, RendersForPeopleToLookAt)
     hover(work);
     click(work->keyboardButton());
     advanceAnimations(0.3);
-    page->resize(670, 560);
-    QCoreApplication::processEvents();
+    page->resize(670, 720);
+    // Each layout level asks its parent for a new layout on the next turn.
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
 
     QDir().mkpath(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS));
     const QImage image = page->grab().toImage();

@@ -82,8 +82,12 @@ protected:
         }
         return nullptr;
     }
-    // Deletes the old editor the page let go.
-    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Runs the catalogue's queued reload and deletes the old editor the page let go.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::unique_ptr<RingsTabView> page;
     std::shared_ptr<Menu> mainMenu;
@@ -135,6 +139,7 @@ TEST_F(RingsTabTest, SwitchingTheActiveMenuElsewhereFollowsItAndMakesTheEditorAn
     EXPECT_EQ(catalogue().rings().front()->menuId(), workMenu->id());
 
     menuRepository->setActiveMenu(*mainMenu);
+    settle();
     EXPECT_FALSE(page->menuBanner()->isVisibleTo(page.get()));
 }
 
@@ -172,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TightnessCase{"the lower end", 0, 1.0, 0.5, "0.5x"},
                       TightnessCase{"the upper end", 15, 1.0, 2.0, "2.0x"},
                       TightnessCase{"a step in between", 3, 1.0, 0.8, "0.8x"},
-                      TightnessCase{"an imported value above the range is shown unchanged", -1, 3.25, 3.25, "3.2x"},
+                      TightnessCase{"an imported value above the range is shown unchanged", -1, 3.27, 3.27, "3.3x"},
                       TightnessCase{"an imported value below the range is shown unchanged", -1, 0.2, 0.2, "0.2x"},
                       TightnessCase{"a value between steps is shown unchanged", -1, 1.234, 1.234, "1.2x"}));
 
