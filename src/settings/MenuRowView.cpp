@@ -45,7 +45,9 @@ MenuRowView::MenuRowView(State state, Callbacks callbacks, AlertPresenting& aler
     , m_scheduler(scheduler)
 {
     setObjectName(QStringLiteral("menuRow"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Keyboard only: a click selects the row without leaving it focused, so the buttons still
+    // follow the pointer alone.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
@@ -277,8 +279,11 @@ void MenuRowView::refreshRecorder()
 
 bool MenuRowView::focusInside() const
 {
+    // The row and its buttons take focus from the keyboard only; the recorder of the editor
+    // also takes it from a click and does not count.
     const QWidget* focused = QApplication::focusWidget();
-    return focused && (focused == this || isAncestorOf(focused));
+    return focused
+        && (focused == this || focused == m_keyboardButton || focused == m_renameButton || focused == m_deleteButton);
 }
 
 void MenuRowView::refreshButtons()

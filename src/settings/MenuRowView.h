@@ -28,8 +28,9 @@ class RevealTransition;
 class TintedButton;
 
 // One row of the Menus page: the active mark, the menu's name, its direct-launch hot key one
-// character a cap, and, while the pointer is over the row (or the keyboard focus is inside it),
-// buttons to unfold the hot-key editor, rename and delete. A click on the row selects the menu.
+// character a cap, and, while the pointer is over the row (or the keyboard focus is on the row or
+// its buttons), buttons to unfold the hot-key editor, rename and delete. A click on the row
+// selects the menu.
 // The main menu's row never offers the editor, renaming or key caps. The row changes nothing
 // itself: every change leaves through its callbacks. It reads the record each time it is given
 // one (`setState`), so the page updates it in place and its own state (unfolded editor, an

@@ -27,8 +27,8 @@ TintedButton::TintedButton(const QString& symbolName, const QString& text, Tint 
     , m_tint(std::move(tint))
 {
     setText(text);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::ArrowCursor);
+    // Reached by Tab; a click leaves the focus where it was, as a plain button does.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

@@ -187,16 +187,23 @@ TEST_F(MenusTabTest, TheButtonsComeAndGoWithThePointer)
 {
     seedThreeMenus();
     open();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     MenuRowView* work = rowNamed(QStringLiteral("Work"));
     EXPECT_FALSE(work->deleteButton()->isVisible());
 
     hover(work);
     EXPECT_TRUE(work->deleteButton()->isVisible());
+    // A click on a button leaves no focus behind that would keep the buttons up.
+    click(work->keyboardButton());
+    advanceAnimations(0.3);
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(work, &leave);
     EXPECT_FALSE(work->isHovering());
     EXPECT_FALSE(work->deleteButton()->isVisible());
+    EXPECT_FALSE(work->keyboardButton()->isVisible());
+    EXPECT_TRUE(work->editor()->isVisible());
 }
 
 struct SelectCase {
