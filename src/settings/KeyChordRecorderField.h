@@ -1,20 +1,17 @@
 #pragma once
 
 #include "settings/TextBinding.h"
+#include "triggers/KeyboardRecordingHelper.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 
 class QLabel;
 
 namespace quorbi::base {
 class Scheduler;
-}
-namespace quorbi::triggers {
-class KeyboardRecordingHelper;
 }
 
 namespace quorbi {
@@ -47,7 +44,7 @@ public:
     bool showsValidationError() const { return m_showValidationError; }
     QString validationErrorMessage() const { return m_validationErrorMessage; }
     QString originalHotkeyString() const { return m_originalHotkeyString; }
-    triggers::KeyboardRecordingHelper* recordingHelper() const { return m_recordingHelper.get(); }
+    triggers::KeyboardRecordingHelper* recordingHelper() const { return m_recordingHelper.data(); }
 
     RecorderFieldLabel* label() const { return m_label; }
     RecorderClearButton* clearButton() const { return m_clearButton; }
@@ -82,8 +79,10 @@ protected:
     // Whether a committed text is refused.
     virtual bool conflicts(const QString& text) const = 0;
 
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void endRecording();
+    void releaseHelper();
     void setValidationErrorShown(bool shown);
     void updateAppearance();
 
@@ -96,9 +95,9 @@ private:
     bool m_showValidationError = false;
     QString m_validationErrorMessage;
     QString m_originalHotkeyString;
-    std::unique_ptr<triggers::KeyboardRecordingHelper> m_recordingHelper;
-    // Recordings started so far: a starting window's end applies to its own recording only.
-    std::uint64_t m_recordingGeneration = 0;
+    // A child of the field; a replaced or finished one is stopped at once and deleted later,
+    // since it may be the caller.
+    QPointer<triggers::KeyboardRecordingHelper> m_recordingHelper;
 
     RecorderFieldLabel* m_label = nullptr;
     RecorderClearButton* m_clearButton = nullptr;

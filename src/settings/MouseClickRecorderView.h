@@ -2,17 +2,15 @@
 
 #include "settings/TextBinding.h"
 #include "triggers/MouseClickPattern.h"
+#include "triggers/MouseClickRecordingHelper.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 
 namespace quorbi::base {
 class Scheduler;
-}
-namespace quorbi::triggers {
-class MouseClickRecordingHelper;
 }
 namespace quorbi::x11 {
 class RawInputSource;
@@ -47,7 +45,7 @@ public:
     bool isRecording() const { return m_recording; }
     bool isStartingRecording() const { return m_startingRecording; }
     QString originalMouseShortcut() const { return m_originalMouseShortcut; }
-    triggers::MouseClickRecordingHelper* recordingManager() const { return m_recordingManager.get(); }
+    triggers::MouseClickRecordingHelper* recordingManager() const { return m_recordingManager.data(); }
 
     RecorderFieldLabel* fieldLabel() const { return m_label; }
     RecorderClearButton* clearButton() const { return m_clearButton; }
@@ -65,8 +63,11 @@ signals:
     void recordingStarted();
     void recordingEnded();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void endRecording();
+    void releaseHelper();
     void updateAppearance();
 
     TextBinding m_binding;
@@ -76,8 +77,8 @@ private:
     bool m_recording = false;
     bool m_startingRecording = false;
     QString m_originalMouseShortcut;
-    std::unique_ptr<triggers::MouseClickRecordingHelper> m_recordingManager;
-    std::uint64_t m_recordingGeneration = 0;
+    // A child of the field; a replaced or finished one is stopped at once and deleted later.
+    QPointer<triggers::MouseClickRecordingHelper> m_recordingManager;
 
     RecorderFieldLabel* m_label = nullptr;
     RecorderClearButton* m_clearButton = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace quorbi {
 
@@ -8,14 +8,13 @@ namespace quorbi {
 // rectangle (radius 6), at least 120 pt wide, padded 12 by 6 pt. Blue text, tint and outline
 // while recording; otherwise a faint fill that deepens under the pointer, a grey outline, and an
 // accent focus ring while it has keyboard focus. It takes focus by Tab and by click. A click, or
-// Space or Return while it is focused and not recording, asks for a recording.
-class RecorderFieldLabel : public QWidget {
+// Space or Return while it is focused and not recording, emits `clicked`; while recording, keys
+// are left to the recording.
+class RecorderFieldLabel : public QAbstractButton {
     Q_OBJECT
 public:
     explicit RecorderFieldLabel(QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
-    void setText(const QString& text);
     bool isRecording() const { return m_recording; }
     void setRecording(bool recording);
     bool isHovered() const { return m_hovered; }
@@ -24,22 +23,19 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void activated();
     // Keyboard focus left the field for another widget of the window (not because the window
     // itself was deactivated or a pop-up opened).
     void focusLost();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    QString m_text;
     bool m_recording = false;
     bool m_hovered = false;
 };

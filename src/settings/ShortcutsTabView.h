@@ -50,6 +50,7 @@ private:
     HoverPicker* m_trackpad = nullptr;
     FilterHotkeyRecorderView* m_cycle = nullptr;
     FilterHotkeyRecorderView* m_filter = nullptr;
+    bool m_appeared = false;
 };
 
 } // namespace quorbi
