@@ -109,7 +109,9 @@ struct Store {
 
 void BM_MenusTabReloadOfFifty(benchmark::State& state)
 {
-    Store store(folder() + "/menus.store");
+    // Google Benchmark calls this more than once; each run gets a store of its own.
+    static int run = 0;
+    Store store(folder() + QStringLiteral("/menus%1.store").arg(run++));
     MenusTabView page(store.pageContext());
     page.resize(670, 448);
     page.show();
