@@ -166,6 +166,11 @@ std::optional<QByteArray> FolderDiscoveryService::folderIcon(const QString& path
     return m_icons->icon(path);
 }
 
+std::function<std::optional<QByteArray>(const QString&)> FolderDiscoveryService::folderIconMaker() const
+{
+    return [icons = m_icons](const QString& path) { return icons->icon(path); };
+}
+
 bool FolderDiscoveryService::isKnownWithoutCustomIcon(const QString& path) const
 {
     std::lock_guard lock(m_icons->noCustomIconLock);
