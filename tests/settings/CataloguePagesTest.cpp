@@ -13,6 +13,7 @@
 #include "settings/AppGridView.h"
 #include "settings/AppTileModel.h"
 #include "settings/AppsTabView.h"
+#include "settings/CatalogueLoadingView.h"
 #include "settings/CatalogueToolRow.h"
 #include "settings/CategorySelector.h"
 #include "settings/FileGridView.h"
@@ -58,7 +59,8 @@ protected:
     // case), and one hidden entry that lists nothing.
     void writeApplications()
     {
-        const QString system = QStringLiteral(QUORBI_VIEWMODELS_SYSTEM_DATA);
+        DesktopFixture::resetDataDirs();
+        const QString system = systemData();
         const QString user = DesktopFixture::dataHome();
         DesktopFixture::writeEntry(system, "org.example.Calendar", "Type=Application\nName=Calendar\nExec=true");
         DesktopFixture::writeEntry(system, "org.example.Terminal", "Type=Application\nName=Terminal\nExec=true");
@@ -67,6 +69,10 @@ protected:
         DesktopFixture::writeEntry(user, "own.Atlas", "Type=Application\nName=Atlas Maps\nExec=true");
         DesktopFixture::writeEntry(user, "own.hidden", "Type=Application\nName=Hidden\nExec=true\nNoDisplay=true");
     }
+
+    // The system data folder this binary's environment names (its own, so no other test binary
+    // writes there).
+    static QString systemData() { return DesktopFixture::dataDirs().value(0); }
 
     template <typename Page> std::unique_ptr<Page> showPage(QSize size = QSize(656, 560))
     {
@@ -129,8 +135,11 @@ TEST_F(CataloguePagesTest, WithoutTheCatalogueModelEachPageShowsItsPlaceholder)
     EXPECT_EQ(apps.grid(), nullptr);
     EXPECT_EQ(files.grid(), nullptr);
     EXPECT_EQ(folders.grid(), nullptr);
-    for (QWidget* page : {static_cast<QWidget*>(&apps), static_cast<QWidget*>(&files), static_cast<QWidget*>(&folders)})
-        EXPECT_EQ(page->findChildren<QWidget*>().size() > 0, true);
+    for (QWidget* page :
+         {static_cast<QWidget*>(&apps), static_cast<QWidget*>(&files), static_cast<QWidget*>(&folders)}) {
+        EXPECT_NE(page->findChild<CatalogueLoadingView*>(), nullptr);
+        EXPECT_EQ(page->findChild<TileGridView*>(), nullptr);
+    }
 }
 
 TEST_F(CataloguePagesTest, TheAppsPageListsCountsFiltersAndSortsTheDiscoveredApplications)
@@ -249,8 +258,7 @@ TEST_F(CataloguePagesTest, AClickFillsTheWaitingSlotOnceAndTheBannerGoes)
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->name(), "Calendar");
     EXPECT_EQ(stored[0]->bundleIdentifier(), "org.example.Calendar");
-    EXPECT_EQ(stored[0]->appPath(),
-              QStringLiteral(QUORBI_VIEWMODELS_SYSTEM_DATA) + "/applications/org.example.Calendar.desktop");
+    EXPECT_EQ(stored[0]->appPath(), systemData() + "/applications/org.example.Calendar.desktop");
     EXPECT_EQ(stored[0]->positionInRing(), 3);
     EXPECT_EQ(stored[0]->menuId(), active->id());
 
