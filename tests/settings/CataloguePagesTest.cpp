@@ -6,6 +6,8 @@
 
 #include "QtPrinters.h"
 
+#include "components/GeneralButtonStyle.h"
+#include "components/HoverPicker.h"
 #include "components/SwitchToggle.h"
 #include "services/AppDiscoveryService.h"
 #include "services/FileDiscoveryService.h"
@@ -328,8 +330,9 @@ TEST_F(CataloguePagesTest, IconSizeBarsStoreEachStepAndNeverRewriteAStoredScale)
             EXPECT_GE(grid->columnCount(), 2);
             EXPECT_EQ(bar->percentLabel()->text(), TileGridMetrics::percentText(imported));
             // (The store keeps no NaN, so only the numbers are read back.)
-            if (!std::isnan(imported))
+            if (!std::isnan(imported)) {
                 EXPECT_EQ(c.stored(), imported) << "showing the page writes nothing";
+            }
         }
         c.store(1.0);
         std::unique_ptr<QWidget> page = c.make();
