@@ -166,7 +166,7 @@ TEST_F(CataloguePagesTest, TheAppsPageListsCountsFiltersAndSortsTheDiscoveredApp
          {"notes", "Notes"},
          "2 apps"},
         {"reversed sort keeps equal names in order",
-         [&] { grid.toolRow()->sortPicker()->setCurrentIndex(1); },
+         [&] { QTest::keyClick(grid.toolRow()->sortPicker(), Qt::Key_Down); },
          {"notes", "Notes"},
          "2 apps"},
         {"clear button empties the search",
@@ -386,7 +386,7 @@ TEST_F(CataloguePagesTest, TheFilesPageAddsAChosenFileOnceAndFiltersItsOwnList)
     EXPECT_EQ(grid.countLabel()->text(), "3 files");
     render(*page, "files");
 
-    grid.toolRow()->sortPicker()->setCurrentIndex(1);
+    QTest::keyClick(grid.toolRow()->sortPicker(), Qt::Key_Down); // as a user picks "Name (Z-A)"
     EXPECT_EQ(names(*grid.tiles()), QStringList({"report.pdf", "notes.txt", "Agenda.txt"}));
     QTest::keyClicks(grid.toolRow()->searchField(), "TXT");
     EXPECT_EQ(names(*grid.tiles()), QStringList({"notes.txt", "Agenda.txt"}));
