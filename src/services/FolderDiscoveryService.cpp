@@ -197,10 +197,17 @@ void FolderDiscoveryService::addCustomFolder(const DiscoveredFolder& folder)
         if (!m_settingsRepository.saveSettings())
             return;
     }
-    m_discoveredFolders.push_back(folder);
-    emit discoveredFoldersChanged();
-    CatalogueOrder::sortByName(m_discoveredFolders);
-    emit discoveredFoldersChanged();
+    if (m_isLoading) {
+        // The load under way read the custom folders before this one and would publish a list
+        // without it; a new load reads them all and supersedes it.
+        if (!stored)
+            loadFolders();
+    } else {
+        m_discoveredFolders.push_back(folder);
+        emit discoveredFoldersChanged();
+        CatalogueOrder::sortByName(m_discoveredFolders);
+        emit discoveredFoldersChanged();
+    }
     AppLogger::app().info("Added custom folder: %s at %s", folder.name(), folder.path());
 }
 

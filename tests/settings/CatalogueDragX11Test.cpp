@@ -148,8 +148,7 @@ TEST_F(CatalogueDragX11Test, AnApplicationTileDraggedOntoASlotBecomesItsShortcut
     testDisplay.xdotool(moveTo(tile + QPoint(15, 10)));
     testDisplay.xdotool(moveTo(tile + QPoint(30, 20)));
 
-    EXPECT_TRUE(testDisplay.pumpUntil([&] { return dragEnded || storedAt(1, 2)->bundleIdentifier(); }))
-        << "the drag did not end; reached step " << step;
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return dragEnded; })) << "the drag did not end; reached step " << step;
     const auto filled = storedAt(1, 2);
     ASSERT_NE(filled, nullptr);
     EXPECT_EQ(filled->bundleIdentifier(), QStringLiteral("org.example.Editor"));

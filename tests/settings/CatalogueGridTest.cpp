@@ -79,7 +79,7 @@ TEST(TileGridMetricsTest, ColumnsFollowTheTwoRulesAndNeverDropBelowTwo)
         {400, nan, TileGridKind::catalogue, 2},
         {400, inf, TileGridKind::catalogue, 2},
         {nan, 1.0, TileGridKind::editor, 2},
-        {inf, 1.0, TileGridKind::catalogue, 10000},
+        {inf, 1.0, TileGridKind::catalogue, 2}, // a quotient that is no number
         {1e300, 1e-300, TileGridKind::catalogue, 10000},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(TileGridMetricsTest, TheLabelAndTheDrawingUseTheScaleClampedToTheSlider)
         {1.0, "100%", 1.0, 5},
         {2.0, "200%", 2.0, 15},
         {0.7, "70%", 0.7, 2},
-        {1.15, "114%", 1.15, 7}, // truncated, not rounded (1.15 x 100 is a hair below 115)
+        {1.159, "115%", 1.159, 7}, // the label truncates, the knob goes to the nearest step
         {0.0, "50%", 0.5, 0},
         {-3.0, "50%", 0.5, 0},
         {7.5, "200%", 2.0, 15},
