@@ -19,7 +19,7 @@ class TileDelegate : public QStyledItemDelegate {
 public:
     // What an icon without a picture shows.
     enum class Placeholder {
-        roundedSquare, // a grey rounded square (radius 12 scaled... see below) with the symbol on it
+        roundedSquare, // a grey rounded square (placeholderRadius x scale) with the symbol on it
         symbolOnly, // the symbol alone, in the secondary colour, centred in the icon's square
     };
 
