@@ -84,11 +84,24 @@ void FileDiscoveryService::addFile(const QString& path)
         if (CatalogueOrder::samePath(listed.path(), path))
             return;
     }
+    if (m_isLoading) {
+        // The list is not read yet: the records tell whether the file is already saved.
+        for (const auto& record : m_savedFileRepository.fetchSavedFiles()) {
+            if (CatalogueOrder::samePath(record->path(), path))
+                return;
+        }
+    }
     const QString name = QUrl::fromLocalFile(path).fileName();
     const auto iconData = fileIcon(path);
     const auto saved = m_savedFileRepository.save(SavedFile::create({QUuid::createUuid(), name, path, iconData}));
     if (!saved) {
         AppLogger::database().error("⚠️ Error saving file: %s", saved.error().localizedDescription());
+        return;
+    }
+    if (m_isLoading) {
+        // The load under way read the records before this one and would publish a list without
+        // it; a new load reads them all and supersedes it.
+        loadFiles();
         return;
     }
     m_discoveredFiles.emplace_back(name, path, iconData, false);

@@ -166,6 +166,11 @@ std::optional<QByteArray> FolderDiscoveryService::folderIcon(const QString& path
     return m_icons->icon(path);
 }
 
+std::function<std::optional<QByteArray>(const QString&)> FolderDiscoveryService::folderIconMaker() const
+{
+    return [icons = m_icons](const QString& path) { return icons->icon(path); };
+}
+
 bool FolderDiscoveryService::isKnownWithoutCustomIcon(const QString& path) const
 {
     std::lock_guard lock(m_icons->noCustomIconLock);
@@ -192,10 +197,17 @@ void FolderDiscoveryService::addCustomFolder(const DiscoveredFolder& folder)
         if (!m_settingsRepository.saveSettings())
             return;
     }
-    m_discoveredFolders.push_back(folder);
-    emit discoveredFoldersChanged();
-    CatalogueOrder::sortByName(m_discoveredFolders);
-    emit discoveredFoldersChanged();
+    if (m_isLoading) {
+        // The load under way read the custom folders before this one and would publish a list
+        // without it; a new load reads them all and supersedes it.
+        if (!stored)
+            loadFolders();
+    } else {
+        m_discoveredFolders.push_back(folder);
+        emit discoveredFoldersChanged();
+        CatalogueOrder::sortByName(m_discoveredFolders);
+        emit discoveredFoldersChanged();
+    }
     AppLogger::app().info("Added custom folder: %s at %s", folder.name(), folder.path());
 }
 

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,6 +43,8 @@ public:
     std::vector<DiscoveredFolder> standardFolders() const;
     // Any thread, also from several at once.
     std::optional<QByteArray> folderIcon(const QString& path) const;
+    // folderIcon as a function that stays usable on a worker after the service is gone.
+    std::function<std::optional<QByteArray>(const QString&)> folderIconMaker() const;
     // Lists the folder once the settings hold it; a path already listed is ignored.
     void addCustomFolder(const DiscoveredFolder& folder);
     std::vector<DiscoveredFolder> filteredFolders(const QString& searchText, bool hideUsed,

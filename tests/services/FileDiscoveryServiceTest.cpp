@@ -99,6 +99,19 @@ TEST_F(FileDiscoveryTest, AddingAFileSavesAndListsItUnlessItIsListedOrItsSaveFai
     EXPECT_EQ(lines, QStringList{"⚠️ Error saving file: disk I/O error"});
 }
 
+TEST_F(FileDiscoveryTest, AFileAddedWhileALoadRunsIsListedWhenTheLoadEnds)
+{
+    save("old.txt", file("old.txt"));
+    FileDiscoveryService service(repository, icons);
+    service.loadFiles(); // its list comes back on a later turn of the event loop
+    service.addFile(file("new.txt"));
+    service.addFile(file("old.txt")); // saved already, though not listed yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.isLoading(); }, 20000));
+    QTest::qWait(20);
+    EXPECT_EQ(names(service.discoveredFiles()), (QStringList{"new.txt", "old.txt"}));
+    EXPECT_EQ(repository.saveCalls, 1);
+}
+
 TEST_F(FileDiscoveryTest, TheFilterAppliesTheSearchAndTheUsedPaths)
 {
     save("Report.pdf", file("Report.pdf"));

@@ -180,6 +180,18 @@ TEST_F(FolderDiscoveryTest, ACustomFolderIsListedOnceTheSettingsHoldIt)
               (QStringList{"Added custom folder: music at " + music, "Added custom folder: Stored at " + stored}));
 }
 
+TEST_F(FolderDiscoveryTest, AFolderAddedWhileTheFirstLoadRunsIsListedWhenItEnds)
+{
+    FolderDiscoveryService service(settings, icons);
+    service.loadFolders(); // its list comes back on a later turn of the event loop
+    const QString music = folder("music");
+    service.addCustomFolder(DiscoveredFolder("music", music, QByteArray("icon"), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.hasLoadedFolders() && !service.isLoading(); }, 20000));
+    QTest::qWait(20);
+    EXPECT_TRUE(names(service.discoveredFolders()).contains("music"));
+    EXPECT_EQ(settings.saveCalls, 1);
+}
+
 TEST(SymbolSet, DrawsTheGlyphsItHasAndNothingForOthers)
 {
     for (const char* name : {"globe", "terminal", "folder", "star.fill"}) {
