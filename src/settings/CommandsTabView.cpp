@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -41,6 +42,20 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
         column->addWidget(EditorFormParts::placeholder(this), 1);
         return;
     }
+    // The page scrolls as a whole when the open form and the grid need more than its height;
+    // the icon-size bar stays at the bottom.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, Theme::px(8), 0, Theme::px(8));
+    content->setSpacing(Theme::px(12));
+    scroll->setWidget(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(scroll, 1);
     ConfigViewModel& catalogue = *context.catalogue;
     m_editor = new CommandEditorModel(catalogue, *context.fileDialogs, context.settingsWindow, this);
 
@@ -52,13 +67,13 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(Theme::px(12), 0, Theme::px(12), 0);
     headerRow->addWidget(header);
-    column->addLayout(headerRow);
+    content->addLayout(headerRow);
 
     buildForm();
     auto* formRow = new QHBoxLayout;
     formRow->setContentsMargins(Theme::px(12), 0, Theme::px(12), 0);
     formRow->addWidget(m_form);
-    column->addLayout(formRow);
+    content->addLayout(formRow);
 
     auto* savedRow = new QHBoxLayout;
     savedRow->setContentsMargins(Theme::px(12), Theme::px(4), Theme::px(12), 0);
@@ -69,13 +84,14 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
     m_newButton = new GeneralButtonStyle(QStringLiteral("New Command"), QStringLiteral("plus.circle.fill"), this);
     m_newButton->setTint(Theme::primary(palette()));
     savedRow->addWidget(m_newButton);
-    column->addLayout(savedRow);
+    content->addLayout(savedRow);
 
     m_grid = new CommandGridView(catalogue, context.iconCache, this);
     m_grid->onSelectCommand = [this](const std::shared_ptr<SavedTerminalCommand>& command) {
         m_editor->loadCommandForEdit(command);
     };
-    column->addWidget(m_grid, 1);
+    m_grid->setMinimumHeight(Theme::px(240));
+    content->addWidget(m_grid, 1);
 
     m_iconSizeBar = new IconSizeBar(this);
     m_iconSizeBar->setScale(catalogue.terminalCommandIconScale());
@@ -136,8 +152,8 @@ void CommandsTabView::buildForm()
     auto* nameLayout = new QVBoxLayout(nameBox);
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->setSpacing(Theme::px(6));
-    nameLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Name"), nameBox));
     m_nameField = new QLineEdit(nameBox);
+    nameLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Name"), nameBox, m_nameField));
     m_nameField->setPlaceholderText(QStringLiteral("e.g. Run dev server"));
     m_nameField->setAccessibleName(QStringLiteral("Name"));
     m_nameField->setFont(Theme::font(nameBox, 12));
@@ -148,8 +164,8 @@ void CommandsTabView::buildForm()
     auto* commandLayout = new QVBoxLayout(commandBox);
     commandLayout->setContentsMargins(0, 0, 0, 0);
     commandLayout->setSpacing(Theme::px(6));
-    commandLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Command"), commandBox));
     m_commandField = new QPlainTextEdit(commandBox);
+    commandLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Command"), commandBox, m_commandField));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(Theme::font(commandBox, 12).pointSizeF());
     m_commandField->setFont(mono);
@@ -163,8 +179,8 @@ void CommandsTabView::buildForm()
     auto* runLayout = new QVBoxLayout(runBox);
     runLayout->setContentsMargins(0, 0, 0, 0);
     runLayout->setSpacing(Theme::px(8));
-    runLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Run In"), runBox));
     m_terminalPicker = new HoverPicker(runBox);
+    runLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Run In"), runBox, m_terminalPicker));
     m_terminalPicker->setAccessibleName(QStringLiteral("Run In"));
     m_terminalPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     runLayout->addWidget(m_terminalPicker);

@@ -14,9 +14,10 @@
 
 namespace quorbi {
 
-QLabel* EditorFormParts::fieldLabel(const QString& text, QWidget* parent)
+QLabel* EditorFormParts::fieldLabel(const QString& text, QWidget* parent, QWidget* buddy)
 {
     auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
     label->setFont(Theme::font(parent, 11, QFont::Medium));
     setTextColor(label, Theme::secondary(parent->palette()));
     return label;

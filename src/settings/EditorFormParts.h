@@ -18,8 +18,9 @@ namespace quorbi {
 // catalogue model is there.
 class EditorFormParts {
 public:
-    // 11 pt, medium, secondary colour.
-    static QLabel* fieldLabel(const QString& text, QWidget* parent);
+    // 11 pt, medium, secondary colour; the label of `buddy` for assistive technology (a pop-up
+    // picker's own name is its current entry).
+    static QLabel* fieldLabel(const QString& text, QWidget* parent, QWidget* buddy = nullptr);
     // The form's close button: the xmark symbol without a bezel, named "Close".
     static QToolButton* closeButton(QWidget* parent);
     // A row of a 32 x 32 picture (`image`) and "Ready" in green.

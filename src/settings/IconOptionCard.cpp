@@ -16,6 +16,8 @@ IconOptionCard::IconOptionCard(const QString& title, const QString& subtitle, QW
     : QAbstractButton(parent)
 {
     setCheckable(true);
+    // One choice among its sibling cards: announced as a radio button, arrow keys move the choice.
+    setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);

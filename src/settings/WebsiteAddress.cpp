@@ -70,7 +70,9 @@ std::optional<QString> validateWebsiteAddress(const QString& text)
 
 std::optional<QString> WebsiteAddress::check(const QString& typed)
 {
-    if (hasControlCharacter(typed))
+    // Blanks and tabs at the ends are cut before storing; any other control character would be
+    // stored and opened with the address.
+    if (hasControlCharacter(trimBlanksAndTabs(typed)))
         return QStringLiteral("Please enter a valid website URL (e.g., example.com)");
     return validateWebsiteAddress(typed);
 }

@@ -10,9 +10,9 @@ namespace quorbi {
 // name a site gets when none was typed.
 class WebsiteAddress {
 public:
-    // Nothing when the typed text is an acceptable web address, otherwise why not. A text with
-    // any control character (a line break among them) is refused before the address check, since
-    // it would be stored and opened with it.
+    // Nothing when the typed text is an acceptable web address, otherwise why not. A text with a
+    // control character (a line break among them) that saving would keep is refused before the
+    // address check, since it would be stored and opened with it; tabs at the ends are cut.
     static std::optional<QString> check(const QString& typed);
 
     // Blanks (Unicode space separators) and tabs removed from both ends; line breaks stay.

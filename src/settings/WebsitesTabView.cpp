@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -56,7 +57,7 @@ QWidget* fieldBox(const QString& label, QWidget* field, QWidget* parent, qreal s
     layout->setSpacing(Theme::px(spacing));
     auto* labelRow = new QHBoxLayout;
     labelRow->setSpacing(Theme::px(4));
-    labelRow->addWidget(EditorFormParts::fieldLabel(label, box));
+    labelRow->addWidget(EditorFormParts::fieldLabel(label, box, field));
     if (note)
         labelRow->addWidget(note);
     labelRow->addStretch(1);
@@ -80,6 +81,20 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
         column->addWidget(EditorFormParts::placeholder(this), 1);
         return;
     }
+    // The page scrolls as a whole when the open form and the grid need more than its height;
+    // the icon-size bar stays at the bottom.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* content = new QVBoxLayout(body);
+    content->setContentsMargins(0, Theme::px(8), 0, Theme::px(8));
+    content->setSpacing(Theme::px(12));
+    scroll->setWidget(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(scroll, 1);
     ConfigViewModel& catalogue = *context.catalogue;
     FaviconServiceProtocol* favicons = context.faviconService;
     if (!favicons) {
@@ -92,14 +107,14 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
                                       context.settingsWindow, &catalogue, this);
     m_editor->setEmojiColor(Theme::primary(palette()));
 
-    column->addLayout(insetRow(new CatalogueHeaderCard(
+    content->addLayout(insetRow(new CatalogueHeaderCard(
         QStringLiteral("Configure Website Shortcuts"),
         QStringLiteral("Add websites below, then drag them onto the radial menu preview to configure your "
                        "shortcuts. Manage rings in the Rings tab."),
         this)));
 
     buildForm();
-    column->addLayout(insetRow(m_form));
+    content->addLayout(insetRow(m_form));
 
     auto* savedRow = new QHBoxLayout;
     savedRow->setContentsMargins(Theme::px(12), Theme::px(4), Theme::px(12), 0);
@@ -110,7 +125,7 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
     m_newButton = new GeneralButtonStyle(QStringLiteral("New Website"), QStringLiteral("plus.circle.fill"), this);
     m_newButton->setTint(Theme::primary(palette()));
     savedRow->addWidget(m_newButton);
-    column->addLayout(savedRow);
+    content->addLayout(savedRow);
 
     m_gridStack = new QStackedWidget(this);
     m_gridModel = new WebsiteTileModel(this);
@@ -125,7 +140,8 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
     m_empty->setText(QStringLiteral("No websites added yet"));
     m_empty->setCaption(QStringLiteral("Click 'New Website' to get started"));
     m_gridStack->addWidget(m_empty);
-    column->addWidget(m_gridStack, 1);
+    m_gridStack->setMinimumHeight(Theme::px(240));
+    content->addWidget(m_gridStack, 1);
 
     m_iconSizeBar = new IconSizeBar(this);
     m_iconSizeBar->setScale(catalogue.websiteIconScale());
@@ -301,7 +317,7 @@ QWidget* WebsitesTabView::buildIconCards(QWidget* parent)
     m_emojiPreviewText->setFixedSize(Theme::px(40), Theme::px(40));
     m_emojiPreviewText->setAlignment(Qt::AlignCenter);
     QFont emojiFont = m_emojiPreviewText->font();
-    emojiFont.setPixelSize(Theme::px(28));
+    emojiFont.setPixelSize(Theme::px(24));
     m_emojiPreviewText->setFont(emojiFont);
     m_emojiPreviewText->setAutoFillBackground(true);
     QPalette previewPalette = m_emojiPreviewText->palette();

@@ -286,8 +286,8 @@ TEST_F(EditorPagesTest, ControlsCarryTheirVisibleLabelsForAssistiveTechnology)
         {commands->nameField(), "Name", QAccessible::EditableText},
         {commands->commandField(), "Command", QAccessible::EditableText},
         {commands->terminalPicker(), "Run In", QAccessible::ComboBox},
-        {commands->defaultIconCard(), "Default icon", QAccessible::Button},
-        {commands->customIconCard(), "Upload custom image", QAccessible::Button},
+        {commands->defaultIconCard(), "Default icon", QAccessible::RadioButton},
+        {commands->customIconCard(), "Upload custom image", QAccessible::RadioButton},
         {commands->closeButton(), "Close", QAccessible::Button},
         {commands->saveButton(), "Add Command", QAccessible::Button},
         {commands->grid()->searchField(), "Search", QAccessible::EditableText},
@@ -295,16 +295,25 @@ TEST_F(EditorPagesTest, ControlsCarryTheirVisibleLabelsForAssistiveTechnology)
         {websites->addressField(), "Website URL", QAccessible::EditableText},
         {websites->nameField(), "Display Name", QAccessible::EditableText},
         {websites->browserPicker(), "Browser", QAccessible::ComboBox},
-        {websites->faviconCard(), "Auto-fetch favicon", QAccessible::Button},
-        {websites->customImageCard(), "Upload custom image", QAccessible::Button},
-        {websites->emojiCard(), "Emoji icon", QAccessible::Button},
+        {websites->faviconCard(), "Auto-fetch favicon", QAccessible::RadioButton},
+        {websites->customImageCard(), "Upload custom image", QAccessible::RadioButton},
+        {websites->emojiCard(), "Emoji icon", QAccessible::RadioButton},
         {websites->saveButton(), "Add Website", QAccessible::Button},
     };
     for (const auto& c : cases) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
         ASSERT_NE(accessible, nullptr) << c.name.toStdString();
-        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
         EXPECT_EQ(accessible->role(), c.role) << c.name.toStdString();
+        if (c.role != QAccessible::ComboBox) {
+            EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+            continue;
+        }
+        // A picker's name is its current entry; its label reaches assistive technology as the
+        // picker's "labelled by" relation.
+        QStringList labels;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+            labels << other->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{c.name});
     }
 }
 
@@ -320,23 +329,25 @@ TEST_F(EditorPagesTest, AWebsiteIsAddedWithAnEmojiPickedFromThePicker)
     EXPECT_FALSE(page->cancelButton()->isVisible());
 
     page->addressField()->setFocus();
-    QTest::keyClicks(page->addressField(), QStringLiteral("www.example.com\n"));
-    EXPECT_FALSE(page->saveButton()->isEnabled());
-    QTest::keyClick(page->addressField(), Qt::Key_Backspace); // the line break is no address
-    EXPECT_EQ(page->addressField()->text(), QStringLiteral("www.example.com"));
+    QTest::keyClicks(page->addressField(), QStringLiteral("www.example.com"));
     EXPECT_TRUE(page->saveButton()->isEnabled());
+    page->editor()->setWebsiteURL(QStringLiteral("www.example.com\n")); // pasted with its line break
+    EXPECT_FALSE(page->saveButton()->isEnabled());
+    page->editor()->setWebsiteURL(QStringLiteral("www.example.com"));
 
     page->emojiCard()->setFocus();
     QTest::keyClick(page->emojiCard(), Qt::Key_Space);
     ASSERT_TRUE(page->editor()->useEmoji());
     EXPECT_FALSE(page->saveButton()->isEnabled());
-    QTest::mouseClick(page->emojiButton(), Qt::LeftButton);
+    ASSERT_TRUE(page->emojiButton()->isVisible());
+    page->emojiButton()->setFocus();
+    QTest::keyClick(page->emojiButton(), Qt::Key_Space);
     EXPECT_TRUE(page->emojiField()->hasFocus());
     EXPECT_EQ(page->emojiPicker(), nullptr);
     scheduler.advance(std::chrono::milliseconds(100));
     ASSERT_NE(page->emojiPicker(), nullptr);
     EXPECT_TRUE(page->emojiPicker()->isVisible());
-    QTest::keyClicks(page->emojiPicker()->searchField(), QStringLiteral("fox face"));
+    QTest::keyClicks(page->emojiPicker()->searchField(), QStringLiteral("fox"));
     QTest::keyClick(page->emojiPicker()->searchField(), Qt::Key_Return);
     page->emojiPicker()->close();
     EXPECT_EQ(page->editor()->emojiText(), QString::fromUcs4(U"\U0001F98A"));

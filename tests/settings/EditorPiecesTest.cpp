@@ -72,6 +72,7 @@ TEST(WebsiteAddressTest, ControlCharactersAreRefusedWhereverTheyStand)
     EXPECT_EQ(WebsiteAddress::check(QStringLiteral("example.com")), std::nullopt);
     EXPECT_EQ(WebsiteAddress::check(QStringLiteral("localhost:3000")), std::nullopt);
     EXPECT_EQ(WebsiteAddress::check(QStringLiteral("192.168.1.1:80")), std::nullopt);
+    EXPECT_EQ(WebsiteAddress::check(QStringLiteral("\texample.com\t")), std::nullopt); // cut when saved
     for (const QString& typed : {QStringLiteral("example.com\n"), QStringLiteral("example.com\r"),
                                  QStringLiteral("exam\tple.com"), QStringLiteral("example.com/\x7f"),
                                  QString::fromUtf8("example.com\u2028"), QString::fromUtf8("example.com\u0085")}) {
