@@ -10,6 +10,7 @@
 #include "platform/desktop/LauncherEntryBadges.h"
 #include "platform/touch/TouchpadSupport.h"
 #include "platform/workspace/AppResolver.h"
+#include "platform/x11/EwmhDesktopPlacing.h"
 #include "platform/x11/KeyGrabber.h"
 #include "platform/x11/RawInput.h"
 #include "platform/x11/RunningApps.h"
@@ -86,7 +87,8 @@ PlatformServices::PlatformServices()
 
 PlatformServices::~PlatformServices()
 {
-    // The grabber, raw input and window list listen on the connection: they go first.
+    // The grabber, raw input, window list and placement use the connection: they go first.
+    m_ownDesktopPlacing.reset();
     m_ownRunningApps.reset();
     m_ownRawInput.reset();
     m_ownKeyGrabber.reset();
@@ -100,6 +102,8 @@ std::unique_ptr<PlatformServices> PlatformServices::idle()
     services->m_ownRawInput = std::make_unique<x11::RawInput>(nullptr);
     services->m_keyGrabber = services->m_ownKeyGrabber.get();
     services->m_rawInput = services->m_ownRawInput.get();
+    services->m_ownDesktopPlacing = std::make_unique<x11::EwmhDesktopPlacing>(nullptr);
+    services->m_desktopPlacing = services->m_ownDesktopPlacing.get();
     services->m_touchpadLoader = [](QString*) { return std::make_unique<NoTouchpads>(); };
     services->m_permissionEnvironment = unanswerablePermissions();
     services->m_ownAlerts = std::make_unique<DecliningAlerts>();
@@ -119,6 +123,8 @@ std::unique_ptr<PlatformServices> PlatformServices::system()
     services->m_ownRawInput = std::make_unique<x11::RawInput>(services->m_xConnection.get());
     services->m_keyGrabber = services->m_ownKeyGrabber.get();
     services->m_rawInput = services->m_ownRawInput.get();
+    services->m_ownDesktopPlacing = std::make_unique<x11::EwmhDesktopPlacing>(services->m_xConnection.get());
+    services->m_desktopPlacing = services->m_ownDesktopPlacing.get();
     if (services->m_xConnection) {
         services->m_ownRunningApps = std::make_unique<x11::RunningApps>(
             services->m_xConnection.get(), workspace::AppResolver(), *services->m_scheduler);

@@ -20,6 +20,7 @@ class LauncherEntryBadges;
 }
 
 namespace quorbi::x11 {
+class DesktopPlacing;
 class KeyGrabbing;
 class RawInputSource;
 class RunningAppsSource;
@@ -32,7 +33,7 @@ class AlertPresenting;
 class FileDialogs;
 
 // What the program reaches outside its own process, in one place: the X connection with the
-// key grabs, raw input and window list over it, the touchpads, the launcher-entry badges on the
+// key grabs, raw input, window list and desktop placement over it, the touchpads, the launcher-entry badges on the
 // session bus, the login item, alerts, notices and file dialogs, besides the scheduler and clock every delay runs on.
 // The real set talks to the desktop; the idle set reaches nothing (alerts, notices and dialogs go unseen), so the whole
 // program can be built and driven without an X server or a session bus. Tests start from the
@@ -66,6 +67,8 @@ public:
     const triggers::TrackpadGestureManager::SupportLoader& touchpadLoader() const { return m_touchpadLoader; }
     const desktop::Autostart& autostart() const { return m_autostart; }
     const triggers::PermissionEnvironment& permissionEnvironment() const { return m_permissionEnvironment; }
+    // Moves a window of ours to the desktop the user looks at; does nothing in the idle set.
+    x11::DesktopPlacing& desktopPlacing() const { return *m_desktopPlacing; }
     AlertPresenting& alerts() const { return *m_alerts; }
     FileDialogs& fileDialogs() const { return *m_fileDialogs; }
     const NoticePresenter& notices() const { return m_notices; }
@@ -89,6 +92,7 @@ public:
     {
         m_permissionEnvironment = std::move(environment);
     }
+    void useDesktopPlacing(x11::DesktopPlacing& placing) { m_desktopPlacing = &placing; }
     void useAlerts(AlertPresenting& alerts) { m_alerts = &alerts; }
     void useFileDialogs(FileDialogs& dialogs) { m_fileDialogs = &dialogs; }
     void useNotices(NoticePresenter notices) { m_notices = std::move(notices); }
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<x11::RawInputSource> m_ownRawInput;
     std::unique_ptr<x11::RunningAppsSource> m_ownRunningApps;
     std::unique_ptr<desktop::LauncherEntryBadges> m_ownLauncherEntryBadges;
+    std::unique_ptr<x11::DesktopPlacing> m_ownDesktopPlacing;
     std::unique_ptr<AlertPresenting> m_ownAlerts;
     std::unique_ptr<FileDialogs> m_ownFileDialogs;
     std::unique_ptr<base::Scheduler> m_ownScheduler;
@@ -114,6 +119,7 @@ private:
     x11::RawInputSource* m_rawInput = nullptr;
     x11::RunningAppsSource* m_runningApps = nullptr;
     desktop::LauncherEntryBadges* m_launcherEntryBadges = nullptr;
+    x11::DesktopPlacing* m_desktopPlacing = nullptr;
     AlertPresenting* m_alerts = nullptr;
     FileDialogs* m_fileDialogs = nullptr;
     base::Scheduler* m_scheduler = nullptr;

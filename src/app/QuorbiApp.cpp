@@ -6,9 +6,12 @@
 #include "app/SettingsWindowHost.h"
 #include "app/StartupDataSteps.h"
 #include "app/TrayMenu.h"
+#include "components/AnimationEngine.h"
 #include "model/MenuRepository.h"
 #include "model/RingRepository.h"
 #include "model/SavedFileRepository.h"
+#include "model/SavedTerminalCommandRepository.h"
+#include "model/SavedWebsiteRepository.h"
 #include "model/SettingsRepository.h"
 #include "model/ShortcutRepository.h"
 #include "platform/desktop/Tray.h"
@@ -16,12 +19,21 @@
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
 #include "services/DefaultConfigurationService.h"
+#include "services/DesktopIconProvider.h"
+#include "services/DiagnosticsLogService.h"
+#include "services/FaviconServiceProtocol.h"
+#include "services/IconCache.h"
+#include "services/ReleaseNotesService.h"
 #include "services/ShortcutIntegrityService.h"
+#include "services/UpdateManaging.h"
+#include "settings/SettingsView.h"
 #include "shared/WindowManaging.h"
 #include "triggers/HotkeyManaging.h"
 #include "triggers/ModifierDoubleTapManaging.h"
 #include "triggers/MouseShortcutManaging.h"
 #include "triggers/TrackpadGestureManaging.h"
+#include "viewmodels/ConfigViewModel.h"
+#include "viewmodels/SettingsViewModel.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -70,6 +82,7 @@ QuorbiApp::~QuorbiApp()
     if (m_serviceContainer)
         m_serviceContainer->ringWindow().setSettingsWindowOpening(nullptr);
     m_settingsWindowHost.reset();
+    m_settingsAnimations.reset();
     m_appCoordinator.reset();
     m_serviceContainer.reset();
     m_platform.reset();
@@ -98,7 +111,10 @@ void QuorbiApp::start()
                                                : ActivationPolicy::Policy::accessory);
     m_appDelegate.setWindowManager(&container.windowManager());
 
+    m_settingsAnimations = std::make_unique<AnimationEngine>(*m_platform->clock());
     m_settingsWindowHost = std::make_unique<SettingsWindowHost>(container.windowManager());
+    m_settingsWindowHost->setContentMaker([this](QWidget* window) { return makeSettingsView(window); });
+    m_settingsWindowHost->setDesktopPlacing(&m_platform->desktopPlacing());
     container.ringWindow().setSettingsWindowOpening(m_settingsWindowHost.get());
 
     AppCoordinator& coordinator = *m_appCoordinator;
@@ -125,6 +141,62 @@ void QuorbiApp::start()
     m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
     m_tray->setMenu(m_trayMenu->menu());
     m_tray->show();
+}
+
+QWidget* QuorbiApp::makeSettingsView(QWidget* window)
+{
+    ServiceContainer& container = *m_serviceContainer;
+    AppCoordinator& coordinator = *m_appCoordinator;
+    PlatformServices& platform = *m_platform;
+
+    SettingsView::Services services{
+        [&container, &coordinator] {
+            auto model = container.makeSettingsViewModel(
+                [&coordinator](const QString& text) { coordinator.updateHotkey(text); },
+                [&coordinator](const QString& text) { coordinator.updateMouseShortcut(text); },
+                [&coordinator](const QString& text) { coordinator.updateModifierDoubleTap(text); },
+                [&coordinator](const QString& text) { coordinator.updateTrackpadGesture(text); });
+            // A reset or an import replaced the menus and triggers wholesale: every registration
+            // goes and comes back from the store, so the keys of deleted menus go with them. The
+            // coordinator answers even when the window closed while the import ran.
+            QObject::connect(model.get(), &SettingsViewModel::configurationReplaced, &coordinator, [&coordinator] {
+                coordinator.unregisterAllTriggers();
+                coordinator.registerAllTriggers();
+            });
+            return model;
+        },
+        container.settingsNavigationContext(),
+        [&container](SettingsViewModel& settings) {
+            return std::make_unique<ConfigViewModel>(settings.modelContext(), container.settingsNavigationContext(),
+                                                     ConfigViewModel::Desktop::of(container.iconProvider()),
+                                                     IconCache::shared(), &container.savedFileRepository(),
+                                                     &container.savedTerminalCommandRepository());
+        },
+        &container.menuRepository(),
+        [&coordinator](const QString& text) { coordinator.updateMenuCycleHotkey(text); },
+        [&coordinator](std::int64_t index, const std::optional<QString>& text) {
+            coordinator.updateMenuHotkey(index, text);
+        },
+        {},
+    };
+    SettingsPageContext& page = services.page;
+    page.savedWebsiteRepository = &container.savedWebsiteRepository();
+    page.savedFileRepository = &container.savedFileRepository();
+    page.savedTerminalCommandRepository = &container.savedTerminalCommandRepository();
+    page.diagnosticsLogService = &container.diagnosticsLogService();
+    page.updateManager = &container.updateManager();
+    page.faviconService = &container.faviconService();
+    page.iconCache = &IconCache::shared();
+    page.alerts = &platform.alerts();
+    page.fileDialogs = &platform.fileDialogs();
+    page.scheduler = &platform.scheduler();
+    page.animations = m_settingsAnimations.get();
+    page.clock = platform.clock().get();
+    page.releaseNotesDatabaseURL = ReleaseNotesService::resolveDatabaseURL();
+    // A recorder takes the keys for itself meanwhile.
+    page.onHotkeyRecordingStarted = [&coordinator] { coordinator.unregisterAllTriggers(); };
+    page.onHotkeyRecordingEnded = [&coordinator] { coordinator.registerAllTriggers(); };
+    return new SettingsView(std::move(services), window);
 }
 
 void QuorbiApp::runStartupDataSteps()

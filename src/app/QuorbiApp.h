@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 #include <memory>
 
 namespace quorbi::store {
@@ -16,6 +18,7 @@ class Tray;
 
 namespace quorbi {
 
+class AnimationEngine;
 class AppCoordinator;
 class PlatformServices;
 class ServiceContainer;
@@ -55,6 +58,8 @@ public:
 
 private:
     void runStartupDataSteps();
+    // The settings window's content over the container, the coordinator and the platform.
+    QWidget* makeSettingsView(QWidget* window);
 
     // In building order; destroyed in the reverse one.
     std::unique_ptr<store::ModelContainer> m_modelContainer;
@@ -62,6 +67,8 @@ private:
     AppDelegate m_appDelegate;
     std::unique_ptr<ServiceContainer> m_serviceContainer;
     std::unique_ptr<AppCoordinator> m_appCoordinator;
+    // Drives the settings pages' transitions on the program's clock.
+    std::unique_ptr<AnimationEngine> m_settingsAnimations;
     std::unique_ptr<SettingsWindowHost> m_settingsWindowHost;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<desktop::Tray> m_tray;

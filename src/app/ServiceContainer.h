@@ -88,6 +88,8 @@ public:
     WebsiteLaunchServiceProtocol& websiteLaunchService() const;
     TerminalLaunchServiceProtocol& terminalLaunchService() const;
     FaviconServiceProtocol& faviconService() const { return *m_faviconService; }
+    // The desktop's entries and icons, as the catalogues read them.
+    const std::shared_ptr<DesktopIconProvider>& iconProvider() const { return m_iconProvider; }
     LaunchAtLoginManaging& launchAtLoginService() const { return *m_launchAtLoginService; }
     BadgeDetectionService& badgeDetectionService() const { return *m_badgeDetectionService; }
     ShortcutIntegrityService& shortcutIntegrityService() const { return *m_shortcutIntegrityService; }

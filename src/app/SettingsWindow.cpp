@@ -2,6 +2,7 @@
 
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace quorbi {
 
@@ -12,6 +13,17 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Quorbi Settings"));
     setMinimumSize(defaultWidth, defaultHeight);
     resize(defaultWidth, defaultHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void SettingsWindow::setContent(QWidget* content)
+{
+    delete m_content;
+    m_content = content;
+    if (content)
+        layout()->addWidget(content);
 }
 
 void SettingsWindow::showEvent(QShowEvent* event)

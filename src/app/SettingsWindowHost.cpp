@@ -1,6 +1,7 @@
 #include "app/SettingsWindowHost.h"
 
 #include "app/SettingsWindow.h"
+#include "platform/x11/DesktopPlacing.h"
 #include "shared/WindowManaging.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ SettingsWindow* SettingsWindowHost::openWindow()
     }
     auto* window = new SettingsWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_contentMaker)
+        window->setContent(m_contentMaker(window));
     window->onAppear = [this] { windowAppeared(); };
     window->onDisappear = [this] { m_windowManager.setSettingsWindowOpen(false); };
     // The window's own area is centred; the frame the window manager adds goes round it.
@@ -76,8 +79,11 @@ void SettingsWindowHost::windowAppeared()
         bringForward(window);
 }
 
-void SettingsWindowHost::bringForward(QWidget* window)
+void SettingsWindowHost::bringForward(QWidget* window) const
 {
+    // A window open on another desktop comes to this one rather than taking the user there.
+    if (m_desktopPlacing && window->isVisible() && window->testAttribute(Qt::WA_WState_Created))
+        m_desktopPlacing->moveToCurrentDesktop(static_cast<std::uint32_t>(window->winId()));
     if (!window->isVisible())
         window->show();
     if (window->isMinimized())

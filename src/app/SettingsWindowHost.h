@@ -7,7 +7,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+
+namespace quorbi::x11 {
+class DesktopPlacing;
+}
 
 namespace quorbi {
 
@@ -16,7 +22,9 @@ class WindowManaging;
 // Opens the settings window, brings it forward when it is open, and keeps the window manager's
 // settings-window flag in line with it: set while the window is on screen. Ctrl+, typed into
 // any window of the program opens it too. There is one settings window at a time; closing it
-// destroys it. The ring shows the window through SettingsWindowOpening. GUI thread.
+// destroys it, its content with it, so the next opening starts afresh. A window already open is
+// moved to the desktop the user looks at before it is brought forward. The ring shows the window
+// through SettingsWindowOpening. GUI thread.
 class SettingsWindowHost : public QObject, public SettingsWindowOpening {
     Q_OBJECT
 public:
@@ -25,6 +33,13 @@ public:
     // `windowManager` must outlive the host.
     explicit SettingsWindowHost(WindowManaging& windowManager, QObject* parent = nullptr);
     ~SettingsWindowHost() override;
+
+    // Makes the content of each new window (its parent given); none by default.
+    using ContentMaker = std::function<QWidget*(QWidget* window)>;
+    void setContentMaker(ContentMaker maker) { m_contentMaker = std::move(maker); }
+    // Where an open window is moved before it comes forward; none by default. Must outlive the
+    // host.
+    void setDesktopPlacing(x11::DesktopPlacing* placing) { m_desktopPlacing = placing; }
 
     // The first of the program's top-level windows with this identifier, or null.
     static QWidget* findWindow(const QString& identifier);
@@ -43,9 +58,11 @@ protected:
 
 private:
     void windowAppeared();
-    static void bringForward(QWidget* window);
+    void bringForward(QWidget* window) const;
 
     WindowManaging& m_windowManager;
+    ContentMaker m_contentMaker;
+    x11::DesktopPlacing* m_desktopPlacing = nullptr;
     QPointer<SettingsWindow> m_window;
 };
 

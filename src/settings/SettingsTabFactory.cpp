@@ -1,14 +1,36 @@
 #include "settings/SettingsTabFactory.h"
 
+#include "components/LoadingIndicator.h"
+#include "settings/ContentTabView.h"
+#include "settings/QuorbiWebsiteTabView.h"
 #include "settings/SettingsPageContext.h"
 
 #include <QWidget>
 
 namespace quorbi {
 
+bool SettingsTabFactory::waitsForModel(SettingTab tab, const SettingsPageContext& context)
+{
+    switch (tab) {
+    case SettingTab::shortcuts:
+    case SettingTab::menus:
+        return context.menus == nullptr;
+    case SettingTab::rings:
+        return context.catalogue == nullptr;
+    case SettingTab::logs:
+        return context.diagnosticsLogService == nullptr;
+    default:
+        return false;
+    }
+}
+
 QWidget* SettingsTabFactory::makePage(SettingTab tab, const SettingsPageContext& context, QWidget* parent)
 {
-    Q_UNUSED(context);
+    if (waitsForModel(tab, context)) {
+        auto* loading = new LoadingIndicator(loadingText, parent);
+        loading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return loading;
+    }
     switch (tab) {
     // Each page's case stands on its own lines so the pages can be plugged in one by one.
     case SettingTab::general:
@@ -21,16 +43,17 @@ QWidget* SettingsTabFactory::makePage(SettingTab tab, const SettingsPageContext&
         break;
     case SettingTab::rings:
         break;
+    // The catalogue tabs: the maker builds the tab's own view once the catalogue is there.
     case SettingTab::apps:
-        break;
+        return new ContentTabView(tab, context, {}, parent);
     case SettingTab::folders:
-        break;
+        return new ContentTabView(tab, context, {}, parent);
     case SettingTab::files:
-        break;
+        return new ContentTabView(tab, context, {}, parent);
     case SettingTab::commands:
-        break;
+        return new ContentTabView(tab, context, {}, parent);
     case SettingTab::websites:
-        break;
+        return new ContentTabView(tab, context, {}, parent);
     case SettingTab::hotkeys:
         break;
     case SettingTab::backups:
@@ -40,7 +63,7 @@ QWidget* SettingsTabFactory::makePage(SettingTab tab, const SettingsPageContext&
     case SettingTab::releaseNotes:
         break;
     case SettingTab::quorbiWebsite:
-        break;
+        return new QuorbiWebsiteTabView(productWebsiteURL(), parent);
     }
     return new QWidget(parent);
 }

@@ -14,7 +14,14 @@ struct SettingsPageContext;
 // "Loading..." indicator stands in its place.
 class SettingsTabFactory {
 public:
+    static inline const QString loadingText = QStringLiteral("Loading...");
+
     static QWidget* makePage(SettingTab tab, const SettingsPageContext& context, QWidget* parent);
+
+    // Whether `tab` shows "Loading..." with this context: Shortcuts and Menus without the menus
+    // model, Rings without the catalogue model, Logs without the diagnostics log service. The
+    // catalogue tabs wait in a placeholder of their own instead (ContentTabView).
+    static bool waitsForModel(SettingTab tab, const SettingsPageContext& context);
 };
 
 } // namespace quorbi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <array>
@@ -38,7 +39,17 @@ QString rawValue(SettingTab tab);
 // The tab whose title is exactly `text` (case matters); nothing for any other text.
 std::optional<SettingTab> settingTabFromRawValue(const QString& text);
 
-// The host name of the product's web site, the title of its link.
+// The name of the tab's symbol in the program's symbol set.
+QString settingTabIcon(SettingTab tab);
+
+// The two colours of the tile behind the tab's symbol, painted from the first at the top-left
+// corner to the second at the bottom-right one (sRGB, opaque).
+std::array<QColor, 2> settingTabGradientColors(SettingTab tab);
+
+// The address of the product's web site, the last tab's link: the QUORBI_WEBSITE_URL build
+// setting.
+QString productWebsiteURL();
+// Its host name, the title of its link; empty when the address has none.
 QString productWebsiteHost();
 
 } // namespace quorbi

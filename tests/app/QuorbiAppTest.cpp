@@ -4,12 +4,18 @@
 
 #include "app/AppCoordinator.h"
 #include "app/ServiceContainer.h"
+#include "app/SettingsWindow.h"
+#include "app/SettingsWindowHost.h"
 #include "model/AppSettings.h"
+#include "model/Menu.h"
+#include "model/MenuRepository.h"
 #include "model/SettingsRepository.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
 #include "services/DataSeeder.h"
 #include "services/UpdateUserDriverDelegate.h"
+#include "settings/SettingsView.h"
+#include "viewmodels/SettingsViewModel.h"
 #include "shared/WindowManaging.h"
 
 #include <QFile>
@@ -107,6 +113,30 @@ TEST_F(ProgramTest, WithTheRealIdleGrabberTheMainHotKeyFailsAndIsLogged)
     EXPECT_TRUE(logged().contains(QStringLiteral(
         "hotkey|error|Failed to register global hotkey '⌥Space' (likely already in use by another app)")));
     stop();
+}
+
+TEST_F(ProgramTest, TheSettingsWindowShowsTheSettingsViewAndAReplacedConfigurationReRegistersTheTriggers)
+{
+    start();
+    launch();
+    ServiceContainer& container = program->serviceContainer();
+    auto work = Menu::create({QUuid::createUuid(), QStringLiteral("Work"), 1, false, QStringLiteral("W")});
+    container.menuRepository().save(work);
+    program->appCoordinator().registerMenuHotkeys();
+    ASSERT_EQ(registrationsOf(AppCoordinator::firstMenuHotkeyID + 1), 1);
+
+    program->settingsWindowHost().showSettings();
+    auto* view = qobject_cast<SettingsView*>(program->settingsWindowHost().window()->content());
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->catalogue(), nullptr);
+    EXPECT_NE(view->menus(), nullptr);
+
+    // A reset replaces every menu: the deleted menu's hot key goes, the main one comes back.
+    view->settingsModel().resetToDefaults();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registrationsOf(AppCoordinator::firstMenuHotkeyID + 1), 0);
+    EXPECT_EQ(registrationsOf(1), 1);
+    program->settingsWindowHost().window()->close();
 }
 
 } // namespace

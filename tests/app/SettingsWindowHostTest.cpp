@@ -3,9 +3,11 @@
 #include "QtPrinters.h"
 
 #include "app/SettingsWindow.h"
+#include "support/FakeDesktopPlacing.h"
 #include "support/RecordingWindowManager.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,6 +72,43 @@ TEST_F(SettingsWindowHostTest, ControlCommaInAnyWindowOfOursOpensIt)
 
     QTest::keyClick(other.windowHandle(), Qt::Key_Comma);
     EXPECT_EQ(windowManager.calls.count(QStringLiteral("openSettings")), 1) << "a plain comma is typing";
+}
+
+TEST_F(SettingsWindowHostTest, AnOpenWindowMovesToTheCurrentDesktopBeforeItComesForward)
+{
+    FakeDesktopPlacing placing;
+    host.setDesktopPlacing(&placing);
+    host.showSettings();
+    SettingsWindow* window = host.window();
+    ASSERT_NE(window, nullptr);
+    placing.moved.clear();
+
+    host.showSettings();
+    host.showSettingsWindow();
+    const auto id = static_cast<std::uint32_t>(window->winId());
+    EXPECT_EQ(placing.moved, (std::vector<std::uint32_t>{id, id}));
+}
+
+TEST_F(SettingsWindowHostTest, EachNewWindowGetsFreshContentThatGoesWithIt)
+{
+    int made = 0;
+    host.setContentMaker([&made](QWidget* window) {
+        ++made;
+        return new QWidget(window);
+    });
+    host.showSettings();
+    QPointer<QWidget> content = host.window()->content();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->parentWidget(), host.window());
+    host.showSettings();
+    EXPECT_EQ(made, 1) << "the open window keeps its content";
+
+    host.window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(content.isNull()) << "closing destroys the content";
+    host.showSettings();
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(host.window()->content(), nullptr);
 }
 
 } // namespace
