@@ -1,16 +1,13 @@
 #include "settings/WebsiteAddress.h"
 
-#include <QRegularExpression>
+#include "settings/BlankTrimming.h"
+#include "settings/WebsiteURLValidation.h"
+
 #include <QUrl>
 
 namespace quorbi {
 
 namespace {
-
-bool isBlankOrTab(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
 
 bool hasControlCharacter(const QString& text)
 {
@@ -22,50 +19,6 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
-bool isIPv4Host(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})"
-                                                           "(:[0-9]+)?$"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch())
-        return false;
-    for (int part = 1; part <= 4; ++part) {
-        if (match.captured(part).toInt() > 255)
-            return false;
-    }
-    return true;
-}
-
-// The program's web-address check. Until the settings window's own check is here, the same
-// rules in a small form: blanks, scheme, localhost, dotted IPv4, then the host pattern.
-std::optional<QString> validateWebsiteAddress(const QString& text)
-{
-    QString rest = text.trimmed();
-    if (rest.isEmpty())
-        return QStringLiteral("Please enter a website URL");
-    for (const QString& scheme : {QStringLiteral("https://"), QStringLiteral("http://")}) {
-        if (rest.startsWith(scheme)) {
-            rest = rest.mid(scheme.size());
-            break;
-        }
-    }
-    const QString askForAddress = QStringLiteral("Please enter a valid website URL (e.g., example.com)");
-    if (rest.isEmpty())
-        return askForAddress;
-    static const QRegularExpression localhost(QStringLiteral("^localhost(:[0-9]+)?$"));
-    if (localhost.match(rest).hasMatch() || isIPv4Host(rest))
-        return std::nullopt;
-    static const QRegularExpression host(
-        QStringLiteral("^([a-zA-Z0-9]([a-zA-Z0-9-]*[a-zA-Z0-9])?\\.)+[a-zA-Z]{2,}(:[0-9]+)?(/.*)?$"));
-    if (!host.isValid())
-        return QStringLiteral("Internal validation error");
-    if (host.match(rest).hasMatch())
-        return std::nullopt;
-    if (!rest.contains(QLatin1Char('.')))
-        return askForAddress;
-    return QStringLiteral("URL must contain a valid domain and extension (e.g., example.com)");
-}
-
 } // namespace
 
 std::optional<QString> WebsiteAddress::check(const QString& typed)
@@ -74,18 +27,7 @@ std::optional<QString> WebsiteAddress::check(const QString& typed)
     // stored and opened with the address.
     if (hasControlCharacter(trimBlanksAndTabs(typed)))
         return QStringLiteral("Please enter a valid website URL (e.g., example.com)");
-    return validateWebsiteAddress(typed);
-}
-
-QString WebsiteAddress::trimBlanksAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlankOrTab(text.at(start)))
-        ++start;
-    while (end > start && isBlankOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return validateWebsiteURL(typed);
 }
 
 QString WebsiteAddress::completed(const QString& typed)

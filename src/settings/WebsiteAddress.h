@@ -12,11 +12,10 @@ class WebsiteAddress {
 public:
     // Nothing when the typed text is an acceptable web address, otherwise why not. A text with a
     // control character (a line break among them) that saving would keep is refused before the
-    // address check, since it would be stored and opened with it; tabs at the ends are cut.
+    // address check (validateWebsiteURL), since it would be stored and opened with it; tabs at
+    // the ends are cut.
     static std::optional<QString> check(const QString& typed);
 
-    // Blanks (Unicode space separators) and tabs removed from both ends; line breaks stay.
-    static QString trimBlanksAndTabs(const QString& text);
     // The trimmed text with "https://" in front unless it begins with "http://" or "https://"
     // (lower case only).
     static QString completed(const QString& typed);
