@@ -5,18 +5,17 @@
 
 namespace quorbi {
 
-// The terminal-command catalogue of the store's main context. Failures are dropped without a
-// log entry.
+// The terminal-command catalogue of the store's main context.
 class SavedTerminalCommandRepository : public SavedTerminalCommandRepositoryProtocol {
 public:
     explicit SavedTerminalCommandRepository(store::ModelContext& context);
 
     std::vector<std::shared_ptr<SavedTerminalCommand>> fetchSavedTerminalCommands() override;
-    void save(const std::shared_ptr<SavedTerminalCommand>& command) override;
-    void remove(const std::shared_ptr<SavedTerminalCommand>& command) override;
+    store::StoreResult<void> save(const std::shared_ptr<SavedTerminalCommand>& command) override;
+    store::StoreResult<void> remove(const std::shared_ptr<SavedTerminalCommand>& command) override;
 
 private:
-    void saveAfterChange();
+    store::StoreResult<void> saveAfterChange(const char* failureMessage);
 
     store::ModelContext& m_context;
 };

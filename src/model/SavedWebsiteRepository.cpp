@@ -3,8 +3,17 @@
 #include "model/MainThread.h"
 #include "model/ProgramNotifications.h"
 #include "platform/notify/NotificationCenter.h"
+#include "shared/AppLogger.h"
 
 namespace quorbi {
+
+namespace {
+
+constexpr const char* saveFailed = "⚠️ Error saving website: %s";
+constexpr const char* deleteFailed = "⚠️ Error deleting website: %s";
+constexpr const char* updateMissing = "⚠️ Website to update no longer exists: %s";
+
+} // namespace
 
 SavedWebsiteRepository::SavedWebsiteRepository(store::ModelContext& context,
                                                ShortcutRepositoryProtocol& shortcutRepository)
@@ -22,24 +31,41 @@ std::vector<std::shared_ptr<SavedWebsite>> SavedWebsiteRepository::fetchSavedWeb
     return websites ? std::move(websites).value() : std::vector<std::shared_ptr<SavedWebsite>>();
 }
 
-void SavedWebsiteRepository::saveAfterChange()
+store::StoreResult<void> SavedWebsiteRepository::saveAfterChange(const char* failureMessage)
 {
-    if (m_context.save() && onDataChanged)
+    auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(failureMessage, saved.error().localizedDescription());
+        return saved;
+    }
+    if (onDataChanged)
         onDataChanged();
+    return saved;
 }
 
-void SavedWebsiteRepository::save(const std::shared_ptr<SavedWebsite>& website)
+store::StoreResult<void> SavedWebsiteRepository::save(const std::shared_ptr<SavedWebsite>& website)
 {
     assertMainThread();
-    if (m_context.insert(website))
-        saveAfterChange();
+    const bool isNew = website && !website->context();
+    if (!website || !m_context.insert(website)) {
+        const store::StoreError refused{store::StoreError::Kind::SaveFailed,
+                                        QStringLiteral("The website cannot be added to this store")};
+        AppLogger::database().error(saveFailed, refused.localizedDescription());
+        return refused;
+    }
+    auto saved = saveAfterChange(saveFailed);
+    // A pending insert would otherwise be listed by every fetch and written by someone else's
+    // next save, although the user was never told it was stored.
+    if (!saved && isNew)
+        m_context.remove(website);
+    return saved;
 }
 
-void SavedWebsiteRepository::remove(const std::shared_ptr<SavedWebsite>& website)
+store::StoreResult<void> SavedWebsiteRepository::remove(const std::shared_ptr<SavedWebsite>& website)
 {
     assertMainThread();
     m_context.remove(website);
-    saveAfterChange();
+    return saveAfterChange(deleteFailed);
 }
 
 void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
@@ -49,8 +75,14 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
     store::FetchDescriptor<SavedWebsite> descriptor;
     descriptor.predicate = [&id](const SavedWebsite& website) { return website.id() == id; };
     auto found = m_context.fetch<SavedWebsite>(descriptor);
-    if (!found || found.value().empty())
+    if (!found) {
+        AppLogger::database().error(saveFailed, found.error().localizedDescription());
         return;
+    }
+    if (found.value().empty()) {
+        AppLogger::database().error(updateMissing, id.toString(QUuid::WithoutBraces));
+        return;
+    }
 
     // Read every edited value first: `edited` may be the stored record itself.
     const QString name = edited.name();
@@ -60,14 +92,27 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
     const auto iconType = edited.iconType();
     const auto emojiText = edited.emojiText();
     const auto& stored = found.value().front();
+    const auto previous =
+        SavedWebsite::Values{stored->id(),       stored->name(),     stored->url(),      stored->preferredBrowser(),
+                             stored->iconData(), stored->iconType(), stored->emojiText()};
     stored->setName(name);
     stored->setUrl(url);
     stored->setPreferredBrowser(preferredBrowser);
     stored->setIconData(iconData);
     stored->setIconType(iconType);
     stored->setEmojiText(emojiText);
-    if (!m_context.save())
+    const auto saved = m_context.save();
+    if (!saved) {
+        AppLogger::database().error(saveFailed, saved.error().localizedDescription());
+        // The record in memory is what every list shows; it must keep what the file holds.
+        stored->setName(previous.name);
+        stored->setUrl(previous.url);
+        stored->setPreferredBrowser(previous.preferredBrowser);
+        stored->setIconData(previous.iconData);
+        stored->setIconType(previous.iconType);
+        stored->setEmojiText(previous.emojiText);
         return;
+    }
     syncShortcutsWithWebsite(edited);
     if (onDataChanged)
         onDataChanged();

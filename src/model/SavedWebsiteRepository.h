@@ -6,20 +6,20 @@
 
 namespace quorbi {
 
-// The web-site catalogue of the store's main context. Its own failures are dropped without a
-// log entry; shortcut saves go through `shortcutRepository`, which logs its own.
+// The web-site catalogue of the store's main context; shortcut saves go through
+// `shortcutRepository`, which logs its own failures.
 class SavedWebsiteRepository : public SavedWebsiteRepositoryProtocol {
 public:
     SavedWebsiteRepository(store::ModelContext& context, ShortcutRepositoryProtocol& shortcutRepository);
 
     std::vector<std::shared_ptr<SavedWebsite>> fetchSavedWebsites() override;
-    void save(const std::shared_ptr<SavedWebsite>& website) override;
-    void remove(const std::shared_ptr<SavedWebsite>& website) override;
+    store::StoreResult<void> save(const std::shared_ptr<SavedWebsite>& website) override;
+    store::StoreResult<void> remove(const std::shared_ptr<SavedWebsite>& website) override;
     void updateWebsite(const SavedWebsite& edited) override;
     void syncShortcutsWithWebsite(const SavedWebsite& website) override;
 
 private:
-    void saveAfterChange();
+    store::StoreResult<void> saveAfterChange(const char* failureMessage);
 
     store::ModelContext& m_context;
     ShortcutRepositoryProtocol& m_shortcutRepository;

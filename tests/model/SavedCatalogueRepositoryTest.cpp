@@ -116,39 +116,40 @@ TEST_F(SavedCatalogueTest, AnUnreadableStoreShowsEmptyCatalogues)
     EXPECT_TRUE(databaseLog().isEmpty());
 }
 
-TEST_F(SavedCatalogueTest, FailedSavesAreDroppedSilentlyAndStayPending)
+TEST_F(SavedCatalogueTest, AFailedFileSaveStaysPendingWhileAFailedNewCommandIsLoggedAndLeavesTheContext)
 {
     refuseWrites(QStringLiteral("ZSAVEDFILE"));
     refuseWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
 
     files.save(makeFile("a.txt", "/tmp/a.txt", 100.0));
-    commands.save(makeCommand("Ls", "ls", 100.0));
-    commands.remove(commands.fetchSavedTerminalCommands().front()); // drops the pending insert
+    EXPECT_FALSE(commands.save(makeCommand("Ls", "ls", 100.0)));
 
     EXPECT_EQ(callbacks, 0);
-    EXPECT_TRUE(databaseLog().isEmpty());
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving terminal command: "}));
     EXPECT_EQ(fileNames(), QStringList{"a.txt"});
+    EXPECT_TRUE(commandNames().isEmpty()); // never stored, so never listed
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDFILE")), 0);
 
     allowWrites(QStringLiteral("ZSAVEDFILE"));
     allowWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
-    commands.save(makeCommand("Top", "top", 200.0));
+    EXPECT_TRUE(commands.save(makeCommand("Top", "top", 200.0)));
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDFILE")), 1);
-    EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
+    EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1); // the failed one is not written later
+    EXPECT_EQ(commandNames(), QStringList{"Top"});
 }
 
-TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandStaysPendingSilently)
+TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandIsLoggedAndStaysPending)
 {
     auto top = makeCommand("Top", "top", 100.0);
     commands.save(top);
     ASSERT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
     refuseWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
 
-    commands.remove(top);
+    EXPECT_FALSE(commands.remove(top));
 
     EXPECT_EQ(callbacks, 1); // the save only
-    EXPECT_TRUE(databaseLog().isEmpty());
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting terminal command: "}));
     EXPECT_TRUE(commandNames().isEmpty()); // as the context sees it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
     EXPECT_TRUE(context().hasChanges());

@@ -202,7 +202,7 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditedCopyIsWrittenIntoTheStoredRecordWithT
     EXPECT_EQ(website.emojiText(), QStringLiteral("🦊"));
 }
 
-TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcut)
+TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcutAndIsLogged)
 {
     auto website = makeWebsite("Example", "https://example.com");
     seed({website, makeShortcut("exact", QStringLiteral("https://example.com"), 0)});
@@ -210,29 +210,38 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcut)
     const struct {
         const char* name;
         std::function<void()> edit;
+        const char* logged;
     } cases[] = {
-        {"no stored web site has the id", [&] { repository.updateWebsite(*unknown); }},
+        {"no stored web site has the id", [&] { repository.updateWebsite(*unknown); },
+         "⚠️ Website to update no longer exists: "},
         {"the web sites cannot be read",
          [&] {
              HiddenTable hidden(file(), QStringLiteral("ZSAVEDWEBSITE"));
-             website->setIconData(QByteArray("new icon"));
-             repository.updateWebsite(*website);
-         }},
+             repository.updateWebsite(*makeWebsite("Copy", "https://example.com", QByteArray("new icon")));
+         },
+         "⚠️ Error saving website: "},
         {"the save is refused",
          [&] {
              refuseWrites(QStringLiteral("ZSAVEDWEBSITE"));
-             website->setIconData(QByteArray("new icon"));
-             repository.updateWebsite(*website);
+             auto edited = makeWebsite("Renamed", "https://example.com", QByteArray("new icon"));
+             edited->setId(website->id());
+             repository.updateWebsite(*edited);
              allowWrites(QStringLiteral("ZSAVEDWEBSITE"));
-         }},
+         },
+         "⚠️ Error saving website: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto before = databaseLog().size();
         c.edit();
         EXPECT_EQ(iconsInFile(file()).at(QStringLiteral("exact")), QVariant(QByteArray("old icon")));
         EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 0);
         EXPECT_EQ(callbacks, 0);
-        EXPECT_TRUE(databaseLog().isEmpty());
+        ASSERT_EQ(databaseLog().size(), before + 1);
+        EXPECT_TRUE(databaseLog().last().startsWith(QString::fromUtf8(c.logged)));
+        // The record every list shows keeps what the file holds.
+        EXPECT_EQ(website->name(), QStringLiteral("Example"));
+        EXPECT_EQ(website->iconData(), std::nullopt);
     }
 }
 
@@ -266,7 +275,7 @@ TEST_F(SavedWebsiteRepositoryTest, DeletingAWebSiteLeavesItsShortcutsAndTheirIco
     EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 0);
 }
 
-TEST_F(SavedWebsiteRepositoryTest, FailedSavesAndDeletesAreDroppedWithoutALogEntry)
+TEST_F(SavedWebsiteRepositoryTest, FailedSavesAndDeletesAreLogged)
 {
     auto kept = makeWebsite("Kept", "https://kept.example");
     seed({kept});
@@ -277,11 +286,12 @@ TEST_F(SavedWebsiteRepositoryTest, FailedSavesAndDeletesAreDroppedWithoutALogEnt
     int readOnlyCallbacks = 0;
     readOnly.onDataChanged = [&] { ++readOnlyCallbacks; };
 
-    readOnly.save(makeWebsite("New", "https://new.example"));
-    readOnly.remove(readOnly.fetchSavedWebsites().front());
+    EXPECT_FALSE(readOnly.save(makeWebsite("New", "https://new.example")));
+    ASSERT_EQ(readOnly.fetchSavedWebsites().size(), 1u); // the new one left the context again
+    EXPECT_FALSE(readOnly.remove(readOnly.fetchSavedWebsites().front()));
 
     EXPECT_EQ(readOnlyCallbacks, 0);
-    EXPECT_TRUE(databaseLog().isEmpty());
+    EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving website: ", "⚠️ Error deleting website: "}));
     EXPECT_TRUE(context().hasChanges());
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDWEBSITE")), 1);
 }
