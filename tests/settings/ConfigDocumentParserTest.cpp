@@ -347,9 +347,9 @@ TEST(RenderableLineTest, FindsTheIconLineTheFoldingNumbered)
 TEST(RenderableLineTest, TheSizeTextIsInsertedLiterally)
 {
     RenderableLine line;
-    line.collapsedText = R"(  "iconData": "{{COLLAPSED_ICON_DATA_s_0_$1 \0 KB}}",)";
-    line.size = R"($1 \0 KB)";
-    EXPECT_EQ(line.displayText(false), R"(  "iconData": "[Base64 Image Data - $1 \0 KB] (click to expand)", ) ");
+    line.collapsedText = R"x(  "iconData": "{{COLLAPSED_ICON_DATA_s_0_$1 \0 KB}}",)x";
+    line.size = R"x($1 \0 KB)x";
+    EXPECT_EQ(line.displayText(false), R"x(  "iconData": "[Base64 Image Data - $1 \0 KB] (click to expand)",)x");
 }
 
 } // namespace
