@@ -28,6 +28,8 @@ public:
     void closePopover();
     // The open popover, or null.
     QWidget* popover() const;
+    // "Default" while the colour counts as Default, else "Custom" (never a preset's name).
+    QString caption() const;
 
 signals:
     void colorPicked(const QColor& color);

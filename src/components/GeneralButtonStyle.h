@@ -22,11 +22,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void updateAccessibleName();
+
     QString m_symbolName;
     QColor m_tint;
     bool m_destructive = false;

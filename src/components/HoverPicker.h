@@ -15,11 +15,11 @@ public:
     explicit HoverPicker(QWidget* parent = nullptr);
 
     bool hovered() const { return m_hovered; }
-    void setCurrentData(const QVariant& data);
+    void setCurrentData(const QVariant& value);
 
 signals:
     void hoverChanged(bool hovered);
-    void currentDataChanged(const QVariant& data);
+    void currentDataChanged(const QVariant& value);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

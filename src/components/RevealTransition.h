@@ -2,12 +2,14 @@
 
 #include <QObject>
 
+#include <memory>
 #include <vector>
 
 class QWidget;
 
 namespace quorbi {
 
+class AnimatedValue;
 class AnimationEngine;
 
 // Shows and hides a group of rows that depend on a setting: entering, they fade in while moving
@@ -19,14 +21,23 @@ class RevealTransition : public QObject {
     Q_OBJECT
 public:
     RevealTransition(AnimationEngine& engine, std::vector<QWidget*> rows, QObject* parent = nullptr);
+    ~RevealTransition() override;
+
+    static constexpr double kDuration = 0.2;
 
     void setShown(bool shown);
     bool isShown() const { return m_shown; }
     bool isRunning() const;
 
 private:
+    void applyProgress();
+    void finish();
+    bool rowsOnScreen() const;
+
     AnimationEngine& m_engine;
+    std::unique_ptr<AnimatedValue> m_progress;
     std::vector<QWidget*> m_rows;
+    std::vector<int> m_heights;
     bool m_shown = true;
     bool m_started = false;
 };
