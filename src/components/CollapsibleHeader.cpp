@@ -1,7 +1,7 @@
 #include "components/CollapsibleHeader.h"
 
 #include "components/ContinuousCorners.h"
-#include "components/StandardColors.h"
+#include "components/NamedColors.h"
 #include "components/Theme.h"
 #include "shared/symbols/Symbols.h"
 
@@ -120,7 +120,8 @@ void CollapsibleHeader::paintEvent(QPaintEvent* event)
     const QPalette& colors = palette();
     const QRectF area = rect();
     if (m_hovered)
-        painter.fillPath(continuousRoundedRect(area, 4), Theme::withOpacity(StandardColors::gray(colors), 0.15));
+        painter.fillPath(continuousRoundedRect(area, 4),
+                         Theme::withOpacity(NamedColors::color(NamedColors::Name::gray, colors), 0.15));
     if (hasFocus()) {
         painter.setPen(QPen(Theme::withOpacity(Theme::accent(colors), 0.8), 1.5));
         painter.drawPath(continuousRoundedRect(area.adjusted(0.75, 0.75, -0.75, -0.75), 4));

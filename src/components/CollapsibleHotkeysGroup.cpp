@@ -2,7 +2,7 @@
 
 #include "components/CollapsibleHeader.h"
 #include "components/CollapsibleScalarGroup.h"
-#include "components/StandardColors.h"
+#include "components/NamedColors.h"
 #include "components/Theme.h"
 
 #include <QVBoxLayout>
@@ -46,8 +46,8 @@ void CollapsibleHotkeysGroup::buildBody()
 {
     m_body = CollapsibleScalarGroup::makeBodyFrame(this);
     for (const HotkeyAssignment& assignment : m_assignments)
-        m_body->layout()->addWidget(CollapsibleScalarGroup::makeLine(assignment.name, assignment.key,
-                                                                     StandardColors::purple(palette()), m_body));
+        m_body->layout()->addWidget(CollapsibleScalarGroup::makeLine(
+            assignment.name, assignment.key, NamedColors::color(NamedColors::Name::purple, palette()), m_body));
     layout()->addWidget(m_body);
 }
 

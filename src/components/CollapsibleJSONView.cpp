@@ -6,8 +6,8 @@
 #include "components/CollapsibleHotkeysGroup.h"
 #include "components/CollapsibleScalarGroup.h"
 #include "components/LoadingIndicator.h"
+#include "components/NamedColors.h"
 #include "components/RoundedFillFrame.h"
-#include "components/StandardColors.h"
 #include "components/Theme.h"
 #include "shared/AppLogger.h"
 
@@ -96,8 +96,7 @@ void CollapsibleJSONView::buildFaces()
     auto* rawMargin = new QVBoxLayout(m_rawFace);
     rawMargin->setContentsMargins(Theme::px(12), Theme::px(12), Theme::px(12), Theme::px(12));
     auto* rawBackground = new RoundedFillFrame(
-        [](const QPalette& colors) { return Theme::withOpacity(StandardColors::textBackground(colors), 0.5); }, 4,
-        m_rawFace);
+        [](const QPalette& colors) { return Theme::withOpacity(colors.color(QPalette::Base), 0.5); }, 4, m_rawFace);
     auto* rawColumn = new QVBoxLayout(rawBackground);
     rawColumn->setContentsMargins(0, 0, 0, 0);
     m_rawText = new QPlainTextEdit(rawBackground);
@@ -325,11 +324,11 @@ QColor CollapsibleJSONView::colorForType(ValueType type, const QPalette& palette
     case ValueType::string:
         return Theme::primary(palette);
     case ValueType::number:
-        return StandardColors::blue(palette);
+        return NamedColors::color(NamedColors::Name::blue, palette);
     case ValueType::boolean:
-        return StandardColors::purple(palette);
+        return NamedColors::color(NamedColors::Name::purple, palette);
     case ValueType::date:
-        return StandardColors::green(palette);
+        return NamedColors::color(NamedColors::Name::green, palette);
     case ValueType::unknown:
         break;
     }

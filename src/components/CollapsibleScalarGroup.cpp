@@ -1,8 +1,8 @@
 #include "components/CollapsibleScalarGroup.h"
 
 #include "components/CollapsibleHeader.h"
+#include "components/NamedColors.h"
 #include "components/RoundedFillFrame.h"
-#include "components/StandardColors.h"
 #include "components/Theme.h"
 
 #include <QFontDatabase>
@@ -60,8 +60,7 @@ void CollapsibleScalarGroup::buildBody()
 QWidget* CollapsibleScalarGroup::makeBodyFrame(QWidget* parent)
 {
     auto* frame = new RoundedFillFrame(
-        [](const QPalette& colors) { return Theme::withOpacity(StandardColors::textBackground(colors), 0.3); }, 4,
-        parent);
+        [](const QPalette& colors) { return Theme::withOpacity(colors.color(QPalette::Base), 0.3); }, 4, parent);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(Theme::px(16), Theme::px(4), Theme::px(8), Theme::px(4));
     column->setSpacing(Theme::px(2));

@@ -4,11 +4,11 @@
 #include "components/CollapsibleJSONView.h"
 #include "components/GeneralButtonStyle.h"
 #include "components/LoadingIndicator.h"
+#include "components/NamedColors.h"
 #include "components/RoundedFillFrame.h"
 #include "components/SettingsCard.h"
 #include "components/SettingsPage.h"
 #include "components/SettingsSection.h"
-#include "components/StandardColors.h"
 #include "components/Theme.h"
 #include "services/ConfigurationService.h"
 #include "settings/CopyFeedbackButton.h"
@@ -173,9 +173,12 @@ QWidget* BackupsTabView::makeContentsSection()
     card->column()->addLayout(header);
 
     auto* dress = new RoundedFillFrame(
-        [](const QPalette& colors) { return Theme::withOpacity(StandardColors::textBackground(colors), 0.5); }, 8,
-        card);
-    dress->setOutline([](const QPalette& colors) { return Theme::withOpacity(StandardColors::gray(colors), 0.2); }, 1);
+        [](const QPalette& colors) { return Theme::withOpacity(colors.color(QPalette::Base), 0.5); }, 8, card);
+    dress->setOutline(
+        [](const QPalette& colors) {
+            return Theme::withOpacity(NamedColors::color(NamedColors::Name::gray, colors), 0.2);
+        },
+        1);
     m_dress = dress;
     m_dressLayout = new QVBoxLayout(dress);
     m_dressLayout->setContentsMargins(1, 1, 1, 1);
@@ -251,7 +254,8 @@ void BackupsTabView::toggleRawView()
 void BackupsTabView::render()
 {
     m_statusSymbolName = m_configExists ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle");
-    const QColor statusColor = m_configExists ? StandardColors::green(palette()) : StandardColors::orange(palette());
+    const QColor statusColor = m_configExists ? NamedColors::color(NamedColors::Name::green, palette())
+                                              : NamedColors::color(NamedColors::Name::orange, palette());
     m_statusSymbol->setPixmap(symbolPixmap(m_statusSymbolName, 11, statusColor, this));
     m_statusText->setText(m_configExists ? tr("Config file exists") : tr("No config file found"));
 

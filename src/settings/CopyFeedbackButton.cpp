@@ -1,7 +1,7 @@
 #include "settings/CopyFeedbackButton.h"
 
 #include "components/ContinuousCorners.h"
-#include "components/StandardColors.h"
+#include "components/NamedColors.h"
 #include "components/Theme.h"
 #include "shared/symbols/Symbols.h"
 
@@ -33,7 +33,7 @@ void CopyFeedbackButton::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor green = StandardColors::green(palette());
+    const QColor green = NamedColors::color(NamedColors::Name::green, palette());
     const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6);
     painter.fillPath(shape, Theme::withOpacity(green, 0.5));
     painter.setPen(QPen(green, 1));
