@@ -40,7 +40,7 @@ CollapsibleHeader::CollapsibleHeader(const QString& title, qsizetype count, Titl
     , m_weight(weight)
 {
     setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setText(title);

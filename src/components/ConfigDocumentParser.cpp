@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace quorbi {
@@ -69,6 +70,17 @@ QString previewOf(const QString& key, const json::JsonValue& list)
                  ConfigDocumentParser::shortestDoubleText(radius ? radius->toDouble() : 0.0));
     }
     return memberText(&first, "name");
+}
+
+// `value` with `decimals` digits after the point, rounded as printf's "%.nf" rounds the exact
+// binary value (0.125 gives 0.12), always with a point whatever the process's locale.
+QString fixedText(double value, int decimals)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return QString::number(value, 'f', decimals);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 
 bool hasUnpairedSurrogate(const QString& text)
@@ -143,7 +155,7 @@ ConfigDocumentParser::FormattedValue ConfigDocumentParser::formatValue(const jso
     case Type::integer:
         return {QString::number(value.toInteger()), ValueType::number};
     case Type::number:
-        return {QString::asprintf("%.2f", value.toDouble()), ValueType::number};
+        return {fixedText(value.toDouble(), 2), ValueType::number};
     case Type::string:
         return {value.toString(), ValueType::string};
     case Type::date:
@@ -230,7 +242,7 @@ QString ConfigDocumentParser::iconSizeText(qsizetype encodedLength)
     const qsizetype size = encodedLength * 3 / 4;
     if (size < 1024)
         return QStringLiteral("%1 bytes").arg(size);
-    return QString::asprintf("%.1f KB", static_cast<double>(size) / 1024.0);
+    return fixedText(static_cast<double>(size) / 1024.0, 1) + QStringLiteral(" KB");
 }
 
 QString ConfigDocumentParser::collapseIconData(const QString& json, const QString& arrayKey)

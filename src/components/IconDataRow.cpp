@@ -26,7 +26,7 @@ IconDataRow::IconDataRow(const RenderableLine& line, const QString& arrayKey, bo
 {
     setCheckable(true);
     setChecked(expanded);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

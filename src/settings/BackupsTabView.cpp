@@ -70,7 +70,10 @@ BackupsTabView::BackupsTabView(const SettingsPageContext& context, QWidget* pare
     m_page->addWidget(makeInfoBox());
     m_page->addWidget(makeBackupGroup());
     m_page->addWidget(makeContentsSection());
-    m_page->column()->addStretch(1);
+    // The contents take the height left over; without them the page's trailing space does.
+    QVBoxLayout* column = m_page->column();
+    column->setStretchFactor(m_contents, 1);
+    column->setStretch(column->count() - 1, 0);
 
     connect(m_exportToDefault, &QPushButton::clicked, this,
             [this] { m_context.settings->exportConfigToDefaultLocation(); });
@@ -185,7 +188,7 @@ QWidget* BackupsTabView::makeContentsSection()
     m_placeholder = new LoadingIndicator(tr("Loading config file..."), dress);
     m_placeholder->setFixedHeight(placeholderHeight);
     m_dressLayout->addWidget(m_placeholder);
-    card->addRow(dress);
+    card->column()->addWidget(dress, 1);
     return card;
 }
 
@@ -280,7 +283,7 @@ void BackupsTabView::render()
             m_parseError = failed;
             render();
         });
-        m_dressLayout->addWidget(m_viewer);
+        m_dressLayout->addWidget(m_viewer, 1);
         m_viewer->show();
     } else if (m_viewer) {
         m_viewer->setJsonString(text);

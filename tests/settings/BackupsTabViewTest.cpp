@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -71,6 +72,9 @@ protected:
 
     static void saveShot(QWidget& widget, const QString& name)
     {
+        // Nested layouts settle over a few turns of the event loop.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
         QDir().mkpath(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS));
         ASSERT_TRUE(widget.grab().save(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS "/") + name));
     }
@@ -339,11 +343,12 @@ TEST_F(BackupsTabViewTest, Screenshots)
     CollapsibleArrayRow* sites = viewer->arrayRow("savedWebsites");
     ASSERT_NE(sites->content(), nullptr);
     QTest::mouseClick(sites->content()->iconRows()[1], Qt::LeftButton);
-    QCoreApplication::processEvents();
     saveShot(*page, "backups-parsed.png");
 
+    viewer->findChild<QScrollArea*>()->ensureWidgetVisible(sites, 0, 0);
+    saveShot(*page, "backups-parsed-websites.png");
+
     QTest::mouseClick(page->rawToggleButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
     saveShot(*page, "backups-raw.png");
 }
 

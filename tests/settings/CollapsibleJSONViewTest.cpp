@@ -37,6 +37,8 @@ namespace {
 
 class CollapsibleJSONViewTest : public ::testing::Test {
 protected:
+    CollapsibleJSONViewTest() { log::LogStore::shared().clear(); }
+
     std::unique_ptr<CollapsibleJSONView> show(const QString& text, bool forceRaw = false)
     {
         auto view = std::make_unique<CollapsibleJSONView>(text, forceRaw, scheduler);
@@ -80,7 +82,7 @@ protected:
     ManualScheduler scheduler;
 
 private:
-    QDateTime m_start = QDateTime::currentDateTime().addMSecs(-1);
+    QDateTime m_start = QDateTime::currentDateTime();
 };
 
 TEST_F(CollapsibleJSONViewTest, AnEmptyTextFailsAtOnceWithoutALogLineOrATask)
@@ -253,7 +255,7 @@ TEST_F(CollapsibleJSONViewTest, TheParsedFaceKeepsItsFixedOrderAndItsOpenRows)
     ASSERT_NE(sites->content(), nullptr);
     QList<IconDataRow*> icons = sites->content()->iconRows();
     ASSERT_EQ(icons.size(), 2);
-    EXPECT_TRUE(icons[0]->shownText().startsWith("\"iconData\": \"[Base64 Image Data - "));
+    EXPECT_TRUE(icons[0]->shownText().trimmed().startsWith("\"iconData\": \"[Base64 Image Data - "));
     EXPECT_TRUE(icons[0]->shownText().endsWith("] (click to expand)\","));
     const QString alphaIcon = QString::fromLatin1(configdocs::pngIcon(32, 1).toBase64()).replace("/", "\\/");
     QTest::mouseClick(icons[0], Qt::LeftButton);
@@ -292,7 +294,7 @@ TEST_F(CollapsibleJSONViewTest, RowsOpenByKeyboardAndAreNamedByTheirTitles)
     auto view = show(configdocs::textOf(configdocs::fullDocument()));
     settle(*view);
     CollapsibleHeader* general = view->scalarGroup("general")->header();
-    EXPECT_EQ(general->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(general->focusPolicy(), Qt::TabFocus);
     QTest::keyClick(general, Qt::Key_Space);
     EXPECT_TRUE(view->scalarGroup("general")->isExpanded());
     QTest::keyClick(general, Qt::Key_Return);
