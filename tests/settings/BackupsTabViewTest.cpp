@@ -1,0 +1,355 @@
+// The Backups page over the real settings model and configuration service in the private home:
+// its buttons reach the model, the file's status and text follow successful exports and
+// imports only, Copy and its confirmation on the manual scheduler, the raw/parsed switch, a
+// failing import, a read outliving the page, keyboard and names, and screenshots.
+#include "ConfigDocumentFixture.h"
+#include "SettingsPageFixture.h"
+
+#include "components/CollapsibleArrayRow.h"
+#include "components/CollapsibleHeader.h"
+#include "components/CollapsibleJSONContent.h"
+#include "components/CollapsibleJSONView.h"
+#include "components/GeneralButtonStyle.h"
+#include "components/IconDataRow.h"
+#include "components/LoadingIndicator.h"
+#include "services/ServiceStoreFixture.h"
+#include "settings/BackupsTabView.h"
+#include "settings/CopyFeedbackButton.h"
+
+#include "QtPrinters.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+
+using namespace quorbi;
+using namespace std::chrono_literals;
+
+namespace {
+
+class BackupsTabViewTest : public SettingsPageTest {
+protected:
+    BackupsTabViewTest() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10)); }
+
+    std::unique_ptr<BackupsTabView> makePage(QSize size = {670, 500})
+    {
+        auto page = std::make_unique<BackupsTabView>(pageContext());
+        page->resize(size);
+        return page;
+    }
+    // Shows the page and waits for the read that its appearance starts.
+    std::unique_ptr<BackupsTabView> showPage(QSize size = {670, 500})
+    {
+        auto page = makePage(size);
+        QSignalSpy loaded(page.get(), &BackupsTabView::configContentLoaded);
+        page->show();
+        EXPECT_TRUE(loaded.wait(10000));
+        return page;
+    }
+    static void waitForLoad(BackupsTabView& page)
+    {
+        QSignalSpy loaded(&page, &BackupsTabView::configContentLoaded);
+        ASSERT_TRUE(loaded.wait(10000));
+    }
+    static void waitForParse(BackupsTabView& page)
+    {
+        ASSERT_NE(page.viewer(), nullptr);
+        if (!page.viewer()->isParsingInProgress())
+            return;
+        QSignalSpy settled(page.viewer(), &CollapsibleJSONView::parseSettled);
+        ASSERT_TRUE(settled.wait(10000));
+    }
+    void writeConfig(const QByteArray& bytes) { writeFile(configPath(), bytes); }
+
+    static void saveShot(QWidget& widget, const QString& name)
+    {
+        // Nested layouts settle over a few turns of the event loop.
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS));
+        ASSERT_TRUE(widget.grab().save(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS "/") + name));
+    }
+};
+
+TEST_F(BackupsTabViewTest, WithoutTheFileTheStatusSaysSoAndTheContentsAreAbsent)
+{
+    auto page = showPage();
+    EXPECT_FALSE(page->configFileExists());
+    EXPECT_EQ(page->statusText()->text(), "No config file found");
+    EXPECT_EQ(page->statusSymbolName(), "xmark.circle");
+    EXPECT_TRUE(page->contentsSection()->isHidden());
+    EXPECT_EQ(page->viewer(), nullptr);
+    EXPECT_FALSE(page->configContent());
+    saveShot(*page, "backups-no-file.png");
+}
+
+TEST_F(BackupsTabViewTest, ExportingToTheHomeFileShowsItsStatusAndLoadsItsText)
+{
+    auto page = showPage();
+    QTest::mouseClick(page->exportToDefaultButton(), Qt::LeftButton);
+    runQueued();
+    ASSERT_TRUE(model().showExportSuccess());
+
+    EXPECT_EQ(page->statusText()->text(), "Config file exists");
+    EXPECT_EQ(page->statusSymbolName(), "checkmark.circle.fill");
+    EXPECT_FALSE(page->contentsSection()->isHidden());
+    EXPECT_TRUE(page->isLoadingConfig());
+    EXPECT_FALSE(page->loadingPlaceholder()->isHidden());
+    EXPECT_EQ(page->loadingPlaceholder()->height(), 150);
+    EXPECT_EQ(page->loadingPlaceholder()->label(), "Loading config file...");
+    EXPECT_TRUE(page->copyButton()->isHidden());
+    EXPECT_TRUE(page->rawToggleButton()->isHidden());
+    EXPECT_EQ(page->viewer(), nullptr);
+
+    waitForLoad(*page);
+    EXPECT_EQ(page->configContent(), QString::fromUtf8(readFile(configPath())));
+    EXPECT_TRUE(page->loadingPlaceholder()->isHidden());
+    EXPECT_FALSE(page->copyButton()->isHidden());
+    waitForParse(*page);
+    EXPECT_EQ(page->viewer()->face(), CollapsibleJSONView::Face::parsed);
+    EXPECT_FALSE(page->parseError());
+}
+
+TEST_F(BackupsTabViewTest, EachActionButtonMakesItsOneCallOnTheModel)
+{
+    auto page = showPage();
+    struct Case {
+        GeneralButtonStyle* button;
+        QString logLine;
+    };
+    const Case cases[] = {{page->exportToDefaultButton(), "Exporting config to default location"},
+                          {page->exportToButton(), "Preparing export dialog for custom location"},
+                          {page->importFromDefaultButton(), "Importing config from default location"},
+                          {page->importFromButton(), "Showing import dialog for custom location"}};
+    for (const Case& c : cases) {
+        const QStringList before = logged("SettingsViewModel");
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        const QStringList after = logged("SettingsViewModel");
+        ASSERT_EQ(after.size(), before.size() + 1) << c.logLine.toStdString();
+        EXPECT_EQ(after.last(), c.logLine);
+        EXPECT_TRUE(c.button->isEnabled()) << "no busy state";
+        runQueued();
+    }
+    EXPECT_TRUE(model().showExportDialog());
+    EXPECT_TRUE(model().showImportDialog());
+    EXPECT_TRUE(model().showImportSuccess()) << "the home file written by the first button was imported";
+}
+
+TEST_F(BackupsTabViewTest, OnlyAChangeOfASuccessFlagToTrueReloadsTheText)
+{
+    writeConfig(configdocs::textOf(configdocs::minimalDocument()).toUtf8());
+    // Flags already up when the page is made do not count as changes.
+    model().setShowExportSuccess(true);
+    auto page = showPage();
+    EXPECT_EQ(page->viewersMade(), 1);
+
+    model().setShowExportSuccess(true);
+    EXPECT_FALSE(page->isLoadingConfig()) << "true again is no change";
+    model().setShowExportSuccess(false);
+    EXPECT_FALSE(page->isLoadingConfig());
+    model().setShowImportSuccess(false);
+    EXPECT_FALSE(page->isLoadingConfig());
+
+    model().setShowImportSuccess(true);
+    EXPECT_TRUE(page->isLoadingConfig());
+    waitForLoad(*page);
+    EXPECT_EQ(page->viewersMade(), 2);
+
+    // The status is asked again on every change of a flag, whatever its value.
+    QFile::remove(configPath());
+    model().setShowImportSuccess(false);
+    EXPECT_FALSE(page->isLoadingConfig());
+    EXPECT_EQ(page->statusText()->text(), "No config file found");
+    EXPECT_TRUE(page->contentsSection()->isHidden());
+}
+
+TEST_F(BackupsTabViewTest, AFailingImportLeavesTheStoreAndTheShownTextAsTheyWere)
+{
+    // The home file names another hot key; the store keeps its own.
+    auto settings = storedSettings();
+    settings->setGlobalHotkey(QStringLiteral("⌃K"));
+    ASSERT_TRUE(settingsRepository->saveSettings());
+    ASSERT_TRUE(service().exportConfig(*settings).ok());
+    settings->setGlobalHotkey(QStringLiteral("⌥X"));
+    ASSERT_TRUE(settingsRepository->saveSettings());
+    const QByteArray fileText = readFile(configPath());
+
+    auto page = showPage();
+    ASSERT_EQ(page->configContent(), QString::fromUtf8(fileText));
+    {
+        // Another connection holds the write lock, so applying the document fails.
+        ExclusiveLock lock(file().path());
+        QTest::mouseClick(page->importFromDefaultButton(), Qt::LeftButton);
+        runQueued();
+    }
+    EXPECT_TRUE(model().showImportError());
+    EXPECT_FALSE(model().showImportSuccess());
+    EXPECT_FALSE(page->isLoadingConfig()) << "a failure reloads nothing";
+    EXPECT_EQ(page->viewersMade(), 1);
+    EXPECT_EQ(page->configContent(), QString::fromUtf8(fileText));
+    EXPECT_EQ(readFile(configPath()), fileText);
+    // The apply was rolled back: the record in memory and the file agree on the old key.
+    EXPECT_EQ(storedSettings()->globalHotkey(), "⌥X");
+    EXPECT_FALSE(model().showImportSuccess());
+}
+
+TEST_F(BackupsTabViewTest, CopyPutsTheTextOnTheClipboardAndConfirmsForOneAndAHalfSeconds)
+{
+    const QString text = configdocs::textOf(configdocs::minimalDocument());
+    writeConfig(text.toUtf8());
+    auto page = showPage();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    QTest::mouseClick(page->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_TRUE(page->showCopiedFeedback());
+    EXPECT_EQ(page->copyButton()->text(), "Copied");
+    EXPECT_EQ(page->copyButton()->symbolName(), "checkmark");
+    EXPECT_FALSE(page->copyButton()->isEnabled());
+
+    scheduler.advance(1499ms);
+    EXPECT_EQ(page->copyButton()->text(), "Copied");
+    scheduler.advance(1ms);
+    EXPECT_FALSE(page->showCopiedFeedback());
+    EXPECT_EQ(page->copyButton()->text(), "Copy");
+    EXPECT_EQ(page->copyButton()->symbolName(), "doc.on.doc");
+    EXPECT_TRUE(page->copyButton()->isEnabled());
+}
+
+TEST_F(BackupsTabViewTest, AFileThatIsNotUtf8ShowsAnEmptyRawViewAndCopiesNothing)
+{
+    writeConfig(QByteArray("{\"a\": \"\xff\xfe\"}"));
+    auto page = showPage();
+    EXPECT_TRUE(page->configFileExists());
+    EXPECT_FALSE(page->configContent());
+    ASSERT_NE(page->viewer(), nullptr);
+    EXPECT_EQ(page->viewer()->face(), CollapsibleJSONView::Face::raw);
+    EXPECT_TRUE(page->parseError());
+    EXPECT_EQ(page->rawToggleButton()->text(), "View Parsed");
+    EXPECT_FALSE(page->rawToggleButton()->isEnabled());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::mouseClick(page->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    EXPECT_FALSE(page->showCopiedFeedback());
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+}
+
+TEST_F(BackupsTabViewTest, TheRawSwitchFlipsTheViewerAndAnUnreadableDocumentDisablesIt)
+{
+    writeConfig(configdocs::textOf(configdocs::fullDocument()).toUtf8());
+    auto page = showPage();
+    waitForParse(*page);
+    GeneralButtonStyle* toggle = page->rawToggleButton();
+    EXPECT_EQ(toggle->text(), "View Raw");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(page->viewer()->face(), CollapsibleJSONView::Face::raw);
+    EXPECT_EQ(toggle->text(), "View Parsed");
+    EXPECT_TRUE(toggle->isEnabled());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(page->viewer()->face(), CollapsibleJSONView::Face::parsed);
+    EXPECT_EQ(toggle->text(), "View Raw");
+
+    // Coming back to the tab (a new page) reads the file again and starts parsed.
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    page.reset();
+    auto again = showPage();
+    EXPECT_FALSE(again->forceRawView());
+    EXPECT_EQ(again->rawToggleButton()->text(), "View Raw");
+
+    // Text that is not a document fails for good after the retries: raw, and the switch is off.
+    writeConfig("{ not json");
+    model().setShowExportSuccess(true);
+    waitForLoad(*again);
+    waitForParse(*again);
+    scheduler.advance(500ms);
+    waitForParse(*again);
+    scheduler.advance(1000ms);
+    waitForParse(*again);
+    EXPECT_TRUE(again->parseError());
+    EXPECT_EQ(again->viewer()->face(), CollapsibleJSONView::Face::raw);
+    EXPECT_EQ(again->rawToggleButton()->text(), "View Parsed");
+    EXPECT_FALSE(again->rawToggleButton()->isEnabled());
+}
+
+TEST_F(BackupsTabViewTest, AReadThatEndsAfterThePageIsGoneChangesNothing)
+{
+    writeConfig(configdocs::textOf(configdocs::fullDocument()).toUtf8());
+    auto page = makePage();
+    page->show();
+    ASSERT_TRUE(page->isLoadingConfig());
+    page.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(BackupsTabViewTest, ButtonsAreReachedByTabAndNamedByTheirLabels)
+{
+    writeConfig(configdocs::textOf(configdocs::minimalDocument()).toUtf8());
+    auto page = showPage();
+    waitForParse(*page);
+
+    const QList<QWidget*> expected{
+        page->exportToDefaultButton(), page->exportToButton(), page->importFromDefaultButton(),
+        page->importFromButton(),      page->copyButton(),     page->rawToggleButton()};
+    page->exportToDefaultButton()->setFocus();
+    QList<QWidget*> reached{page->focusWidget()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(page->focusWidget(), Qt::Key_Tab);
+        reached << page->focusWidget();
+    }
+    EXPECT_EQ(reached, expected);
+
+    struct Case {
+        QWidget* widget;
+        QString name;
+    };
+    const Case cases[] = {{page->exportToDefaultButton(), "Export to ~/.quorbirc"},
+                          {page->exportToButton(), "Export to..."},
+                          {page->importFromDefaultButton(), "Import from ~/.quorbirc"},
+                          {page->importFromButton(), "Import from..."},
+                          {page->copyButton(), "Copy"},
+                          {page->rawToggleButton(), "View Raw"}};
+    for (const Case& c : cases) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+    }
+
+    // Space presses the focused button as a click does.
+    QTest::keyClick(page->rawToggleButton(), Qt::Key_Space);
+    EXPECT_TRUE(page->forceRawView());
+}
+
+TEST_F(BackupsTabViewTest, Screenshots)
+{
+    writeConfig(configdocs::textOf(configdocs::fullDocument()).toUtf8());
+    auto page = showPage({670, 980});
+    waitForParse(*page);
+    CollapsibleJSONView* viewer = page->viewer();
+    viewer->toggleGroup("shortcuts");
+    viewer->toggleSection("savedWebsites");
+    CollapsibleArrayRow* sites = viewer->arrayRow("savedWebsites");
+    ASSERT_NE(sites->content(), nullptr);
+    QTest::mouseClick(sites->content()->iconRows()[1], Qt::LeftButton);
+    saveShot(*page, "backups-parsed.png");
+
+    viewer->findChild<QScrollArea*>()->ensureWidgetVisible(sites, 0, 0);
+    saveShot(*page, "backups-parsed-websites.png");
+
+    QTest::mouseClick(page->rawToggleButton(), Qt::LeftButton);
+    saveShot(*page, "backups-raw.png");
+}
+
+} // namespace
