@@ -193,6 +193,7 @@ QWidget* QuorbiApp::makeSettingsView(QWidget* window)
     page.animations = m_settingsAnimations.get();
     page.clock = platform.clock().get();
     page.releaseNotesDatabaseURL = ReleaseNotesService::resolveDatabaseURL();
+    page.rawInput = &platform.rawInput();
     // A recorder takes the keys for itself meanwhile.
     page.onHotkeyRecordingStarted = [&coordinator] { coordinator.unregisterAllTriggers(); };
     page.onHotkeyRecordingEnded = [&coordinator] { coordinator.registerAllTriggers(); };

@@ -2,12 +2,36 @@
 
 #include "components/LoadingIndicator.h"
 #include "settings/ContentTabView.h"
+#include "settings/AppearanceTabView.h"
+#include "settings/AppsTabView.h"
+#include "settings/BackupsTabView.h"
+#include "settings/CommandsTabView.h"
+#include "settings/FilesTabView.h"
+#include "settings/FoldersTabView.h"
+#include "settings/GeneralTabView.h"
+#include "settings/HotkeysTabView.h"
+#include "settings/LogsTabView.h"
+#include "settings/MenusTabView.h"
+#include "settings/ReleaseNotesTabView.h"
+#include "settings/RingsTabView.h"
+#include "settings/ShortcutsTabView.h"
+#include "settings/WebsitesTabView.h"
 #include "settings/QuorbiWebsiteTabView.h"
 #include "settings/SettingsPageContext.h"
 
 #include <QWidget>
 
 namespace quorbi {
+
+namespace {
+
+template <typename Page>
+QWidget* make(const SettingsPageContext& context, QWidget* parent)
+{
+    return new Page(context, parent);
+}
+
+} // namespace
 
 bool SettingsTabFactory::waitsForModel(SettingTab tab, const SettingsPageContext& context)
 {
@@ -32,36 +56,35 @@ QWidget* SettingsTabFactory::makePage(SettingTab tab, const SettingsPageContext&
         return loading;
     }
     switch (tab) {
-    // Each page's case stands on its own lines so the pages can be plugged in one by one.
     case SettingTab::general:
-        break;
+        return new GeneralTabView(context, parent);
     case SettingTab::shortcuts:
-        break;
+        return new ShortcutsTabView(context, parent);
     case SettingTab::appearance:
-        break;
+        return new AppearanceTabView(context, parent);
     case SettingTab::menus:
-        break;
+        return new MenusTabView(context, parent);
     case SettingTab::rings:
-        break;
+        return new RingsTabView(context, parent);
     // The catalogue tabs: the maker builds the tab's own view once the catalogue is there.
     case SettingTab::apps:
-        return new ContentTabView(tab, context, {}, parent);
+        return new ContentTabView(tab, context, make<AppsTabView>, parent);
     case SettingTab::folders:
-        return new ContentTabView(tab, context, {}, parent);
+        return new ContentTabView(tab, context, make<FoldersTabView>, parent);
     case SettingTab::files:
-        return new ContentTabView(tab, context, {}, parent);
+        return new ContentTabView(tab, context, make<FilesTabView>, parent);
     case SettingTab::commands:
-        return new ContentTabView(tab, context, {}, parent);
+        return new ContentTabView(tab, context, make<CommandsTabView>, parent);
     case SettingTab::websites:
-        return new ContentTabView(tab, context, {}, parent);
+        return new ContentTabView(tab, context, make<WebsitesTabView>, parent);
     case SettingTab::hotkeys:
-        break;
+        return new HotkeysTabView(context, parent);
     case SettingTab::backups:
-        break;
+        return new BackupsTabView(context, parent);
     case SettingTab::logs:
-        break;
+        return new LogsTabView(context, parent);
     case SettingTab::releaseNotes:
-        break;
+        return new ReleaseNotesTabView(context, parent);
     case SettingTab::quorbiWebsite:
         return new QuorbiWebsiteTabView(productWebsiteURL(), parent);
     }
