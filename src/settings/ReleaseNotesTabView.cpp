@@ -144,10 +144,10 @@ void ReleaseNotesTabView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!event->spontaneous() && m_appearanceRead != nullptr) {
         // The page left the screen: its appearance read is dropped, and the next showing reads
-        // again.
+        // again and redraws. No widgets are made here: the page may be leaving because its
+        // window is closing.
         delete m_appearanceRead.data();
         m_isLoading = false;
-        rebuild();
     }
 }
 
