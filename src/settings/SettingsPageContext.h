@@ -72,8 +72,6 @@ struct SettingsPageContext {
     std::function<bool()> hasUnsavedHotkeyChanges;
     std::function<void(bool)> setHasUnsavedHotkeyChanges;
 
-    // Asks every page that draws the ring's geometry to redraw (the window's update counter).
-    std::function<void()> bumpUpdateTrigger;
 };
 
 } // namespace quorbi

@@ -187,8 +187,6 @@ SettingsPageContext SettingsView::pageContext() const
         if (writable)
             writable->setHasUnsavedHotkeyChanges(value);
     };
-    // The window's update counter has no reader besides the pages that bump it.
-    context.bumpUpdateTrigger = [] {};
     return context;
 }
 

@@ -42,7 +42,6 @@ protected:
         made.settingsWindow = [this] { return window.get(); };
         made.hasUnsavedHotkeyChanges = [this] { return unsavedHotkeyChanges; };
         made.setHasUnsavedHotkeyChanges = [this](bool value) { unsavedHotkeyChanges = value; };
-        made.bumpUpdateTrigger = [this] { ++updateTrigger; };
         return made;
     }
 
@@ -73,7 +72,6 @@ protected:
     FakeFileDialogs fileDialogs;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     bool unsavedHotkeyChanges = false;
-    int updateTrigger = 0;
 
 private:
     std::unique_ptr<quorbi::ConfigViewModel> m_catalogue;
