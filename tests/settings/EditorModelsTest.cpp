@@ -524,21 +524,29 @@ TEST_F(WebsiteEditorTest, SiteIconsComeFromTheSiteOrTheGlobe)
     for (const char* path : {"/favicon.ico", "/favicon.png", "/apple-touch-icon.png", "/"})
         slow.route(QString::fromLatin1(path), silent);
 
-    FaviconService::Options options;
-    options.timeoutMs = 800;
-    FaviconService service(options);
+    // Only the silent server waits out its limit; the others answer long before theirs, however
+    // slow the machine.
+    FaviconService::Options patient;
+    patient.timeoutMs = 10000;
+    FaviconService patientService(patient);
+    FaviconService::Options brief;
+    brief.timeoutMs = 800;
+    FaviconService briefService(brief);
     WebsiteEditorModel real(
-        *savedWebsiteRepository, service, fileDialogs, [this] { return window.get(); }, &saveOwner);
-    const auto fallback = service.fallbackIcon();
+        *savedWebsiteRepository, patientService, fileDialogs, [this] { return window.get(); }, &saveOwner);
+    WebsiteEditorModel impatient(
+        *savedWebsiteRepository, briefService, fileDialogs, [this] { return window.get(); }, &saveOwner);
+    const auto fallback = patientService.fallbackIcon();
     ASSERT_TRUE(fallback);
     int expected = 0;
     for (LocalHttpServer* server : {&found, &missing, &slow}) {
-        real.startNewWebsite();
-        real.setWebsiteURL(server->url().toString());
-        ASSERT_FALSE(real.isSaveDisabled()) << server->url().toString().toStdString();
-        real.saveWebsite();
+        WebsiteEditorModel& editor = server == &slow ? impatient : real;
+        editor.startNewWebsite();
+        editor.setWebsiteURL(server->url().toString());
+        ASSERT_FALSE(editor.isSaveDisabled()) << server->url().toString().toStdString();
+        editor.saveWebsite();
         ++expected;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return int(sites().size()) == expected; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return int(sites().size()) == expected; }, 30000));
     }
     const auto stored = sites();
     const QImage icon = QImage::fromData(stored[0]->iconData().value_or(QByteArray()), "PNG");
