@@ -3,24 +3,15 @@
 // over the store that holds it (200 ms each), snapshot export (50 ms) and restore (200 ms), and
 // a drain of 10,000 log entries holding 500 errors into a full 500-line diagnostics file (50 ms).
 #include "BenchRecords.h"
+#include "BenchStore.h"
 #include "model/AppMigrationPlan.h"
-#include "model/MenuRepository.h"
-#include "model/RingRepository.h"
-#include "model/SavedFileRepository.h"
-#include "model/SavedTerminalCommandRepository.h"
-#include "model/SavedWebsiteRepository.h"
-#include "model/SettingsRepository.h"
-#include "model/ShortcutRepository.h"
 #include "platform/log/LogStore.h"
 #include "platform/log/Logger.h"
 #include "platform/store/ModelContainer.h"
 #include "services/DataBackupService.h"
-#include "services/DefaultConfigurationService.h"
 #include "services/DiagnosticsLogService.h"
-#include "services/IconCache.h"
 #include "shared/AppLogger.h"
 #include "support/FakeWallClock.h"
-#include "support/FakeWorkspaceIconProvider.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,40 +20,11 @@
 #include <QTemporaryDir>
 
 using namespace quorbi;
+using bench::BenchStore;
 
 namespace {
 
-// A store file with its repositories and the configuration service over it.
-struct Store {
-    explicit Store(const QString& path, const QString& home, const base::WallClock& clock)
-        : container(store::ModelContainer::open(path, AppMigrationPlan::plan()).value())
-        , settings(context())
-        , shortcuts(context(), iconCache)
-        , rings(context(), &settings)
-        , menus(context())
-        , websites(context(), shortcuts)
-        , commands(context())
-        , files(context(), shortcuts)
-        , service({rings, shortcuts, websites, menus, commands, files}, context(), icons, iconCache, clock, home)
-    {
-    }
-
-    store::ModelContext& context() { return container->mainContext(); }
-
-    IconCache iconCache;
-    FakeWorkspaceIconProvider icons;
-    std::unique_ptr<store::ModelContainer> container;
-    SettingsRepository settings;
-    ShortcutRepository shortcuts;
-    RingRepository rings;
-    MenuRepository menus;
-    SavedWebsiteRepository websites;
-    SavedTerminalCommandRepository commands;
-    SavedFileRepository files;
-    DefaultConfigurationService service;
-};
-
-void fill(Store& store)
+void fill(BenchStore& store)
 {
     store::ModelContext& context = store.context();
     store.settings.getSettings();
@@ -91,7 +53,7 @@ void BM_ExportConfig(benchmark::State& state)
     log::Logger::setStderrEnabled(false);
     QTemporaryDir dir;
     FakeWallClock clock;
-    Store store(dir.filePath("source.store"), dir.path(), clock);
+    BenchStore store(dir.filePath("source.store"), clock, dir.path());
     fill(store);
     auto settings = store.settings.getSettings();
     store.service.exportConfig(*settings); // from here on every export backs up and prunes
@@ -111,7 +73,7 @@ void BM_ImportAndApplyIntoAnEmptyStore(benchmark::State& state)
     QTemporaryDir dir;
     FakeWallClock clock;
     {
-        Store source(dir.filePath("source.store"), dir.path(), clock);
+        BenchStore source(dir.filePath("source.store"), clock, dir.path());
         fill(source);
         source.service.exportConfig(*source.settings.getSettings());
     }
@@ -119,7 +81,7 @@ void BM_ImportAndApplyIntoAnEmptyStore(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto target =
-            std::make_unique<Store>(dir.filePath(QStringLiteral("target-%1.store").arg(run++)), dir.path(), clock);
+            std::make_unique<BenchStore>(dir.filePath(QStringLiteral("target-%1.store").arg(run++)), clock, dir.path());
         auto settings = target->settings.getSettings();
         state.ResumeTiming();
 
@@ -141,7 +103,7 @@ void BM_ImportAndApplyOverTheSameStore(benchmark::State& state)
     log::Logger::setStderrEnabled(false);
     QTemporaryDir dir;
     FakeWallClock clock;
-    Store store(dir.filePath("source.store"), dir.path(), clock);
+    BenchStore store(dir.filePath("source.store"), clock, dir.path());
     fill(store);
     auto settings = store.settings.getSettings();
     store.service.exportConfig(*settings);
@@ -160,7 +122,7 @@ void BM_SnapshotExport(benchmark::State& state)
     log::Logger::setStderrEnabled(false);
     QTemporaryDir dir;
     FakeWallClock clock;
-    Store store(dir.filePath("source.store"), dir.path(), clock);
+    BenchStore store(dir.filePath("source.store"), clock, dir.path());
     fill(store);
     DataBackupService backups(clock, dir.filePath("Backups"));
     for (auto _ : state) {
@@ -181,7 +143,7 @@ void BM_SnapshotRestoreIntoAnEmptyStore(benchmark::State& state)
     DataBackupService backups(clock, dir.filePath("Backups"));
     std::optional<QString> snapshot;
     {
-        Store source(dir.filePath("source.store"), dir.path(), clock);
+        BenchStore source(dir.filePath("source.store"), clock, dir.path());
         fill(source);
         snapshot = backups.exportData(source.context());
     }

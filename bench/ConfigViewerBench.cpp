@@ -2,6 +2,7 @@
 // key) and 200 web sites carrying 128 x 128 PNG icons. Parsing on the worker has a budget of
 // 100 ms; showing the parsed face (applying the worker's result and laying out the closed rows
 // on the GUI thread) 10 ms.
+#include "BenchMain.h"
 #include "components/CollapsibleJSONView.h"
 #include "components/ConfigDocumentParser.h"
 #include "shared/config/ConfigData.h"
@@ -113,8 +114,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,6 @@
 // The Logs page with 500 entries, from construction to its list on screen (budget: under 50 ms),
 // and a release-notes timeline of 50 cards built and laid out (budget: under 50 ms). Offscreen.
-#include "platform/log/Logger.h"
+#include "BenchMain.h"
 #include "services/DiagnosticsLogService.h"
 #include "settings/LogsTabView.h"
 #include "settings/ReleaseNoteCard.h"
@@ -101,16 +101,9 @@ BENCHMARK(BM_TimelineOfFiftyCards)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    setenv("HOME", home.path().toLocal8Bit().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit().constData(), 1);
-    log::Logger::setStderrEnabled(false);
+    bench::useScratchHome();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorbi"));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
