@@ -3,8 +3,8 @@
 #include "components/Theme.h"
 #include "settings/AppGridView.h"
 #include "settings/CatalogueHeaderCard.h"
-#include "settings/CatalogueLoadingView.h"
 #include "settings/IconSizeBar.h"
+#include "settings/LoadingConfigurationView.h"
 #include "settings/SettingsPageContext.h"
 #include "settings/SlotRequestBanner.h"
 #include "shared/drag/DraggableApp.h"
@@ -23,7 +23,7 @@ AppsTabView::AppsTabView(const SettingsPageContext& context, QWidget* parent)
     column->setSpacing(Theme::px(12));
     ConfigViewModel* catalogue = context.catalogue;
     if (!catalogue) {
-        column->addWidget(new CatalogueLoadingView(this));
+        column->addWidget(new LoadingConfigurationView(this));
         return;
     }
 

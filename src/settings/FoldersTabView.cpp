@@ -2,9 +2,9 @@
 
 #include "components/Theme.h"
 #include "settings/CatalogueHeaderCard.h"
-#include "settings/CatalogueLoadingView.h"
 #include "settings/FolderGridView.h"
 #include "settings/IconSizeBar.h"
+#include "settings/LoadingConfigurationView.h"
 #include "settings/SettingsPageContext.h"
 #include "viewmodels/ConfigViewModel.h"
 
@@ -20,7 +20,7 @@ FoldersTabView::FoldersTabView(const SettingsPageContext& context, QWidget* pare
     column->setSpacing(Theme::px(12));
     ConfigViewModel* catalogue = context.catalogue;
     if (!catalogue || !context.fileDialogs) {
-        column->addWidget(new CatalogueLoadingView(this));
+        column->addWidget(new LoadingConfigurationView(this));
         return;
     }
 
