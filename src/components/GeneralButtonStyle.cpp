@@ -1,5 +1,7 @@
 #include "components/GeneralButtonStyle.h"
 
+#include "components/AnimatedValue.h"
+#include "components/AnimationEngine.h"
 #include "components/ContinuousCorners.h"
 #include "components/Theme.h"
 #include "shared/symbols/Symbols.h"
@@ -28,6 +30,36 @@ GeneralButtonStyle::GeneralButtonStyle(const QString& text, const QString& symbo
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
     updateAccessibleName();
+}
+
+GeneralButtonStyle::~GeneralButtonStyle() = default;
+
+void GeneralButtonStyle::animateEnabledChanges(AnimationEngine* engine, double seconds)
+{
+    disconnect(m_frameConnection);
+    m_enabledLook.reset();
+    m_enabledSeconds = seconds;
+    if (!engine)
+        return;
+    m_enabledLook = std::make_unique<AnimatedValue>(*engine, isEnabled() ? 1.0 : 0.0);
+    m_frameConnection = connect(engine, &AnimationEngine::frame, this, [this] {
+        if (m_enabledLook->value() != m_paintedEnabledLook)
+            update();
+    });
+}
+
+double GeneralButtonStyle::enabledStrength() const
+{
+    if (!m_enabledLook)
+        return isEnabled() ? 1.0 : 0.0;
+    return m_enabledLook->value();
+}
+
+void GeneralButtonStyle::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && m_enabledLook)
+        m_enabledLook->animateTo(isEnabled() ? 1.0 : 0.0, AnimationCurve::easeInOut(m_enabledSeconds));
 }
 
 bool GeneralButtonStyle::event(QEvent* event)
@@ -86,19 +118,19 @@ void GeneralButtonStyle::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     QColor tint = m_destructive ? QColor(255, 59, 48) : (m_tint.isValid() ? m_tint : Theme::accent(pal));
-    QColor fill = Theme::withOpacity(tint, isDown() ? 0.25 : (m_hovered ? 0.2 : 0.15));
-    QColor outline = Theme::withOpacity(tint, hasFocus() ? 0.9 : 0.4);
-    if (!isEnabled()) {
-        const QColor secondary = Theme::secondary(pal);
-        fill = Theme::withOpacity(secondary, 0.08);
-        outline = Theme::withOpacity(secondary, 0.2);
-    }
+    const QColor secondary = Theme::secondary(pal);
+    m_paintedEnabledLook = enabledStrength();
+    const QColor fill =
+        Theme::mixed(Theme::withOpacity(secondary, 0.08),
+                     Theme::withOpacity(tint, isDown() ? 0.25 : (m_hovered ? 0.2 : 0.15)), m_paintedEnabledLook);
+    const QColor outline = Theme::mixed(Theme::withOpacity(secondary, 0.2),
+                                        Theme::withOpacity(tint, hasFocus() ? 0.9 : 0.4), m_paintedEnabledLook);
     const QPainterPath shape = continuousRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius);
     painter.fillPath(shape, fill);
     painter.setPen(QPen(outline, hasFocus() ? 2 : 1));
     painter.drawPath(shape);
 
-    const QColor content = isEnabled() ? (m_destructive ? tint : Theme::primary(pal)) : Theme::secondary(pal);
+    const QColor content = Theme::mixed(secondary, m_destructive ? tint : Theme::primary(pal), m_paintedEnabledLook);
     const QFontMetrics metrics(font());
     const int symbolSize = Theme::px(kSymbolPoints);
     int contentWidth = metrics.horizontalAdvance(text());

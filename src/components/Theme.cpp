@@ -44,6 +44,16 @@ QColor Theme::paneFill(const QPalette& palette)
     return palette.color(QPalette::Window);
 }
 
+QColor Theme::mixed(const QColor& from, const QColor& to, qreal fraction)
+{
+    const qreal t = std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0);
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    const auto mix = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                            mix(a.alphaF(), b.alphaF()));
+}
+
 QColor Theme::withOpacity(QColor color, qreal opacity)
 {
     if (!std::isfinite(opacity)) {

@@ -23,6 +23,9 @@ public:
     static QColor paneFill(const QPalette& palette); // the window background
     // `color` at `opacity` (0 to 1) of its own alpha.
     static QColor withOpacity(QColor color, qreal opacity);
+    // The colour `fraction` of the way from `from` to `to`, channel by channel with alpha;
+    // the fraction is held to 0..1, and one that is not a number gives `from`.
+    static QColor mixed(const QColor& from, const QColor& to, qreal fraction);
 
     // A whole number of pixels for `points`; 0 for a value that is not finite or not positive.
     static int px(qreal points);

@@ -1,5 +1,7 @@
 #include "settings/SettingsSearchField.h"
 
+#include "components/AnimatedValue.h"
+#include "components/AnimationEngine.h"
 #include "components/Theme.h"
 #include "shared/symbols/Symbols.h"
 
@@ -70,6 +72,28 @@ SettingsSearchField::SettingsSearchField(QWidget* parent)
     });
 }
 
+SettingsSearchField::~SettingsSearchField() = default;
+
+void SettingsSearchField::setAnimationEngine(AnimationEngine* engine)
+{
+    disconnect(m_frameConnection);
+    m_outline.reset();
+    if (!engine)
+        return;
+    m_outline = std::make_unique<AnimatedValue>(*engine, m_edit->hasFocus() ? 1.0 : 0.0);
+    m_frameConnection = connect(engine, &AnimationEngine::frame, this, [this] {
+        if (m_outline->value() != m_paintedOutline)
+            update();
+    });
+}
+
+double SettingsSearchField::outlineStrength() const
+{
+    if (!m_outline)
+        return m_edit->hasFocus() ? 1.0 : 0.0;
+    return m_outline->value();
+}
+
 QString SettingsSearchField::text() const
 {
     return m_edit->text();
@@ -105,8 +129,9 @@ void SettingsSearchField::paintEvent(QPaintEvent* event)
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = capsule.height() / 2;
     painter.setBrush(Theme::withOpacity(Theme::primary(palette()), 0.07));
-    if (m_edit->hasFocus())
-        painter.setPen(QPen(Theme::withOpacity(Theme::accent(palette()), 0.5), 1));
+    m_paintedOutline = outlineStrength();
+    if (m_paintedOutline > 0.0)
+        painter.setPen(QPen(Theme::withOpacity(Theme::accent(palette()), 0.5 * m_paintedOutline), 1));
     else
         painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(capsule, radius, radius);
@@ -114,8 +139,12 @@ void SettingsSearchField::paintEvent(QPaintEvent* event)
 
 bool SettingsSearchField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (m_outline)
+            m_outline->animateTo(event->type() == QEvent::FocusIn ? 1.0 : 0.0,
+                                 AnimationCurve::easeInOut(outlineSeconds));
         update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

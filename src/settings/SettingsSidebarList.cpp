@@ -1,5 +1,6 @@
 #include "settings/SettingsSidebarList.h"
 
+#include "components/AnimationEngine.h"
 #include "settings/SettingTabRowDelegate.h"
 
 #include <QStandardItemModel>
@@ -20,7 +21,10 @@ SettingsSidebarList::SettingsSidebarList(QWidget* parent)
         m_model->appendRow(item);
     }
     setModel(m_model);
-    setItemDelegate(new SettingTabRowDelegate(this));
+    m_delegate = new SettingTabRowDelegate(this);
+    setItemDelegate(m_delegate);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateRowStates(); });
+    connect(this, &HoverListView::hoveredRowChanged, this, [this] { updateRowStates(); });
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!m_settingSelection && current.isValid())
@@ -35,6 +39,21 @@ SettingsSidebarList::SettingsSidebarList(QWidget* parent)
         if (index.isValid())
             emit tabChosen(tabAt(index.row()));
     });
+}
+
+void SettingsSidebarList::setAnimationEngine(AnimationEngine* engine)
+{
+    disconnect(m_frameConnection);
+    m_delegate->setAnimationEngine(engine);
+    if (engine)
+        m_frameConnection = connect(engine, &AnimationEngine::frame, viewport(), qOverload<>(&QWidget::update));
+}
+
+void SettingsSidebarList::updateRowStates()
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    m_delegate->setRowStates(selected.isEmpty() ? -1 : selected.first().row(), hoveredRow());
+    viewport()->update();
 }
 
 void SettingsSidebarList::setSelectedTab(SettingTab tab)

@@ -106,6 +106,7 @@ QWidget* SettingsView::buildSidebar()
     auto* searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(Theme::px(12), Theme::px(12), Theme::px(12), Theme::px(8));
     m_searchField = new SettingsSearchField(searchBox);
+    m_searchField->setAnimationEngine(m_services.page.animations);
     searchLayout->addWidget(m_searchField);
     column->addWidget(searchBox);
 
@@ -114,6 +115,7 @@ QWidget* SettingsView::buildSidebar()
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->setContentsMargins(Theme::px(8), 0, Theme::px(8), Theme::px(8));
     m_sidebarList = new SettingsSidebarList(listBox);
+    m_sidebarList->setAnimationEngine(m_services.page.animations);
     listLayout->addWidget(m_sidebarList);
     m_searchResults = new SettingsSearchResultsView(m_sidebarStack);
     m_sidebarStack->addWidget(listBox);
@@ -152,6 +154,7 @@ QWidget* SettingsView::buildDetail()
     auto* save =
         new GeneralButtonStyle(QStringLiteral("Save to backup"), QStringLiteral("square.and.arrow.up"), detail);
     save->setObjectName(QStringLiteral("saveToBackup"));
+    save->animateEnabledChanges(m_services.page.animations, saveButtonTransitionSeconds);
     m_saveButton = save;
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveHotkeysToBackup(); });
     header->addWidget(m_saveButton, 0, Qt::AlignVCenter);

@@ -40,6 +40,8 @@ class SettingsView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int sidebarWidth = 200;
+    // How long the "Save to backup" button takes to show a change of the unsaved flag.
+    static constexpr double saveButtonTransitionSeconds = 0.15;
     static constexpr int detailMinimumWidth = 656;
 
     // What the host hands the view. References and pointers must outlive it; pointers may be

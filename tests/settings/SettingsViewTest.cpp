@@ -5,11 +5,13 @@
 
 #include "QtPrinters.h"
 
+#include "components/GeneralButtonStyle.h"
 #include "components/LoadingIndicator.h"
 #include "model/Menu.h"
 #include "settings/ContentTabView.h"
 #include "settings/LoadingConfigurationView.h"
 #include "settings/QuorbiWebsiteTabView.h"
+#include "settings/SettingTabRowDelegate.h"
 #include "settings/SettingsSearchField.h"
 #include "settings/SettingsSearchResultsView.h"
 #include "settings/SettingsSidebarList.h"
@@ -539,6 +541,102 @@ TEST_F(SettingsViewTest, PickingAnApplicationFillsOnlyAPendingSlot)
         EXPECT_EQ(shortcut->iconData(), QByteArray("png"));
     }
     EXPECT_TRUE(found);
+}
+
+// The sidebar rows, the search outline and the backup button fade between their looks on the
+// window's animation clock: each stands part-way half-way through and at its new look after.
+TEST_F(SettingsViewTest, SidebarRowFillsFadeBetweenSelectionsAndFollowTheHoverFromWhereTheyStand)
+{
+    showView();
+    SettingsSidebarList& list = *view->sidebarList();
+    const SettingTabRowDelegate& rows = *list.rowDelegate();
+    const double half = SettingTabRowDelegate::transitionSeconds / 2;
+    EXPECT_EQ(rows.selectionStrength(0), 1.0) << "the window opens on its tab without a fade";
+    EXPECT_EQ(rows.selectionStrength(1), 0.0);
+
+    const auto rowPoint = [&list](int row) { return list.visualRect(list.model()->index(row, 0)).center(); };
+    // A point in the row's padding, left of its tile, shows the fill alone.
+    const auto fillAt = [&list](int row) {
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        return list.viewport()->grab().toImage().pixelColor(rect.left() + 3, rect.center().y());
+    };
+    const QColor unselected = fillAt(1);
+    const QColor selected = fillAt(0);
+    ASSERT_NE(unselected, selected);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowPoint(1));
+    ASSERT_EQ(view->selectedTab(), SettingTab::shortcuts);
+    advanceAnimations(half);
+    EXPECT_GT(rows.selectionStrength(1), 0.0);
+    EXPECT_LT(rows.selectionStrength(1), 1.0);
+    EXPECT_GT(rows.selectionStrength(0), 0.0);
+    EXPECT_LT(rows.selectionStrength(0), 1.0);
+    const QColor between = fillAt(1);
+    EXPECT_NE(between, unselected);
+    EXPECT_NE(between, selected);
+    advanceAnimations(half);
+    EXPECT_EQ(rows.selectionStrength(1), 1.0);
+    EXPECT_EQ(rows.selectionStrength(0), 0.0);
+    EXPECT_EQ(fillAt(1), selected);
+    EXPECT_EQ(fillAt(0), unselected);
+
+    QTest::mouseMove(list.viewport(), rowPoint(3));
+    ASSERT_EQ(list.hoveredRow(), 3);
+    advanceAnimations(half);
+    const double halfHovered = rows.hoverStrength(3);
+    EXPECT_GT(halfHovered, 0.0);
+    EXPECT_LT(halfHovered, 1.0);
+    // Moving on mid-fade: the row left turns back from where it stands, with no jump.
+    QTest::mouseMove(list.viewport(), rowPoint(4));
+    EXPECT_DOUBLE_EQ(rows.hoverStrength(3), halfHovered);
+    EXPECT_EQ(rows.hoverStrength(4), 0.0);
+    advanceAnimations(2 * SettingTabRowDelegate::transitionSeconds);
+    EXPECT_EQ(rows.hoverStrength(3), 0.0);
+    EXPECT_EQ(rows.hoverStrength(4), 1.0);
+    EXPECT_EQ(rows.selectionStrength(1), 1.0) << "hover leaves the selection alone";
+}
+
+TEST_F(SettingsViewTest, TheSearchOutlineAndTheBackupButtonFadeWithFocusAndTheUnsavedFlag)
+{
+    showView();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+    SettingsSearchField& field = *view->searchField();
+    const double halfOutline = SettingsSearchField::outlineSeconds / 2;
+    ASSERT_EQ(field.outlineStrength(), 0.0);
+
+    field.lineEdit()->setFocus();
+    ASSERT_TRUE(field.hasFieldFocus());
+    advanceAnimations(halfOutline);
+    EXPECT_GT(field.outlineStrength(), 0.0);
+    EXPECT_LT(field.outlineStrength(), 1.0);
+    advanceAnimations(halfOutline);
+    EXPECT_EQ(field.outlineStrength(), 1.0);
+    field.removeFocus();
+    advanceAnimations(halfOutline);
+    EXPECT_GT(field.outlineStrength(), 0.0);
+    EXPECT_LT(field.outlineStrength(), 1.0);
+    advanceAnimations(halfOutline);
+    EXPECT_EQ(field.outlineStrength(), 0.0);
+
+    view->chooseTab(SettingTab::hotkeys);
+    auto* save = qobject_cast<GeneralButtonStyle*>(view->saveButton());
+    ASSERT_NE(save, nullptr);
+    const double halfSave = SettingsView::saveButtonTransitionSeconds / 2;
+    ASSERT_EQ(save->enabledStrength(), 0.0);
+    view->pageContext().setHasUnsavedHotkeyChanges(true);
+    EXPECT_TRUE(save->isEnabled()) << "the button takes clicks at once; only its look fades";
+    advanceAnimations(halfSave);
+    EXPECT_GT(save->enabledStrength(), 0.0);
+    EXPECT_LT(save->enabledStrength(), 1.0);
+    advanceAnimations(halfSave);
+    EXPECT_EQ(save->enabledStrength(), 1.0);
+    view->pageContext().setHasUnsavedHotkeyChanges(false);
+    advanceAnimations(halfSave);
+    EXPECT_GT(save->enabledStrength(), 0.0);
+    EXPECT_LT(save->enabledStrength(), 1.0);
+    advanceAnimations(halfSave);
+    EXPECT_EQ(save->enabledStrength(), 0.0);
 }
 
 } // namespace
