@@ -196,9 +196,11 @@ void LogsTabView::rebuildList()
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(8);
     m_list->addStretch(1);
-    m_scroll->setWidget(holder); // deletes the previous list
+    // Placing the holder changes the scroll range, which may already append rows: the new
+    // holder and count must be in place before, or rows would go to the list being deleted.
     m_listHolder = holder;
     m_builtRows = 0;
+    m_scroll->setWidget(holder); // deletes the previous list
     appendRows(kRowBatch);
 }
 

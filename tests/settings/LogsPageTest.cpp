@@ -165,6 +165,36 @@ TEST_F(LogsPageTest, RowsAreMadeAsTheListIsScrolledUpToTheNewestFiveHundred)
     EXPECT_EQ(page->rows().back()->entry().message(), QStringLiteral("m20"));
 }
 
+TEST_F(LogsPageTest, RefreshWhileScrolledToTheEndRebuildsFromTheNewest)
+{
+    // Replacing a long list shrinks the scroll range, which asks for more rows while the new list
+    // is being put in place: they must go to the new list, counted from its newest entry.
+    QByteArray lines;
+    for (int i = 0; i < 120; ++i) {
+        lines +=
+            QStringLiteral(R"({"timestamp":"2025-03-04T05:06:07Z","level":"error","category":"app","message":"m%1"})"
+                           "\n")
+                .arg(i)
+                .toUtf8();
+    }
+    writeLogFile(lines);
+    auto page = showPage();
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QCoreApplication::processEvents();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_GT(page->rows().size(), LogsTabView::kRowBatch);
+
+    page->refresh();
+    settle(*page);
+    const QStringList shown = shownMessages(*page);
+    ASSERT_GE(shown.size(), static_cast<qsizetype>(LogsTabView::kRowBatch));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], QStringLiteral("m%1").arg(119 - i));
+    }
+}
+
 TEST_F(LogsPageTest, LoadingThenEmptyWithOnlyRefreshEnabled)
 {
     auto page = std::make_unique<LogsTabView>(context);
