@@ -3,6 +3,8 @@
 // 100 ms; showing the parsed face (applying the worker's result and laying out the closed rows
 // on the GUI thread) 10 ms.
 #include "BenchMain.h"
+#include "base/SteadyClock.h"
+#include "components/AnimationEngine.h"
 #include "components/CollapsibleJSONView.h"
 #include "components/ConfigDocumentParser.h"
 #include "shared/config/ConfigData.h"
@@ -87,9 +89,11 @@ void BM_ShowTheParsedFace(benchmark::State& state)
 {
     const QString& text = documentText();
     ManualScheduler scheduler;
+    base::SteadyClock clock;
+    AnimationEngine animations(clock);
     for (auto _ : state) {
         state.PauseTiming();
-        auto view = std::make_unique<CollapsibleJSONView>(text, false, scheduler);
+        auto view = std::make_unique<CollapsibleJSONView>(text, false, scheduler, animations);
         view->resize(640, 480);
         QSignalSpy settled(view.get(), &CollapsibleJSONView::parseSettled);
         view->show();

@@ -3,6 +3,7 @@
 #include "components/CollapsibleHeader.h"
 #include "components/CollapsibleJSONContent.h"
 #include "components/CollapsibleScalarGroup.h"
+#include "components/DisclosureSpring.h"
 #include "components/Theme.h"
 
 #include <QLabel>
@@ -37,18 +38,41 @@ bool CollapsibleArrayRow::isExpanded() const
     return m_header->isChecked();
 }
 
+void CollapsibleArrayRow::setAnimationEngine(AnimationEngine* engine)
+{
+    delete m_spring;
+    m_spring = engine ? new DisclosureSpring(*engine, this) : nullptr;
+}
+
 void CollapsibleArrayRow::setExpanded(bool expanded)
 {
     m_header->setChecked(expanded);
-    // The icon lines are read from the viewer each time the body is made, so a line left open
-    // while the collection was closed comes back open.
-    if (!expanded && m_body) {
-        delete m_body;
-        m_body = nullptr;
-        m_content = nullptr;
-    }
     if (expanded && !m_body)
         buildBody();
+    if (!m_body)
+        return;
+    if (!m_spring || !isVisible()) {
+        if (m_spring)
+            m_spring->stop();
+        if (expanded)
+            m_body->setMaximumHeight(QWIDGETSIZE_MAX);
+        else
+            dropBody();
+        return;
+    }
+    if (expanded)
+        m_spring->open(m_body);
+    else
+        m_spring->close(m_body, [this] { dropBody(); });
+}
+
+void CollapsibleArrayRow::dropBody()
+{
+    // The icon lines are read from the viewer each time the body is made, so a line left open
+    // while the collection was closed comes back open.
+    delete m_body;
+    m_body = nullptr;
+    m_content = nullptr;
 }
 
 void CollapsibleArrayRow::buildBody()

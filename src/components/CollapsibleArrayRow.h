@@ -8,6 +8,9 @@
 
 namespace quorbi {
 
+class AnimationEngine;
+class DisclosureSpring;
+
 class CollapsibleHeader;
 class CollapsibleJSONContent;
 
@@ -29,9 +32,14 @@ public:
     CollapsibleJSONContent* content() const { return m_content; }
     bool isExpanded() const;
     void setExpanded(bool expanded);
+    // From now on, opening and closing on screen run on the engine's spring; until then, and
+    // off screen, they happen at once.
+    void setAnimationEngine(AnimationEngine* engine);
+    DisclosureSpring* spring() const { return m_spring; }
 
 private:
     void buildBody();
+    void dropBody();
 
     ArrayField m_field;
     std::function<void()> m_onToggle;
@@ -39,6 +47,7 @@ private:
     std::function<void(const QString&)> m_toggleIcon;
     CollapsibleHeader* m_header = nullptr;
     QWidget* m_body = nullptr;
+    DisclosureSpring* m_spring = nullptr;
     CollapsibleJSONContent* m_content = nullptr;
 };
 

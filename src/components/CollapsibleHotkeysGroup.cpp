@@ -2,6 +2,7 @@
 
 #include "components/CollapsibleHeader.h"
 #include "components/CollapsibleScalarGroup.h"
+#include "components/DisclosureSpring.h"
 #include "components/NamedColors.h"
 #include "components/Theme.h"
 
@@ -33,13 +34,35 @@ bool CollapsibleHotkeysGroup::isExpanded() const
     return m_header->isChecked();
 }
 
+void CollapsibleHotkeysGroup::setAnimationEngine(AnimationEngine* engine)
+{
+    delete m_spring;
+    m_spring = engine ? new DisclosureSpring(*engine, this) : nullptr;
+}
+
 void CollapsibleHotkeysGroup::setExpanded(bool expanded)
 {
     m_header->setChecked(expanded);
     if (expanded && !m_body)
         buildBody();
-    if (m_body)
+    if (!m_body)
+        return;
+    if (!m_spring || !isVisible()) {
+        if (m_spring)
+            m_spring->stop();
+        m_body->setMaximumHeight(QWIDGETSIZE_MAX);
         m_body->setVisible(expanded);
+        return;
+    }
+    if (expanded) {
+        m_body->setVisible(true);
+        m_spring->open(m_body);
+        return;
+    }
+    m_spring->close(m_body, [body = m_body] {
+        body->hide();
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
 }
 
 void CollapsibleHotkeysGroup::buildBody()

@@ -8,6 +8,9 @@
 
 namespace quorbi {
 
+class AnimationEngine;
+class DisclosureSpring;
+
 class CollapsibleHeader;
 
 // The launch keys of the configuration viewer: a header titled "hotkeys" with the number of
@@ -23,6 +26,10 @@ public:
     QWidget* body() const { return m_body; }
     bool isExpanded() const;
     void setExpanded(bool expanded);
+    // From now on, opening and closing on screen run on the engine's spring; until then, and
+    // off screen, they happen at once.
+    void setAnimationEngine(AnimationEngine* engine);
+    DisclosureSpring* spring() const { return m_spring; }
 
 private:
     void buildBody();
@@ -31,6 +38,7 @@ private:
     std::function<void()> m_onToggle;
     CollapsibleHeader* m_header = nullptr;
     QWidget* m_body = nullptr;
+    DisclosureSpring* m_spring = nullptr;
 };
 
 } // namespace quorbi

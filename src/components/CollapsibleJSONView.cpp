@@ -76,11 +76,12 @@ void toggle(QSet<QString>& set, const QString& key)
 } // namespace
 
 CollapsibleJSONView::CollapsibleJSONView(const QString& jsonString, bool forceRawView, base::Scheduler& scheduler,
-                                         QWidget* parent)
+                                         AnimationEngine& animations, QWidget* parent)
     : QWidget(parent)
     , m_jsonString(jsonString)
     , m_forceRawView(forceRawView)
     , m_scheduler(scheduler)
+    , m_animations(animations)
 {
     buildFaces();
     refreshFace();
@@ -352,6 +353,7 @@ void CollapsibleJSONView::rebuildParsedFace()
             continue;
         auto* group = new CollapsibleScalarGroup(
             name, fields, m_expandedGroups.contains(name), [this, name] { toggleGroup(name); }, &colorForType, column);
+        group->setAnimationEngine(&m_animations);
         layout->addWidget(group);
         m_rows << group;
     }
@@ -359,6 +361,7 @@ void CollapsibleJSONView::rebuildParsedFace()
         const QString name = QStringLiteral("hotkeys");
         m_hotkeysGroup = new CollapsibleHotkeysGroup(
             parsed.hotkeyAssignments, m_expandedGroups.contains(name), [this, name] { toggleGroup(name); }, column);
+        m_hotkeysGroup->setAnimationEngine(&m_animations);
         layout->addWidget(m_hotkeysGroup);
         m_rows << m_hotkeysGroup;
     }
@@ -371,6 +374,7 @@ void CollapsibleJSONView::rebuildParsedFace()
             *found, m_expandedSections.contains(key), [this, key] { toggleSection(key); },
             [this](const QString& icon) { return m_expandedIconData.contains(icon); },
             [this](const QString& icon) { toggleIconData(icon); }, column);
+        row->setAnimationEngine(&m_animations);
         layout->addWidget(row);
         m_rows << row;
     }

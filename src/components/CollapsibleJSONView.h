@@ -24,6 +24,7 @@ class Scheduler;
 
 namespace quorbi {
 
+class AnimationEngine;
 class CollapsibleArrayRow;
 class CollapsibleHotkeysGroup;
 class CollapsibleScalarGroup;
@@ -37,7 +38,8 @@ class LoadingIndicator;
 // outcome comes back to the GUI thread and counts only while it belongs to the latest parse and
 // the viewer still exists. A failed parse is retried after 500 ms and then after 1000 ms; when
 // the third attempt fails too the raw text is shown. Meanwhile an earlier result stays on
-// screen. Every delay runs on the given scheduler.
+// screen. Every delay runs on the given scheduler; rows open and close on the given engine's
+// spring.
 //
 // Faces: raw while the parse failed for good or the owner asks for it; parsed while a result
 // exists; else a spinner, with "Parsing configuration..." and the line count while a parse runs.
@@ -52,7 +54,7 @@ public:
     static constexpr int maxRetries = 2;
 
     CollapsibleJSONView(const QString& jsonString, bool forceRawView, base::Scheduler& scheduler,
-                        QWidget* parent = nullptr);
+                        AnimationEngine& animations, QWidget* parent = nullptr);
 
     QString jsonString() const { return m_jsonString; }
     // A text that differs from the current one is parsed again after the debounce.
@@ -110,6 +112,7 @@ private:
     QString m_jsonString;
     bool m_forceRawView;
     base::Scheduler& m_scheduler;
+    AnimationEngine& m_animations;
 
     QSet<QString> m_expandedSections;
     QSet<QString> m_expandedIconData;

@@ -1,6 +1,7 @@
 #include "components/CollapsibleScalarGroup.h"
 
 #include "components/CollapsibleHeader.h"
+#include "components/DisclosureSpring.h"
 #include "components/NamedColors.h"
 #include "components/RoundedFillFrame.h"
 #include "components/Theme.h"
@@ -38,13 +39,35 @@ bool CollapsibleScalarGroup::isExpanded() const
     return m_header->isChecked();
 }
 
+void CollapsibleScalarGroup::setAnimationEngine(AnimationEngine* engine)
+{
+    delete m_spring;
+    m_spring = engine ? new DisclosureSpring(*engine, this) : nullptr;
+}
+
 void CollapsibleScalarGroup::setExpanded(bool expanded)
 {
     m_header->setChecked(expanded);
     if (expanded && !m_body)
         buildBody();
-    if (m_body)
+    if (!m_body)
+        return;
+    if (!m_spring || !isVisible()) {
+        if (m_spring)
+            m_spring->stop();
+        m_body->setMaximumHeight(QWIDGETSIZE_MAX);
         m_body->setVisible(expanded);
+        return;
+    }
+    if (expanded) {
+        m_body->setVisible(true);
+        m_spring->open(m_body);
+        return;
+    }
+    m_spring->close(m_body, [body = m_body] {
+        body->hide();
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
 }
 
 void CollapsibleScalarGroup::buildBody()

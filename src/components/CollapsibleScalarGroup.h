@@ -12,6 +12,9 @@ class QLabel;
 
 namespace quorbi {
 
+class AnimationEngine;
+class DisclosureSpring;
+
 class CollapsibleHeader;
 
 // A group of settings in the configuration viewer ("general", "appearance", "shortcuts"): a
@@ -32,6 +35,10 @@ public:
     QWidget* body() const { return m_body; }
     bool isExpanded() const;
     void setExpanded(bool expanded);
+    // From now on, opening and closing on screen run on the engine's spring; until then, and
+    // off screen, they happen at once.
+    void setAnimationEngine(AnimationEngine* engine);
+    DisclosureSpring* spring() const { return m_spring; }
 
     // The framed body the viewer's open rows share, and one "name: value" line of it.
     static QWidget* makeBodyFrame(QWidget* parent);
@@ -47,6 +54,7 @@ private:
     ColorForType m_colorForType;
     CollapsibleHeader* m_header = nullptr;
     QWidget* m_body = nullptr;
+    DisclosureSpring* m_spring = nullptr;
 };
 
 } // namespace quorbi

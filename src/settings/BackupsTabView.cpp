@@ -138,6 +138,10 @@ QWidget* BackupsTabView::makeBackupGroup()
         new GeneralButtonStyle(tr("Import from ~/.quorbirc"), QStringLiteral("square.and.arrow.down"));
     m_importFrom = new GeneralButtonStyle(tr("Import from..."), QStringLiteral("square.and.arrow.down.on.square"));
     card->addRow(makeActionRow(m_importFromDefault, m_importFrom, tr("Import and apply configuration from a file")));
+    for (GeneralButtonStyle* button : {m_exportToDefault, m_exportTo, m_importFromDefault, m_importFrom}) {
+        button->setLook(GeneralButtonStyle::Look::advanced);
+        button->setHoverFill(true);
+    }
     card->addDivider();
 
     auto* status = new QWidget;
@@ -171,7 +175,11 @@ QWidget* BackupsTabView::makeContentsSection()
     m_copy = new CopyFeedbackButton(card);
     header->addWidget(m_copy);
     m_rawToggle = new GeneralButtonStyle(tr("View Raw"), QStringLiteral("list.bullet.rectangle"), card);
+    m_rawToggle->setLook(GeneralButtonStyle::Look::advanced);
+    m_rawToggle->setHoverFill(true);
     m_rawToggle->setFont(Theme::font(this, 11));
+    m_rawToggle->setLabelSpacing(4);
+    m_rawToggle->setLabelFrame(QSizeF(90, 16));
     header->addWidget(m_rawToggle);
     card->column()->addLayout(header);
 
@@ -276,7 +284,7 @@ void BackupsTabView::render()
     }
     const QString text = m_configContent.value_or(QString());
     if (showsViewer && !m_viewer) {
-        m_viewer = new CollapsibleJSONView(text, m_forceRawView, *m_context.scheduler, m_dress);
+        m_viewer = new CollapsibleJSONView(text, m_forceRawView, *m_context.scheduler, *m_context.animations, m_dress);
         m_viewer->setMinimumHeight(viewerMinimumHeight);
         ++m_viewersMade;
         connect(m_viewer, &CollapsibleJSONView::parseErrorReported, this, [this](bool failed) {

@@ -12,6 +12,8 @@
 #include "components/GeneralButtonStyle.h"
 #include "components/IconDataRow.h"
 #include "components/LoadingIndicator.h"
+#include "components/NamedColors.h"
+#include "components/Theme.h"
 #include "services/ServiceStoreFixture.h"
 #include "settings/BackupsTabView.h"
 #include "settings/CopyFeedbackButton.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -69,6 +72,18 @@ protected:
         ASSERT_TRUE(settled.wait(10000));
     }
     void writeConfig(const QByteArray& bytes) { writeFile(configPath(), bytes); }
+
+    // The pointer entering or leaving a button, as the window system reports it.
+    static void hover(QWidget* widget, bool inside)
+    {
+        if (inside) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(widget, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
+        }
+    }
 
     static void saveShot(QWidget& widget, const QString& name)
     {
@@ -340,6 +355,7 @@ TEST_F(BackupsTabViewTest, Screenshots)
     CollapsibleJSONView* viewer = page->viewer();
     viewer->toggleGroup("shortcuts");
     viewer->toggleSection("savedWebsites");
+    advanceAnimations(1.0);
     CollapsibleArrayRow* sites = viewer->arrayRow("savedWebsites");
     ASSERT_NE(sites->content(), nullptr);
     QTest::mouseClick(sites->content()->iconRows()[1], Qt::LeftButton);
@@ -349,7 +365,105 @@ TEST_F(BackupsTabViewTest, Screenshots)
     saveShot(*page, "backups-parsed-websites.png");
 
     QTest::mouseClick(page->rawToggleButton(), Qt::LeftButton);
+    hover(page->rawToggleButton(), true);
+    QTest::mouseClick(page->copyButton(), Qt::LeftButton);
     saveShot(*page, "backups-raw.png");
+}
+
+TEST_F(BackupsTabViewTest, EachButtonIsFilledWhileThePointerIsOverIt)
+{
+    writeConfig(configdocs::textOf(configdocs::minimalDocument()).toUtf8());
+    auto page = showPage();
+    const QColor hoverFill = Theme::withOpacity(Qt::white, 0.08);
+    const struct {
+        const char* name;
+        GeneralButtonStyle* button;
+    } buttons[] = {
+        {"export to home", page->exportToDefaultButton()},
+        {"export to", page->exportToButton()},
+        {"import from home", page->importFromDefaultButton()},
+        {"import from", page->importFromButton()},
+        {"copy", page->copyButton()},
+        {"raw toggle", page->rawToggleButton()},
+    };
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(button->backgroundFill().alpha(), 0);
+        hover(button, true);
+        EXPECT_EQ(button->backgroundFill(), hoverFill);
+        // Only the button under the pointer is filled.
+        for (const auto& other : buttons) {
+            if (other.button != button) {
+                EXPECT_EQ(other.button->backgroundFill().alpha(), 0) << other.name;
+            }
+        }
+        hover(button, false);
+        EXPECT_EQ(button->backgroundFill().alpha(), 0);
+    }
+}
+
+TEST_F(BackupsTabViewTest, TheCopiedFillTakesThePlaceOfTheHoverFillUntilTheConfirmationEnds)
+{
+    writeConfig(configdocs::textOf(configdocs::minimalDocument()).toUtf8());
+    auto page = showPage();
+    CopyFeedbackButton* copy = page->copyButton();
+    const QColor green = NamedColors::color(NamedColors::Name::green, copy->palette());
+
+    hover(copy, true);
+    EXPECT_FALSE(copy->backgroundOutline().isValid());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(copy->backgroundFill(), Theme::withOpacity(green, 0.5));
+    EXPECT_EQ(copy->backgroundOutline(), green);
+
+    // Still under the pointer when the confirmation ends: back to the hover fill.
+    scheduler.advance(BackupsTabView::copiedFeedbackDuration);
+    EXPECT_TRUE(copy->isHovered());
+    EXPECT_EQ(copy->backgroundFill(), Theme::withOpacity(Qt::white, 0.08));
+    EXPECT_FALSE(copy->backgroundOutline().isValid());
+}
+
+TEST_F(BackupsTabViewTest, ButtonsDeepenAndShrinkWhilePressedAndTheHeaderLabelsKeepTheirSize)
+{
+    writeConfig(configdocs::textOf(configdocs::minimalDocument()).toUtf8());
+    auto page = showPage();
+    const QColor gray = NamedColors::color(NamedColors::Name::gray, page->palette());
+    for (GeneralButtonStyle* button : {page->exportToDefaultButton(), page->importFromButton(),
+                                       static_cast<GeneralButtonStyle*>(page->copyButton()), page->rawToggleButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->styleFill(), Theme::withOpacity(gray, 0.15));
+        EXPECT_EQ(button->scale(), 1.0);
+        button->setDown(true);
+        EXPECT_EQ(button->styleFill(), Theme::withOpacity(gray, 0.3));
+        EXPECT_EQ(button->scale(), 0.98);
+        button->setDown(false);
+        EXPECT_EQ(button->scale(), 1.0);
+    }
+
+    // Label frames of 55 x 16 and 90 x 16 inside the style's 12 x 6 padding, whatever the text.
+    const int padH = 2 * Theme::px(12);
+    const int padV = 2 * Theme::px(6);
+    const QSize copySize(Theme::px(55) + padH, Theme::px(16) + padV);
+    const QSize toggleSize(Theme::px(90) + padH, Theme::px(16) + padV);
+    EXPECT_EQ(page->copyButton()->sizeHint(), copySize);
+    EXPECT_EQ(page->rawToggleButton()->sizeHint(), toggleSize);
+    QTest::mouseClick(page->copyButton(), Qt::LeftButton);
+    QTest::mouseClick(page->rawToggleButton(), Qt::LeftButton);
+    ASSERT_EQ(page->rawToggleButton()->text(), "View Parsed");
+    EXPECT_EQ(page->copyButton()->sizeHint(), copySize);
+    EXPECT_EQ(page->rawToggleButton()->sizeHint(), toggleSize);
+}
+
+TEST(GeneralButtonStyleLook, TheDefaultLookHasNoHoverFillAndNoPressScale)
+{
+    GeneralButtonStyle button(QStringLiteral("Check"));
+    button.resize(button.sizeHint());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_TRUE(button.isHovered());
+    EXPECT_EQ(button.backgroundFill().alpha(), 0);
+    button.setDown(true);
+    EXPECT_EQ(button.scale(), 1.0);
+    EXPECT_EQ(button.styleFill(), Theme::withOpacity(Theme::accent(button.palette()), 0.25));
 }
 
 } // namespace

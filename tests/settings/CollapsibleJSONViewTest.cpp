@@ -2,17 +2,20 @@
 // their log lines, results that arrive too late, the collapsible rows and their keys.
 #include "ConfigDocumentFixture.h"
 
+#include "components/AnimationEngine.h"
 #include "components/CollapsibleArrayRow.h"
 #include "components/CollapsibleHeader.h"
 #include "components/CollapsibleHotkeysGroup.h"
 #include "components/CollapsibleJSONContent.h"
 #include "components/CollapsibleJSONView.h"
 #include "components/CollapsibleScalarGroup.h"
+#include "components/DisclosureSpring.h"
 #include "components/IconDataRow.h"
 #include "platform/log/LogLevel.h"
 #include "platform/log/LogStore.h"
 #include "shared/AppLogger.h"
 
+#include "support/FakeClock.h"
 #include "support/ManualScheduler.h"
 
 #include "QtPrinters.h"
@@ -41,7 +44,7 @@ protected:
 
     std::unique_ptr<CollapsibleJSONView> show(const QString& text, bool forceRaw = false)
     {
-        auto view = std::make_unique<CollapsibleJSONView>(text, forceRaw, scheduler);
+        auto view = std::make_unique<CollapsibleJSONView>(text, forceRaw, scheduler, animations);
         view->resize(640, 480);
         view->show();
         return view;
@@ -79,7 +82,16 @@ protected:
             QJsonDocument::fromJson(configdocs::minimalDocument().encode().value()).toJson(QJsonDocument::Compact));
     }
 
+    // Moves the animation clock on and lets the engine step.
+    void stepAnimations(double seconds)
+    {
+        clock.advance(seconds);
+        animations.tick();
+    }
+
     ManualScheduler scheduler;
+    FakeClock clock;
+    AnimationEngine animations{clock};
 
 private:
     QDateTime m_start = QDateTime::currentDateTime();
@@ -87,7 +99,7 @@ private:
 
 TEST_F(CollapsibleJSONViewTest, AnEmptyTextFailsAtOnceWithoutALogLineOrATask)
 {
-    auto view = std::make_unique<CollapsibleJSONView>(QString(), false, scheduler);
+    auto view = std::make_unique<CollapsibleJSONView>(QString(), false, scheduler, animations);
     QSignalSpy reported(view.get(), &CollapsibleJSONView::parseErrorReported);
     view->show();
 
@@ -104,7 +116,7 @@ TEST_F(CollapsibleJSONViewTest, AnEmptyTextFailsAtOnceWithoutALogLineOrATask)
 
 TEST_F(CollapsibleJSONViewTest, ShowsProgressWhileTheFirstParseRunsThenTheSections)
 {
-    auto view = std::make_unique<CollapsibleJSONView>(oneLineDocument(), false, scheduler);
+    auto view = std::make_unique<CollapsibleJSONView>(oneLineDocument(), false, scheduler, animations);
     QSignalSpy reported(view.get(), &CollapsibleJSONView::parseErrorReported);
     view->show();
 
@@ -127,7 +139,7 @@ TEST_F(CollapsibleJSONViewTest, ShowsProgressWhileTheFirstParseRunsThenTheSectio
 
 TEST_F(CollapsibleJSONViewTest, ACorruptTextIsTriedThreeTimesThenShownRaw)
 {
-    auto view = std::make_unique<CollapsibleJSONView>("abc", false, scheduler);
+    auto view = std::make_unique<CollapsibleJSONView>("abc", false, scheduler, animations);
     QSignalSpy reported(view.get(), &CollapsibleJSONView::parseErrorReported);
     view->show();
     settle(*view);
@@ -273,6 +285,8 @@ TEST_F(CollapsibleJSONViewTest, TheParsedFaceKeepsItsFixedOrderAndItsOpenRows)
     // Closing and reopening the row, and a new parse, keep the icon line open.
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_FALSE(sites->isExpanded());
+    stepAnimations(1.0);
+    EXPECT_EQ(sites->content(), nullptr);
     QTest::mouseClick(header, Qt::LeftButton);
     ASSERT_NE(sites->content(), nullptr);
     EXPECT_TRUE(sites->content()->iconRows()[0]->isChecked());
@@ -287,6 +301,68 @@ TEST_F(CollapsibleJSONViewTest, TheParsedFaceKeepsItsFixedOrderAndItsOpenRows)
     EXPECT_FALSE(view->scalarGroup("appearance")->isExpanded());
     ASSERT_NE(view->arrayRow("savedWebsites")->content(), nullptr);
     EXPECT_TRUE(view->arrayRow("savedWebsites")->content()->iconRows()[0]->isChecked());
+}
+
+TEST_F(CollapsibleJSONViewTest, RowsOpenAndCloseOnASpringThatTheRowsBelowFollow)
+{
+    auto view = show(configdocs::textOf(configdocs::fullDocument()));
+    settle(*view);
+
+    // A group: its body grows from nothing to its natural height, then shrinks and is hidden.
+    CollapsibleScalarGroup* general = view->scalarGroup("general");
+    const int closedHeight = general->sizeHint().height();
+    view->toggleGroup("general");
+    EXPECT_TRUE(general->isExpanded());
+    QWidget* body = general->body();
+    ASSERT_NE(body, nullptr);
+    const int natural = body->sizeHint().height();
+    ASSERT_GT(natural, 20);
+    EXPECT_EQ(body->maximumHeight(), 0);
+    stepAnimations(0.05);
+    const int early = body->maximumHeight();
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, natural);
+    // The group claims only what its body shows, so the rows below move with it.
+    EXPECT_GT(general->sizeHint().height(), closedHeight);
+    EXPECT_LT(general->sizeHint().height(), closedHeight + natural);
+    stepAnimations(0.05);
+    EXPECT_GT(body->maximumHeight(), early);
+    EXPECT_LT(body->maximumHeight(), natural);
+    stepAnimations(1.0);
+    EXPECT_FALSE(general->spring()->isRunning());
+    EXPECT_EQ(body->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_GE(general->sizeHint().height(), closedHeight + natural);
+
+    view->toggleGroup("general");
+    EXPECT_FALSE(general->isExpanded());
+    stepAnimations(0.05);
+    EXPECT_GT(body->maximumHeight(), 0);
+    EXPECT_LT(body->maximumHeight(), natural);
+    EXPECT_FALSE(body->isHidden());
+    stepAnimations(1.0);
+    EXPECT_TRUE(body->isHidden());
+    EXPECT_EQ(general->sizeHint().height(), closedHeight);
+
+    // A collection: its body goes once the spring has closed it; reopened while closing, the
+    // same body turns around and stays.
+    CollapsibleArrayRow* sites = view->arrayRow("savedWebsites");
+    view->toggleSection("savedWebsites");
+    stepAnimations(1.0);
+    QWidget* siteBody = sites->body();
+    ASSERT_NE(siteBody, nullptr);
+    EXPECT_EQ(siteBody->maximumHeight(), QWIDGETSIZE_MAX);
+    view->toggleSection("savedWebsites");
+    stepAnimations(0.05);
+    EXPECT_EQ(sites->body(), siteBody);
+    EXPECT_GT(siteBody->maximumHeight(), 0);
+    view->toggleSection("savedWebsites");
+    stepAnimations(1.0);
+    EXPECT_EQ(sites->body(), siteBody);
+    EXPECT_EQ(siteBody->maximumHeight(), QWIDGETSIZE_MAX);
+    view->toggleSection("savedWebsites");
+    stepAnimations(1.0);
+    EXPECT_EQ(sites->body(), nullptr);
+    EXPECT_FALSE(animations.isMoving());
 }
 
 TEST_F(CollapsibleJSONViewTest, RowsOpenByKeyboardAndAreNamedByTheirTitles)

@@ -5,6 +5,8 @@
 #include "SettingsPageFixture.h"
 
 #include "components/GeneralButtonStyle.h"
+#include "components/NamedColors.h"
+#include "components/Theme.h"
 #include "platform/log/LogStore.h"
 #include "services/DiagnosticsLogService.h"
 #include "settings/LocaleDateText.h"
@@ -14,6 +16,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -245,6 +248,41 @@ TEST_F(LogsPageTest, CopiedFeedbackLastsOneAndAHalfSecondsFromTheFirstClick)
     EXPECT_FALSE(page->showsCopiedFeedback());
     scheduler.advance(1500ms);
     EXPECT_FALSE(row->showsCopiedFeedback());
+}
+
+TEST_F(LogsPageTest, ToolbarButtonsAreFilledUnderThePointerAndCopiedTakesPrecedence)
+{
+    AppLogger::config().error("something");
+    auto page = showPage();
+    const QColor hoverFill = Theme::withOpacity(Qt::white, 0.08);
+    const auto hover = [](QWidget* button, bool inside) {
+        if (inside) {
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QCoreApplication::sendEvent(button, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+        }
+    };
+    for (GeneralButtonStyle* button :
+         {page->refreshButton(), page->copyAllButton(), page->exportButton(), page->clearButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->backgroundFill().alpha(), 0);
+        hover(button, true);
+        EXPECT_EQ(button->backgroundFill(), hoverFill);
+        hover(button, false);
+        EXPECT_EQ(button->backgroundFill().alpha(), 0);
+    }
+
+    GeneralButtonStyle* copy = page->copyAllButton();
+    hover(copy, true);
+    copy->click();
+    const QColor green = NamedColors::color(NamedColors::Name::green, copy->palette());
+    EXPECT_EQ(copy->backgroundFill(), Theme::withOpacity(green, 0.5));
+    scheduler.advance(1500ms);
+    EXPECT_EQ(copy->backgroundFill(), hoverFill);
+    hover(copy, false);
+    EXPECT_EQ(copy->backgroundFill().alpha(), 0);
 }
 
 TEST_F(LogsPageTest, ExportWritesTheReportAndAddsTxt)
