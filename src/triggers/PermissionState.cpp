@@ -1,5 +1,7 @@
 #include "triggers/PermissionState.h"
 
+#include "shared/symbols/Symbols.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,8 +40,10 @@ QImage makeAccessibilityAlertIcon()
     QPainterPath square;
     square.addRoundedRect(QRectF(0, 0, 64, 64), 14, 14);
     painter.fillPath(square, QColor(0, 122, 255));
-    // The raised-hand symbol belongs in the 38-point square at (13, 13); the program's own
-    // symbol set has no such glyph, so the blue square stands alone.
+    // Without the glyph (a broken resource) the blue square stands alone.
+    const QImage hand = Symbols::tinted(QStringLiteral("hand.raised.fill"), 38, Qt::white, 1.0);
+    if (!hand.isNull())
+        painter.drawImage(QRectF(13, 13, 38, 38), hand);
     return image;
 }
 

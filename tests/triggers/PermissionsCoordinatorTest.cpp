@@ -234,11 +234,12 @@ TEST_F(PermissionsTest, TheAutomationAlertNamesTheTerminalAndOpensItsPaneOnlyWhe
     EXPECT_EQ(system.openedLinks, std::vector<QString>{QStringLiteral("terminal control")});
 }
 
-TEST(AccessibilityAlertIcon, IsABlueRoundedSquare)
+TEST(AccessibilityAlertIcon, IsAWhiteRaisedHandOnABlueRoundedSquare)
 {
     const QImage icon = makeAccessibilityAlertIcon();
     ASSERT_EQ(icon.size(), QSize(64, 64));
-    EXPECT_EQ(icon.pixelColor(32, 32), QColor(0, 122, 255));
+    EXPECT_EQ(icon.pixelColor(32, 34), QColor(Qt::white)); // the palm, in the 38-point square at (13, 13)
+    EXPECT_EQ(icon.pixelColor(58, 32), QColor(0, 122, 255)); // right of that square
     EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0); // outside the rounded corner
     EXPECT_EQ(icon.pixelColor(14, 1), QColor(0, 122, 255));
 }
