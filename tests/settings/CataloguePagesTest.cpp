@@ -15,7 +15,6 @@
 #include "settings/AppGridView.h"
 #include "settings/AppTileModel.h"
 #include "settings/AppsTabView.h"
-#include "settings/CatalogueLoadingView.h"
 #include "settings/CatalogueToolRow.h"
 #include "settings/CategorySelector.h"
 #include "settings/FileGridView.h"
@@ -25,6 +24,7 @@
 #include "settings/FolderTileModel.h"
 #include "settings/FoldersTabView.h"
 #include "settings/IconSizeBar.h"
+#include "settings/LoadingConfigurationView.h"
 #include "settings/SlotRequestBanner.h"
 #include "settings/TileEmptyState.h"
 #include "settings/TileGridView.h"
@@ -141,7 +141,7 @@ TEST_F(CataloguePagesTest, WithoutTheCatalogueModelEachPageShowsItsPlaceholder)
     EXPECT_EQ(folders.grid(), nullptr);
     for (QWidget* page :
          {static_cast<QWidget*>(&apps), static_cast<QWidget*>(&files), static_cast<QWidget*>(&folders)}) {
-        EXPECT_NE(page->findChild<CatalogueLoadingView*>(), nullptr);
+        EXPECT_NE(page->findChild<LoadingConfigurationView*>(), nullptr);
         EXPECT_EQ(page->findChild<TileGridView*>(), nullptr);
     }
 }
