@@ -21,15 +21,7 @@ CatalogueGridView::Parts fileGridParts()
     parts.accessibleName = QStringLiteral("Files");
     parts.countNoun = QStringLiteral("files");
     parts.itemNoun = QStringLiteral("files");
-    parts.style.containerScales = false;
-    parts.style.marginX = 4;
-    parts.style.marginY = 8;
-    parts.style.namePoints = 10;
-    parts.style.nameScales = false;
-    parts.style.placeholderSymbol = QStringLiteral("doc");
-    parts.style.placeholderSymbolPoints = 17;
-    parts.style.placeholderSymbolScales = false;
-    parts.style.dragIconScales = true;
+    parts.style = PathGridView::tileStyle(QStringLiteral("doc"));
     parts.iconScale = &ConfigViewModel::fileIconScale;
     parts.iconScaleChanged = &ConfigViewModel::fileIconScaleChanged;
     return parts;

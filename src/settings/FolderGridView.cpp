@@ -24,15 +24,7 @@ CatalogueGridView::Parts folderGridParts()
     parts.accessibleName = QStringLiteral("Folders");
     parts.countNoun = QStringLiteral("folders");
     parts.itemNoun = QStringLiteral("folders");
-    parts.style.containerScales = false;
-    parts.style.marginX = 4;
-    parts.style.marginY = 8;
-    parts.style.namePoints = 10;
-    parts.style.nameScales = false;
-    parts.style.placeholderSymbol = QStringLiteral("folder");
-    parts.style.placeholderSymbolPoints = 17;
-    parts.style.placeholderSymbolScales = false;
-    parts.style.dragIconScales = true;
+    parts.style = PathGridView::tileStyle(QStringLiteral("folder"));
     parts.iconScale = &ConfigViewModel::folderIconScale;
     parts.iconScaleChanged = &ConfigViewModel::folderIconScaleChanged;
     return parts;

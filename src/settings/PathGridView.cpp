@@ -35,6 +35,21 @@ PathGridView::PathGridView(ConfigViewModel& viewModel, FileDialogs& fileDialogs,
     connect(&m_viewModel, &ConfigViewModel::shortcutsChanged, this, [this] { refresh(); });
 }
 
+TileDelegate::Style PathGridView::tileStyle(const QString& placeholderSymbol)
+{
+    TileDelegate::Style style;
+    style.containerScales = false;
+    style.marginX = 4;
+    style.marginY = 8;
+    style.namePoints = 10;
+    style.nameScales = false;
+    style.placeholderSymbol = placeholderSymbol;
+    style.placeholderSymbolPoints = 17;
+    style.placeholderSymbolScales = false;
+    style.dragIconScales = true;
+    return style;
+}
+
 void PathGridView::askForPath(FileDialogRequest request, std::function<void(const QString&)> chosen)
 {
     QWidget* window = m_settingsWindow ? m_settingsWindow() : nullptr;

@@ -22,6 +22,9 @@ class PathGridView : public CatalogueGridView {
 public:
     GeneralButtonStyle* chooseButton() const { return m_choose; }
 
+    // The tiles' look, the same for files and folders but for the symbol shown without an icon.
+    static TileDelegate::Style tileStyle(const QString& placeholderSymbol);
+
 protected:
     // `tiles` has no parent yet; the view takes it.
     PathGridView(ConfigViewModel& viewModel, FileDialogs& fileDialogs, std::function<QWidget*()> settingsWindow,
