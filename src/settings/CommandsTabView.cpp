@@ -9,7 +9,6 @@
 #include "services/IconCache.h"
 #include "settings/CommandEditorModel.h"
 #include "settings/CommandGridView.h"
-#include "settings/EditorFormParts.h"
 #include "settings/EditorSaveButton.h"
 #include "settings/IconOptionCard.h"
 #include "settings/IconSizeBar.h"
