@@ -40,6 +40,18 @@ RecorderField::RecorderField(TextBinding binding, base::Scheduler& scheduler, co
     connect(m_clearButton, &QAbstractButton::clicked, this, &RecorderField::clearText);
 }
 
+RecorderField::~RecorderField()
+{
+    // A label that still has the focus loses it while QWidget tears the field down, after this
+    // part of it is gone: its signals must not reach the field then.
+    disconnect(m_label, nullptr, this, nullptr);
+    if (m_recording) {
+        m_recording = false;
+        m_startingRecording = false;
+        emit recordingEnded();
+    }
+}
+
 void RecorderField::refresh()
 {
     updateAppearance();

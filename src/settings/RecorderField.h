@@ -21,11 +21,14 @@ class RecorderFieldLabel;
 // another widget after the first 0.1 s cancelling it and restoring the bound text, a committed
 // text written to the binding, and the trash button (present only while idle with a text)
 // clearing it. What is recorded, and how it is shown, is the subclass's. A host that removes a
-// field while it records calls `cancelRecording` first, so the recording still ends. GUI thread.
+// field while it records calls `cancelRecording` first, so the bound text is restored; a field
+// deleted while it records still reports the end of the recording, and nothing more. GUI thread.
 class RecorderField : public QWidget {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds startingWindow{100};
+
+    ~RecorderField() override;
 
     bool isRecording() const { return m_recording; }
     bool isStartingRecording() const { return m_startingRecording; }
