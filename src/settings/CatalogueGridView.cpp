@@ -45,9 +45,10 @@ void CatalogueGridView::makeContent(TileListModel* tiles)
     m_content->addWidget(m_empty);
     m_content->addWidget(m_grid);
 
+    const auto iconScale = m_parts.iconScale;
     connect(&m_viewModel, m_parts.iconScaleChanged, this,
-            [this] { m_grid->setIconScale((m_viewModel.*m_parts.iconScale)()); });
-    m_grid->setIconScale((m_viewModel.*m_parts.iconScale)());
+            [this, iconScale] { m_grid->setIconScale((m_viewModel.*iconScale)()); });
+    m_grid->setIconScale((m_viewModel.*iconScale)());
 }
 
 void CatalogueGridView::layOut(QWidget* aboveTools, QWidget* besideCount)
