@@ -1,65 +1,46 @@
 #include "settings/AppGridView.h"
 
 #include "components/GeneralButtonStyle.h"
-#include "components/LoadingIndicator.h"
-#include "components/Theme.h"
 #include "services/AppDiscoveryService.h"
 #include "settings/AppTileModel.h"
 #include "settings/CatalogueToolRow.h"
 #include "settings/CategorySelector.h"
-#include "settings/TileDelegate.h"
-#include "settings/TileEmptyState.h"
 #include "settings/TileGridView.h"
 #include "settings/TileSearchField.h"
 #include "viewmodels/ConfigViewModel.h"
 
-#include <QLabel>
 #include <QShowEvent>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace quorbi {
 
+namespace {
+
+CatalogueGridView::Parts appGridParts()
+{
+    CatalogueGridView::Parts parts;
+    parts.loadingText = QStringLiteral("Discovering applications...");
+    parts.emptySymbol = QStringLiteral("app.dashed");
+    parts.accessibleName = QStringLiteral("Applications");
+    parts.countNoun = QStringLiteral("apps");
+    parts.itemNoun = QStringLiteral("applications");
+    parts.iconScale = &ConfigViewModel::appIconScale;
+    parts.iconScaleChanged = &ConfigViewModel::appIconScaleChanged;
+    return parts;
+}
+
+} // namespace
+
 AppGridView::AppGridView(ConfigViewModel& viewModel, AppClick onAppClick, QWidget* parent)
-    : QWidget(parent)
-    , m_viewModel(viewModel)
+    : CatalogueGridView(viewModel, appGridParts(), parent)
     , m_onAppClick(std::move(onAppClick))
 {
     m_categories = new CategorySelector(this);
-    m_toolRow = new CatalogueToolRow(this);
+    makeToolRow();
     m_rescan = new GeneralButtonStyle(QStringLiteral("Rescan"), QStringLiteral("arrow.clockwise"), this);
     m_toolRow->addTrailingWidget(m_rescan);
-
-    m_count = new QLabel(this);
-    m_count->setFont(Theme::font(this, 10));
-    QPalette countPalette = m_count->palette();
-    countPalette.setColor(QPalette::WindowText, Theme::secondary(palette()));
-    m_count->setPalette(countPalette);
-
-    m_loading = new LoadingIndicator(QStringLiteral("Discovering applications..."), this);
-    m_empty = new TileEmptyState(QStringLiteral("app.dashed"), 48, this);
     m_tiles = new AppTileModel(this);
-    m_grid = new TileGridView(TileGridKind::catalogue, new TileDelegate(TileDelegate::Style{}), this);
-    m_grid->setModel(m_tiles);
-    m_grid->setAccessibleName(QStringLiteral("Applications"));
-    m_content = new QStackedWidget(this);
-    m_content->addWidget(m_loading);
-    m_content->addWidget(m_empty);
-    m_content->addWidget(m_grid);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Theme::px(12));
-    auto* selectorRow = new QVBoxLayout;
-    selectorRow->setContentsMargins(Theme::px(16), 0, Theme::px(16), 0);
-    selectorRow->addWidget(m_categories);
-    column->addLayout(selectorRow);
-    column->addWidget(m_toolRow);
-    auto* countRow = new QVBoxLayout;
-    countRow->setContentsMargins(Theme::px(16), 0, Theme::px(16), 0);
-    countRow->addWidget(m_count);
-    column->addLayout(countRow);
-    column->addWidget(m_content, 1);
+    makeContent(m_tiles);
+    layOut(m_categories, nullptr);
 
     AppDiscoveryService& discovery = m_viewModel.appDiscoveryService();
     connect(m_categories, &CategorySelector::categoryChosen, this,
@@ -73,7 +54,7 @@ AppGridView::AppGridView(ConfigViewModel& viewModel, AppClick onAppClick, QWidge
     connect(m_toolRow, &CatalogueToolRow::sortOptionChanged, this,
             [this](SortOption option) { m_viewModel.setSortOption(option); });
     connect(m_rescan, &QAbstractButton::clicked, this, [this] { m_viewModel.appDiscoveryService().loadApps(); });
-    connect(m_grid, &TileGridView::tileActivated, this, [this](const QModelIndex& index) {
+    connect(grid(), &TileGridView::tileActivated, this, [this](const QModelIndex& index) {
         if (m_onAppClick && index.isValid() && index.row() < m_tiles->rowCount())
             m_onAppClick(m_tiles->item(index.row()));
     });
@@ -86,13 +67,10 @@ AppGridView::AppGridView(ConfigViewModel& viewModel, AppClick onAppClick, QWidge
         });
     }
     connect(&m_viewModel, &ConfigViewModel::shortcutsChanged, this, &AppGridView::refresh);
-    connect(&m_viewModel, &ConfigViewModel::appIconScaleChanged, this,
-            [this] { m_grid->setIconScale(m_viewModel.appIconScale()); });
     connect(&discovery, &AppDiscoveryService::discoveredAppsChanged, this, &AppGridView::refresh);
     connect(&discovery, &AppDiscoveryService::isLoadingChanged, this, &AppGridView::refresh);
 
     setTabOrder(m_categories->button(AppCategory::system), m_toolRow->searchField());
-    m_grid->setIconScale(m_viewModel.appIconScale());
     showFilters();
     refresh();
 }
@@ -111,20 +89,14 @@ void AppGridView::refresh()
     m_rescan->setEnabled(!discovery.isLoading());
     // While a scan runs the count keeps showing the list as it was.
     if (discovery.isLoading()) {
-        m_content->setCurrentWidget(m_loading);
+        showLoading();
         return;
     }
     std::vector<DiscoveredApp> apps = m_viewModel.filteredApps();
-    m_count->setText(QString::number(apps.size()) + QStringLiteral(" apps"));
+    showCount(apps.size());
     const bool empty = apps.empty();
     m_tiles->setItems(std::move(apps));
-    if (empty) {
-        m_empty->setText(m_viewModel.searchText().isEmpty() ? QStringLiteral("No applications found")
-                                                            : QStringLiteral("No matching applications"));
-        m_content->setCurrentWidget(m_empty);
-    } else {
-        m_content->setCurrentWidget(m_grid);
-    }
+    showResult(empty, !m_viewModel.searchText().isEmpty());
 }
 
 void AppGridView::showEvent(QShowEvent* event)

@@ -11,7 +11,7 @@ struct SettingsPageContext;
 
 // The Apps page: the header card, the banner while the ring waits for an application to fill a
 // slot, the application grid and the bar that sizes its tiles. A click on a tile hands the
-// application to the catalogue model's slot filling, which uses it only while a slot is waiting
+// application to ContentTabView::appClickAction, which fills a slot only while one is waiting
 // (and then only once). Without the catalogue model the page shows the loading placeholder.
 class AppsTabView : public QWidget {
     Q_OBJECT

@@ -1,12 +1,8 @@
 #include "settings/CommandEditorModel.h"
 
-#include "components/FileDialogs.h"
 #include "model/SavedTerminalCommandRepositoryProtocol.h"
 #include "services/TerminalLaunchServiceProtocol.h"
-#include "settings/IconImageImport.h"
 #include "viewmodels/ConfigViewModel.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
@@ -23,10 +19,9 @@ bool isBlank(const QString& text)
 
 CommandEditorModel::CommandEditorModel(ConfigViewModel& catalogue, FileDialogs& fileDialogs,
                                        std::function<QWidget*()> settingsWindow, QObject* parent)
-    : QObject(parent)
+    : ItemEditorModel(fileDialogs, std::move(settingsWindow), QStringLiteral("Choose an image for this command's icon"),
+                      parent)
     , m_catalogue(catalogue)
-    , m_fileDialogs(fileDialogs)
-    , m_settingsWindow(std::move(settingsWindow))
 {
 }
 
@@ -55,16 +50,7 @@ std::vector<CommandEditorModel::PickerEntry> CommandEditorModel::terminalPickerE
 
 std::vector<CommandEditorModel::PickerEntry> CommandEditorModel::terminalPickerEntries(const KnownApps& terminals)
 {
-    // QMap keeps its keys in QString's order, which compares UTF-16 code units; names are sorted
-    // again by code point so a name beyond the basic plane cannot land out of place.
-    std::vector<PickerEntry> named;
-    for (auto it = terminals.cbegin(); it != terminals.cend(); ++it)
-        named.emplace_back(it.key(), it.value());
-    std::stable_sort(named.begin(), named.end(),
-                     [](const PickerEntry& a, const PickerEntry& b) { return a.first.toUcs4() < b.first.toUcs4(); });
-    std::vector<PickerEntry> entries{{QStringLiteral("System Default (Terminal)"), QString()}};
-    entries.insert(entries.end(), named.begin(), named.end());
-    return entries;
+    return pickerEntries(terminals, QStringLiteral("System Default (Terminal)"));
 }
 
 void CommandEditorModel::loadTerminalApps()
@@ -89,8 +75,7 @@ void CommandEditorModel::loadCommandForEdit(const std::shared_ptr<SavedTerminalC
     m_commandText = command->command();
     m_selectedTerminalApp = command->terminalApp().value_or(QString());
     m_useDefaultIcon = !command->iconData().has_value();
-    m_customImageData = command->iconData();
-    m_imagePickerError.reset();
+    setCustomImage(command->iconData());
     m_showAddForm = true;
     emit changed();
 }
@@ -101,9 +86,7 @@ void CommandEditorModel::resetForm()
     m_commandText.clear();
     m_selectedTerminalApp.clear();
     m_useDefaultIcon = true;
-    m_customImageData.reset();
-    m_imagePickerError.reset();
-    m_showAddForm = false;
+    closeSharedForm();
     m_editingCommand.reset();
     emit changed();
 }
@@ -112,7 +95,7 @@ bool CommandEditorModel::isSaveDisabled() const
 {
     if (isBlank(m_commandName) || isBlank(m_commandText))
         return true;
-    return !m_useDefaultIcon && !m_customImageData;
+    return !m_useDefaultIcon && !customImageData();
 }
 
 void CommandEditorModel::saveCommand()
@@ -121,7 +104,7 @@ void CommandEditorModel::saveCommand()
         return;
     const std::optional<QString> terminal =
         m_selectedTerminalApp.isEmpty() ? std::nullopt : std::optional<QString>(m_selectedTerminalApp);
-    const std::optional<QByteArray> icon = m_useDefaultIcon ? std::nullopt : m_customImageData;
+    const std::optional<QByteArray> icon = m_useDefaultIcon ? std::nullopt : customImageData();
     auto& repository = m_catalogue.savedTerminalCommandRepository();
 
     const auto record = m_editingCommand;
@@ -157,46 +140,13 @@ void CommandEditorModel::saveCommand()
 void CommandEditorModel::selectDefaultIcon()
 {
     m_useDefaultIcon = true;
-    m_customImageData.reset();
-    m_imagePickerError.reset();
+    setCustomImage(std::nullopt);
     emit changed();
 }
 
 void CommandEditorModel::selectCustomIcon()
 {
     m_useDefaultIcon = false;
-    emit changed();
-}
-
-void CommandEditorModel::openImagePicker()
-{
-    QWidget* window = m_settingsWindow ? m_settingsWindow() : nullptr;
-    if (!window) {
-        m_imagePickerError = IconImageImport::noWindow;
-        emit changed();
-        return;
-    }
-    QPointer<CommandEditorModel> self(this);
-    m_fileDialogs.show(
-        IconImageImport::dialogRequest(QStringLiteral("Choose an image for this command's icon"), window),
-        [self](std::optional<QString> path) {
-            if (self)
-                self->importImage(path);
-        });
-}
-
-void CommandEditorModel::importImage(const std::optional<QString>& path)
-{
-    if (!path || path->isEmpty())
-        return;
-    const auto outcome = IconImageImport::importImage(*path);
-    if (outcome.png) {
-        m_customImageData = outcome.png;
-        m_imagePickerError.reset();
-    } else {
-        m_imagePickerError = outcome.error;
-        m_customImageData.reset();
-    }
     emit changed();
 }
 

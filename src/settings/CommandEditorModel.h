@@ -2,9 +2,8 @@
 
 #include "model/SavedTerminalCommand.h"
 #include "services/KnownApps.h"
+#include "settings/ItemEditorModel.h"
 
-#include <QByteArray>
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -23,13 +22,9 @@ class FileDialogs;
 // The terminal-command editor's form: closed, new or edit mode, its fields, the icon choice,
 // the image import, and saving through the catalogue model. `changed()` follows every change of
 // state. GUI thread.
-class CommandEditorModel : public QObject {
+class CommandEditorModel : public ItemEditorModel {
     Q_OBJECT
 public:
-    // One entry of the "Run In" picker: the label and the terminal's identifier ("" for the
-    // system default).
-    using PickerEntry = std::pair<QString, QString>;
-
     CommandEditorModel(ConfigViewModel& catalogue, FileDialogs& fileDialogs, std::function<QWidget*()> settingsWindow,
                        QObject* parent = nullptr);
 
@@ -41,9 +36,6 @@ public:
     void setSelectedTerminalApp(const QString& value);
     const KnownApps& availableTerminalApps() const { return m_availableTerminalApps; }
     bool useDefaultIcon() const { return m_useDefaultIcon; }
-    const std::optional<QByteArray>& customImageData() const { return m_customImageData; }
-    const std::optional<QString>& imagePickerError() const { return m_imagePickerError; }
-    bool showAddForm() const { return m_showAddForm; }
     const std::shared_ptr<SavedTerminalCommand>& editingCommand() const { return m_editingCommand; }
     bool isEditing() const { return m_editingCommand != nullptr; }
 
@@ -62,27 +54,15 @@ public:
     // The two icon cards.
     void selectDefaultIcon();
     void selectCustomIcon();
-    // Opens the picture dialog on the settings window; its answer is imported when it comes.
-    void openImagePicker();
-    // What the dialog answered: a path, or nothing when it was cancelled.
-    void importImage(const std::optional<QString>& path);
-
-signals:
-    void changed();
 
 private:
     ConfigViewModel& m_catalogue;
-    FileDialogs& m_fileDialogs;
-    std::function<QWidget*()> m_settingsWindow;
 
     QString m_commandName;
     QString m_commandText;
     QString m_selectedTerminalApp;
     KnownApps m_availableTerminalApps;
     bool m_useDefaultIcon = true;
-    std::optional<QByteArray> m_customImageData;
-    std::optional<QString> m_imagePickerError;
-    bool m_showAddForm = false;
     std::shared_ptr<SavedTerminalCommand> m_editingCommand;
 };
 

@@ -9,7 +9,6 @@
 #include "services/IconCache.h"
 #include "settings/CommandEditorModel.h"
 #include "settings/CommandGridView.h"
-#include "settings/EditorFormParts.h"
 #include "settings/EditorSaveButton.h"
 #include "settings/IconOptionCard.h"
 #include "settings/IconSizeBar.h"
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -34,57 +32,24 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
     : QWidget(parent)
     , m_context(context)
 {
-    setObjectName(QStringLiteral("commandsTab"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, Theme::px(8), 0, 0);
-    column->setSpacing(Theme::px(12));
-    if (!context.catalogue) {
-        column->addWidget(EditorFormParts::placeholder(this), 1);
+    QVBoxLayout* content =
+        EditorPageParts::scrollingBody(this, QStringLiteral("commandsTab"), context.catalogue != nullptr);
+    if (!content)
         return;
-    }
-    // The page scrolls as a whole when the open form and the grid need more than its height;
-    // the icon-size bar stays at the bottom.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* content = new QVBoxLayout(body);
-    content->setContentsMargins(0, Theme::px(8), 0, Theme::px(8));
-    content->setSpacing(Theme::px(12));
-    scroll->setWidget(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll, 1);
     ConfigViewModel& catalogue = *context.catalogue;
     m_editor = new CommandEditorModel(catalogue, *context.fileDialogs, context.settingsWindow, this);
 
-    auto* header = new CatalogueHeaderCard(
+    content->addLayout(EditorPageParts::insetRow(new CatalogueHeaderCard(
         QStringLiteral("Configure Terminal Commands"),
         QStringLiteral("Create a command, choose which app it runs in, then drag it onto the radial menu preview to "
                        "add it as a shortcut."),
-        this);
-    auto* headerRow = new QHBoxLayout;
-    headerRow->setContentsMargins(Theme::px(12), 0, Theme::px(12), 0);
-    headerRow->addWidget(header);
-    content->addLayout(headerRow);
+        this)));
 
     buildForm();
-    auto* formRow = new QHBoxLayout;
-    formRow->setContentsMargins(Theme::px(12), 0, Theme::px(12), 0);
-    formRow->addWidget(m_form);
-    content->addLayout(formRow);
+    content->addLayout(EditorPageParts::insetRow(m_form));
 
-    auto* savedRow = new QHBoxLayout;
-    savedRow->setContentsMargins(Theme::px(12), Theme::px(4), Theme::px(12), 0);
-    auto* savedTitle = new QLabel(QStringLiteral("Saved Commands"), this);
-    savedTitle->setFont(Theme::font(this, 13, QFont::DemiBold));
-    savedRow->addWidget(savedTitle);
-    savedRow->addStretch(1);
-    m_newButton = new GeneralButtonStyle(QStringLiteral("New Command"), QStringLiteral("plus.circle.fill"), this);
-    m_newButton->setTint(Theme::primary(palette()));
-    savedRow->addWidget(m_newButton);
-    content->addLayout(savedRow);
+    m_newButton =
+        EditorPageParts::addSavedRow(content, QStringLiteral("Saved Commands"), QStringLiteral("New Command"), this);
 
     m_grid = new CommandGridView(catalogue, context.iconCache, this);
     m_grid->onSelectCommand = [this](const std::shared_ptr<SavedTerminalCommand>& command) {
@@ -95,7 +60,7 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
 
     m_iconSizeBar = new IconSizeBar(this);
     m_iconSizeBar->setScale(catalogue.terminalCommandIconScale());
-    column->addWidget(m_iconSizeBar);
+    layout()->addWidget(m_iconSizeBar);
 
     connect(m_newButton, &QPushButton::clicked, m_editor, &CommandEditorModel::startNewCommand);
     connect(m_iconSizeBar, &IconSizeBar::scaleChanged, &catalogue,
@@ -108,8 +73,8 @@ CommandsTabView::CommandsTabView(const SettingsPageContext& context, QWidget* pa
     setTabOrder(m_commandField, m_terminalPicker);
     setTabOrder(m_terminalPicker, m_defaultCard);
     setTabOrder(m_defaultCard, m_customCard);
-    setTabOrder(m_customCard, m_imageButton);
-    setTabOrder(m_imageButton, m_saveButton);
+    setTabOrder(m_customCard, m_image.button);
+    setTabOrder(m_image.button, m_saveButton);
     refresh();
 }
 
@@ -120,7 +85,7 @@ QWidget* CommandsTabView::form() const
 
 QPushButton* CommandsTabView::imageButton() const
 {
-    return m_imageButton;
+    return m_image.button;
 }
 
 QPushButton* CommandsTabView::newCommandButton() const
@@ -130,101 +95,48 @@ QPushButton* CommandsTabView::newCommandButton() const
 
 void CommandsTabView::buildForm()
 {
-    m_form = new SettingsCard(this);
-    m_form->setObjectName(QStringLiteral("commandForm"));
-    m_form->setRowSpacing(16);
+    m_form = EditorPageParts::formCard(QStringLiteral("commandForm"), m_header, this);
 
-    auto* titleRow = new QWidget(m_form);
-    auto* titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(0, 0, 0, Theme::px(4));
-    titleLayout->setSpacing(Theme::px(8));
-    m_formSymbol = new QLabel(titleRow);
-    titleLayout->addWidget(m_formSymbol);
-    m_formTitle = new QLabel(titleRow);
-    m_formTitle->setFont(Theme::font(titleRow, 13, QFont::DemiBold));
-    titleLayout->addWidget(m_formTitle);
-    titleLayout->addStretch(1);
-    m_closeButton = EditorFormParts::closeButton(titleRow);
-    titleLayout->addWidget(m_closeButton);
-    m_form->addRow(titleRow);
-
-    auto* nameBox = new QWidget(m_form);
-    auto* nameLayout = new QVBoxLayout(nameBox);
-    nameLayout->setContentsMargins(0, 0, 0, 0);
-    nameLayout->setSpacing(Theme::px(6));
-    m_nameField = new QLineEdit(nameBox);
-    nameLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Name"), nameBox, m_nameField));
+    m_nameField = new QLineEdit;
     m_nameField->setPlaceholderText(QStringLiteral("e.g. Run dev server"));
     m_nameField->setAccessibleName(QStringLiteral("Name"));
-    m_nameField->setFont(Theme::font(nameBox, 12));
-    nameLayout->addWidget(m_nameField);
-    m_form->addRow(nameBox);
+    m_nameField->setFont(Theme::font(m_form, 12));
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Name"), m_nameField, m_form, 6));
 
-    auto* commandBox = new QWidget(m_form);
-    auto* commandLayout = new QVBoxLayout(commandBox);
-    commandLayout->setContentsMargins(0, 0, 0, 0);
-    commandLayout->setSpacing(Theme::px(6));
-    m_commandField = new QPlainTextEdit(commandBox);
-    commandLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Command"), commandBox, m_commandField));
+    m_commandField = new QPlainTextEdit;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(Theme::font(commandBox, 12).pointSizeF());
+    mono.setPointSizeF(Theme::font(m_form, 12).pointSizeF());
     m_commandField->setFont(mono);
     m_commandField->setFixedHeight(Theme::px(70));
     m_commandField->setTabChangesFocus(true);
     m_commandField->setAccessibleName(QStringLiteral("Command"));
-    commandLayout->addWidget(m_commandField);
-    m_form->addRow(commandBox);
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Command"), m_commandField, m_form, 6));
 
-    auto* runBox = new QWidget(m_form);
-    auto* runLayout = new QVBoxLayout(runBox);
-    runLayout->setContentsMargins(0, 0, 0, 0);
-    runLayout->setSpacing(Theme::px(8));
-    m_terminalPicker = new HoverPicker(runBox);
-    runLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Run In"), runBox, m_terminalPicker));
+    m_terminalPicker = new HoverPicker;
     m_terminalPicker->setAccessibleName(QStringLiteral("Run In"));
     m_terminalPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    runLayout->addWidget(m_terminalPicker);
-    m_form->addRow(runBox);
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Run In"), m_terminalPicker, m_form, 8));
 
-    auto* iconBox = new QWidget(m_form);
-    auto* iconLayout = new QVBoxLayout(iconBox);
-    iconLayout->setContentsMargins(0, 0, 0, 0);
-    iconLayout->setSpacing(Theme::px(10));
-    iconLayout->addWidget(EditorFormParts::fieldLabel(QStringLiteral("Icon"), iconBox));
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(Theme::px(8));
-    m_defaultCard =
-        new IconOptionCard(QStringLiteral("Default icon"), QStringLiteral("Use the terminal icon"), iconBox);
+    auto* cards = new QWidget(m_form);
+    auto* cardsLayout = new QHBoxLayout(cards);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    cardsLayout->setSpacing(Theme::px(8));
+    m_defaultCard = new IconOptionCard(QStringLiteral("Default icon"), QStringLiteral("Use the terminal icon"), cards);
     m_customCard =
-        new IconOptionCard(QStringLiteral("Upload custom image"), QStringLiteral("Use your own icon image"), iconBox);
-    auto* group = new QButtonGroup(iconBox);
+        new IconOptionCard(QStringLiteral("Upload custom image"), QStringLiteral("Use your own icon image"), cards);
+    auto* group = new QButtonGroup(cards);
     group->setExclusive(true);
     group->addButton(m_defaultCard);
     group->addButton(m_customCard);
-
-    auto* imageRow = new QWidget(m_customCard);
-    auto* imageLayout = new QHBoxLayout(imageRow);
-    imageLayout->setContentsMargins(0, 0, 0, 0);
-    imageLayout->setSpacing(Theme::px(12));
-    m_imageButton = new GeneralButtonStyle(QStringLiteral("Choose Image"), QStringLiteral("photo"), imageRow);
-    m_imageButton->setTint(Theme::primary(palette()));
-    imageLayout->addWidget(m_imageButton);
-    m_preview = EditorFormParts::previewRow(m_previewImage, imageRow);
-    imageLayout->addWidget(m_preview);
-    imageLayout->addStretch(1);
-    m_customCard->addExtraRow(imageRow);
-    QWidget* errorRow = EditorFormParts::messageRow(m_imageError, m_customCard);
-    m_customCard->addExtraRow(errorRow);
-
-    cards->addWidget(m_defaultCard, 1, Qt::AlignTop);
-    cards->addWidget(m_customCard, 1, Qt::AlignTop);
-    iconLayout->addLayout(cards);
-    m_form->addRow(iconBox);
+    m_image = EditorPageParts::addImageRows(m_customCard, this);
+    cardsLayout->addWidget(m_defaultCard, 1, Qt::AlignTop);
+    cardsLayout->addWidget(m_customCard, 1, Qt::AlignTop);
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Icon"), cards, m_form, 10));
 
     m_saveButton = new EditorSaveButton(m_form);
     m_form->addRow(m_saveButton);
 
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { m_editor->resetForm(); });
+    connect(m_header.close, &QToolButton::clicked, this, [this] { m_editor->resetForm(); });
     connect(m_nameField, &QLineEdit::textEdited, m_editor, &CommandEditorModel::setCommandName);
     connect(m_commandField, &QPlainTextEdit::textChanged, this,
             [this] { m_editor->setCommandText(m_commandField->toPlainText()); });
@@ -232,7 +144,7 @@ void CommandsTabView::buildForm()
             [this](const QVariant& value) { m_editor->setSelectedTerminalApp(value.toString()); });
     connect(m_defaultCard, &QAbstractButton::clicked, this, [this] { m_editor->selectDefaultIcon(); });
     connect(m_customCard, &QAbstractButton::clicked, this, [this] { m_editor->selectCustomIcon(); });
-    connect(m_imageButton, &QPushButton::clicked, this, [this] { m_editor->openImagePicker(); });
+    connect(m_image.button, &QPushButton::clicked, this, [this] { m_editor->openImagePicker(); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { m_editor->saveCommand(); });
 }
 
@@ -264,10 +176,8 @@ void CommandsTabView::refresh()
     const bool editing = editor.isEditing();
     m_form->setVisible(editor.showAddForm());
     m_newButton->setVisible(!editor.showAddForm());
-    EditorFormParts::setSymbol(m_formSymbol,
-                               editing ? QStringLiteral("pencil.circle.fill") : QStringLiteral("plus.circle.fill"), 16,
-                               Theme::primary(palette()));
-    m_formTitle->setText(editing ? QStringLiteral("Edit Command") : QStringLiteral("Add New Command"));
+    EditorPageParts::showFormMode(m_header, editing, QStringLiteral("Edit Command"), QStringLiteral("Add New Command"),
+                                  this);
 
     if (m_nameField->text() != editor.commandName())
         m_nameField->setText(editor.commandName());
@@ -276,36 +186,16 @@ void CommandsTabView::refresh()
         m_commandField->setPlainText(editor.commandText());
     }
 
-    {
-        const QSignalBlocker blocker(m_terminalPicker);
-        const auto entries = editor.terminalPickerEntries();
-        bool same = m_terminalPicker->count() == int(entries.size());
-        for (int i = 0; same && i < m_terminalPicker->count(); ++i)
-            same = m_terminalPicker->itemText(i) == entries[i].first
-                && m_terminalPicker->itemData(i).toString() == entries[i].second;
-        if (!same) {
-            m_terminalPicker->clear();
-            for (const auto& [label, value] : entries)
-                m_terminalPicker->addItem(label, value);
-        }
-        // A stored terminal that is not installed has no entry: the picker then shows none.
-        m_terminalPicker->setCurrentIndex(m_terminalPicker->findData(editor.selectedTerminalApp()));
-    }
+    // A stored terminal that is not installed has no entry: the picker then shows none.
+    EditorPageParts::showPickerEntries(m_terminalPicker, editor.terminalPickerEntries(), editor.selectedTerminalApp());
     refreshDefaultCardIcon();
 
     // The model acts on clicks only, so showing its choice here reports nothing back.
     (editor.useDefaultIcon() ? m_defaultCard : m_customCard)->setChecked(true);
+    EditorPageParts::showImage(m_image, editor.customImageData(), editor.imagePickerError(), devicePixelRatioF());
 
-    m_imageButton->setText(editor.customImageData() ? QStringLiteral("Change Image") : QStringLiteral("Choose Image"));
-    const QPixmap preview = EditorFormParts::iconPixmap(editor.customImageData(), 32, devicePixelRatioF());
-    m_previewImage->setPixmap(preview);
-    m_preview->setVisible(!preview.isNull());
-    m_imageError->setText(editor.imagePickerError().value_or(QString()));
-    m_imageError->parentWidget()->setVisible(editor.imagePickerError().has_value());
-
-    m_saveButton->setText(editing ? QStringLiteral("Save Command") : QStringLiteral("Add Command"));
-    m_saveButton->setSymbolName(editing ? QStringLiteral("checkmark") : QStringLiteral("plus"));
-    m_saveButton->setEnabled(!editor.isSaveDisabled());
+    EditorPageParts::showSaveMode(m_saveButton, editing, QStringLiteral("Save Command"), QStringLiteral("Add Command"),
+                                  !editor.isSaveDisabled());
 }
 
 } // namespace quorbi

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/EditorPageParts.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -37,12 +39,12 @@ public:
     IconOptionCard* defaultIconCard() const { return m_defaultCard; }
     IconOptionCard* customIconCard() const { return m_customCard; }
     QPushButton* imageButton() const;
-    QLabel* imageError() const { return m_imageError; }
-    QWidget* imagePreview() const { return m_preview; }
+    QLabel* imageError() const { return m_image.error; }
+    QWidget* imagePreview() const { return m_image.preview; }
     EditorSaveButton* saveButton() const { return m_saveButton; }
-    QToolButton* closeButton() const { return m_closeButton; }
+    QToolButton* closeButton() const { return m_header.close; }
     QPushButton* newCommandButton() const;
-    QLabel* formTitle() const { return m_formTitle; }
+    QLabel* formTitle() const { return m_header.title; }
     IconSizeBar* iconSizeBar() const { return m_iconSizeBar; }
 
 protected:
@@ -56,18 +58,13 @@ private:
     const SettingsPageContext& m_context;
     CommandEditorModel* m_editor = nullptr;
     SettingsCard* m_form = nullptr;
-    QLabel* m_formSymbol = nullptr;
-    QLabel* m_formTitle = nullptr;
-    QToolButton* m_closeButton = nullptr;
+    EditorPageParts::FormHeader m_header;
     QLineEdit* m_nameField = nullptr;
     QPlainTextEdit* m_commandField = nullptr;
     HoverPicker* m_terminalPicker = nullptr;
     IconOptionCard* m_defaultCard = nullptr;
     IconOptionCard* m_customCard = nullptr;
-    GeneralButtonStyle* m_imageButton = nullptr;
-    QWidget* m_preview = nullptr;
-    QLabel* m_previewImage = nullptr;
-    QLabel* m_imageError = nullptr;
+    EditorPageParts::ImageRows m_image;
     EditorSaveButton* m_saveButton = nullptr;
     GeneralButtonStyle* m_newButton = nullptr;
     CommandGridView* m_grid = nullptr;

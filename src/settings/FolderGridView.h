@@ -1,65 +1,28 @@
 #pragma once
 
-#include "viewmodels/SortOption.h"
-
-#include <QWidget>
-
-#include <functional>
-
-class QLabel;
-class QStackedWidget;
+#include "settings/PathGridView.h"
 
 namespace quorbi {
 
-class CatalogueToolRow;
-class ConfigViewModel;
-class FileDialogs;
 class FolderTileModel;
-class GeneralButtonStyle;
-class LoadingIndicator;
-class TileEmptyState;
-class TileGridView;
 
-// The folders as a grid of tiles with their own search, "Hide used" and sort (kept by this
-// view only, from their defaults each time it is made), "Choose Custom Folder...", the count and the
-// loading, empty and grid states. The first appearance loads the list while nothing was loaded yet. A tile is only
-// dragged: no click, no delete. The chooser opens window-modal on the settings window; with no window it does nothing.
-class FolderGridView : public QWidget {
+// The folders as a grid of tiles with "Choose Custom Folder...". The first appearance loads the
+// list while nothing was loaded yet. A tile is only dragged: no click, no delete.
+class FolderGridView : public PathGridView {
     Q_OBJECT
 public:
     FolderGridView(ConfigViewModel& viewModel, FileDialogs& fileDialogs, std::function<QWidget*()> settingsWindow,
                    QWidget* parent = nullptr);
 
-    TileGridView* grid() const { return m_grid; }
     FolderTileModel* tiles() const { return m_tiles; }
-    CatalogueToolRow* toolRow() const { return m_toolRow; }
-    GeneralButtonStyle* chooseButton() const { return m_choose; }
-    QLabel* countLabel() const { return m_count; }
-    TileEmptyState* emptyState() const { return m_empty; }
-    QStackedWidget* content() const { return m_content; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void refresh() override;
+    void choose() override;
 
 private:
-    void refresh();
-    void chooseFolder();
-    void addChosenFolder(const QString& path);
-
-    ConfigViewModel& m_viewModel;
-    FileDialogs& m_fileDialogs;
-    std::function<QWidget*()> m_settingsWindow;
-    QString m_searchText;
-    bool m_hideUsed = false;
-    SortOption m_sortOption = SortOption::name;
-    CatalogueToolRow* m_toolRow = nullptr;
-    GeneralButtonStyle* m_choose = nullptr;
-    QLabel* m_count = nullptr;
-    QStackedWidget* m_content = nullptr;
-    LoadingIndicator* m_loading = nullptr;
-    TileEmptyState* m_empty = nullptr;
     FolderTileModel* m_tiles = nullptr;
-    TileGridView* m_grid = nullptr;
 };
 
 } // namespace quorbi

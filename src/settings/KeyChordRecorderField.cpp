@@ -2,13 +2,9 @@
 
 #include "base/Scheduler.h"
 #include "components/Theme.h"
-#include "settings/RecorderClearButton.h"
-#include "settings/RecorderFieldLabel.h"
 #include "triggers/KeyboardRecordingHelper.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace quorbi {
 
@@ -21,40 +17,15 @@ constexpr qreal captionPoints = 10;
 
 KeyChordRecorderField::KeyChordRecorderField(TextBinding binding, base::Scheduler& scheduler, Behaviour behaviour,
                                              QWidget* parent)
-    : QWidget(parent)
-    , m_binding(std::move(binding))
-    , m_scheduler(scheduler)
+    : RecorderField(std::move(binding), scheduler, QStringLiteral("Clear hotkey"), parent)
     , m_behaviour(std::move(behaviour))
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(Theme::px(4));
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Theme::px(8));
-    column->addLayout(row);
-
-    m_label = new RecorderFieldLabel(this);
-    row->addWidget(m_label);
-    m_clearButton = new RecorderClearButton(QStringLiteral("Clear hotkey"), this);
-    row->addWidget(m_clearButton);
-    row->addStretch(1);
-
     m_messageLabel = new QLabel(this);
     m_messageLabel->setFont(Theme::font(this, captionPoints));
     QPalette messagePalette = m_messageLabel->palette();
     messagePalette.setColor(QPalette::WindowText, messageRed);
     m_messageLabel->setPalette(messagePalette);
-    column->addWidget(m_messageLabel);
-
-    setFocusProxy(m_label);
-    connect(m_label, &QAbstractButton::clicked, this, &KeyChordRecorderField::startRecording);
-    connect(m_label, &RecorderFieldLabel::focusLost, this, [this] {
-        // The first 0.1 s of a recording ignore focus changes.
-        if (m_recording && !m_startingRecording)
-            cancelRecording();
-    });
-    connect(m_clearButton, &QAbstractButton::clicked, this, &KeyChordRecorderField::clearHotkey);
+    addBelowRow(m_messageLabel);
     updateAppearance();
 }
 
@@ -66,7 +37,7 @@ KeyChordRecorderField::~KeyChordRecorderField()
 
 QString KeyChordRecorderField::labelText() const
 {
-    if (m_recording) {
+    if (isRecording()) {
         if (m_recordingHelper) {
             if (const auto detected = m_recordingHelper->detectedHotkey())
                 return *detected;
@@ -77,28 +48,31 @@ QString KeyChordRecorderField::labelText() const
     return text.isEmpty() ? QStringLiteral("Click to set") : text;
 }
 
-void KeyChordRecorderField::refresh()
+void KeyChordRecorderField::handleDetectedHotkey(const QString& text)
 {
-    updateAppearance();
+    if (conflicts(text)) {
+        m_validationErrorMessage = m_behaviour.conflictMessage;
+        setValidationErrorShown(true);
+        // Never cancelled: a second refusal within the 2.0 s loses its message with the first's.
+        scheduler().schedule(messageDuration, this, [this] { setValidationErrorShown(false); });
+        cancelRecording();
+        return;
+    }
+    commitRecording(text);
 }
 
-void KeyChordRecorderField::startRecording()
+void KeyChordRecorderField::prepareRecording()
 {
-    m_originalHotkeyString = hotkeyString();
-    m_startingRecording = true;
-    m_recording = true;
     if (m_behaviour.startHidesMessage)
         setValidationErrorShown(false);
-    m_label->setFocus(Qt::OtherFocusReason);
-    updateAppearance();
-    QPointer<KeyChordRecorderField> self(this);
-    emit recordingStarted();
-    if (!self)
-        return;
+}
 
+void KeyChordRecorderField::startHelper()
+{
     releaseHelper();
+    QPointer<KeyChordRecorderField> self(this);
     auto* helper = new triggers::KeyboardRecordingHelper(
-        m_behaviour.allowBareKeys, m_scheduler,
+        m_behaviour.allowBareKeys, scheduler(),
         [self](const QString& text) {
             if (self)
                 self->handleDetectedHotkey(text);
@@ -112,66 +86,11 @@ void KeyChordRecorderField::startRecording()
     connect(helper, &triggers::KeyboardRecordingHelper::detectedHotkeyChanged, this,
             &KeyChordRecorderField::updateAppearance);
     helper->startRecording();
-    m_scheduler.schedule(startingWindow, this, [this] { m_startingRecording = false; });
-    updateAppearance();
-}
-
-void KeyChordRecorderField::cancelRecording()
-{
-    m_binding.set(m_originalHotkeyString);
-    m_startingRecording = false;
-    m_recording = false;
-    releaseHelper();
-    updateAppearance();
-    emit recordingEnded();
-}
-
-void KeyChordRecorderField::handleDetectedHotkey(const QString& text)
-{
-    if (conflicts(text)) {
-        m_validationErrorMessage = m_behaviour.conflictMessage;
-        setValidationErrorShown(true);
-        // Never cancelled: a second refusal within the 2.0 s loses its message with the first's.
-        m_scheduler.schedule(messageDuration, this, [this] { setValidationErrorShown(false); });
-        cancelRecording();
-        return;
-    }
-    m_binding.set(text);
-    QPointer<KeyChordRecorderField> self(this);
-    emit hotkeyChanged(text);
-    if (!self)
-        return;
-    m_startingRecording = false;
-    m_recording = false;
-    releaseHelper();
-    updateAppearance();
-    emit recordingEnded();
-}
-
-void KeyChordRecorderField::clearHotkey()
-{
-    m_binding.set(QString());
-    QPointer<KeyChordRecorderField> self(this);
-    emit hotkeyChanged(QString());
-    if (self)
-        updateAppearance();
-}
-
-void KeyChordRecorderField::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    updateAppearance();
 }
 
 void KeyChordRecorderField::releaseHelper()
 {
-    if (!m_recordingHelper)
-        return;
-    triggers::KeyboardRecordingHelper* helper = m_recordingHelper;
-    m_recordingHelper = nullptr;
-    helper->stopRecording();
-    helper->disconnect(this);
-    helper->deleteLater();
+    discardHelper(m_recordingHelper);
 }
 
 void KeyChordRecorderField::setValidationErrorShown(bool shown)
@@ -180,15 +99,8 @@ void KeyChordRecorderField::setValidationErrorShown(bool shown)
     updateAppearance();
 }
 
-void KeyChordRecorderField::updateAppearance()
+void KeyChordRecorderField::updateExtraAppearance()
 {
-    const QString shown = labelText();
-    m_label->setText(shown);
-    m_label->setRecording(m_recording);
-    // The row's label names the field; the shown chord is its description.
-    m_label->setAccessibleName(accessibleName().isEmpty() ? shown : accessibleName());
-    m_label->setAccessibleDescription(shown);
-    m_clearButton->setVisible(!m_recording && !hotkeyString().isEmpty());
     m_messageLabel->setText(m_validationErrorMessage);
     m_messageLabel->setVisible(m_showValidationError);
 }

@@ -1,69 +1,46 @@
 #pragma once
 
-#include "settings/TextBinding.h"
+#include "settings/RecorderField.h"
 #include "triggers/KeyboardRecordingHelper.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <chrono>
 
 class QLabel;
 
-namespace quorbi::base {
-class Scheduler;
-}
-
 namespace quorbi {
 
-class RecorderClearButton;
-class RecorderFieldLabel;
-
-// A field that records a key chord into a bound hot-key text: a click (or Space or Return on
-// the focused field) starts a recording; the chord pressed is written back when the recording
-// commits it; Escape, and focus moving to another widget after the first 0.1 s, cancel and
-// restore the text. A chord the field rejects shows the field's message for 2.0 s (its timer is
-// never cancelled) and cancels. The trash button, present only while idle with a text, clears
-// it. Results reach the host through the binding and the three signals. The two kinds of field
-// differ only in what `Behaviour` and `conflicts` say. A host that removes a field while it
-// records calls `cancelRecording` first, so the recording still ends. GUI thread.
-class KeyChordRecorderField : public QWidget {
+// A field that records a key chord into a bound hot-key text: the chord pressed is written back
+// when the recording commits it. A chord the field rejects shows the field's message for 2.0 s
+// (its timer is never cancelled) and cancels. Results reach the host through the binding and the
+// signals. The two kinds of field differ only in what `Behaviour` and `conflicts` say.
+class KeyChordRecorderField : public RecorderField {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds startingWindow{100};
     static constexpr std::chrono::milliseconds messageDuration{2000};
 
     ~KeyChordRecorderField() override;
 
     // The bound text.
-    QString hotkeyString() const { return m_binding.value(); }
+    QString hotkeyString() const { return boundText(); }
     // What the field shows: the chord pressed so far or the prompt while recording; the text,
     // or "Click to set" when it is empty, otherwise.
     QString labelText() const;
-    bool isRecording() const { return m_recording; }
-    bool isStartingRecording() const { return m_startingRecording; }
     bool showsValidationError() const { return m_showValidationError; }
     QString validationErrorMessage() const { return m_validationErrorMessage; }
-    QString originalHotkeyString() const { return m_originalHotkeyString; }
+    QString originalHotkeyString() const { return originalText(); }
     triggers::KeyboardRecordingHelper* recordingHelper() const { return m_recordingHelper.data(); }
 
-    RecorderFieldLabel* label() const { return m_label; }
-    RecorderClearButton* clearButton() const { return m_clearButton; }
+    RecorderFieldLabel* label() const { return fieldLabel(); }
     QLabel* messageLabel() const { return m_messageLabel; }
 
-    // Shows the bound text again; the host calls it when the bound value changed.
-    void refresh();
-
-    void startRecording();
-    void cancelRecording();
     void handleDetectedHotkey(const QString& text);
-    void clearHotkey();
+    void clearHotkey() { clearText(); }
 
 signals:
     // The recording wrote a new text, or the trash button cleared it.
     void hotkeyChanged(const QString& text);
-    void recordingStarted();
-    void recordingEnded();
 
 protected:
     struct Behaviour {
@@ -80,28 +57,24 @@ protected:
     // Whether a committed text is refused.
     virtual bool conflicts(const QString& text) const = 0;
 
-    void showEvent(QShowEvent* event) override;
+    void prepareRecording() override;
+    void startHelper() override;
+    void releaseHelper() override;
+    QString shownText() const override { return labelText(); }
+    void reportChange(const QString& text) override { emit hotkeyChanged(text); }
+    void updateExtraAppearance() override;
 
 private:
-    void releaseHelper();
     void setValidationErrorShown(bool shown);
-    void updateAppearance();
 
-    TextBinding m_binding;
-    base::Scheduler& m_scheduler;
     Behaviour m_behaviour;
 
-    bool m_recording = false;
-    bool m_startingRecording = false;
     bool m_showValidationError = false;
     QString m_validationErrorMessage;
-    QString m_originalHotkeyString;
     // A child of the field; a replaced or finished one is stopped at once and deleted later,
     // since it may be the caller.
     QPointer<triggers::KeyboardRecordingHelper> m_recordingHelper;
 
-    RecorderFieldLabel* m_label = nullptr;
-    RecorderClearButton* m_clearButton = nullptr;
     QLabel* m_messageLabel = nullptr;
 };
 

@@ -1,38 +1,24 @@
 #pragma once
 
-#include "settings/TextBinding.h"
+#include "settings/RecorderField.h"
 #include "triggers/MouseClickPattern.h"
 #include "triggers/MouseClickRecordingHelper.h"
 
 #include <QPointer>
-#include <QWidget>
 
-#include <chrono>
-
-namespace quorbi::base {
-class Scheduler;
-}
 namespace quorbi::x11 {
 class RawInputSource;
 }
 
 namespace quorbi {
 
-class RecorderClearButton;
-class RecorderFieldLabel;
-
-// The recorder field for the mouse chord: a click (or Space or Return on the focused field)
-// starts a recording, the chord performed is written into the bound text as its stored form
-// ("RightHold+Left") once confirmed; Escape, and focus moving to another widget after the first
-// 0.1 s, cancel and restore the text. Shows "Perform clicks..." or the chord's label while
-// recording, "Not set", the chord's label or the unparsed text otherwise. The trash button
-// ("Clear mouse shortcut"), present only while idle with a text, clears it. A host that removes
-// the field while it records calls `cancelRecording` first. GUI thread.
-class MouseClickRecorderView : public QWidget {
+// The recorder field for the mouse chord: the chord performed is written into the bound text as
+// its stored form ("RightHold+Left") once confirmed. Shows "Perform clicks..." or the chord's
+// label while recording, "Not set", the chord's label or the unparsed text otherwise. The trash
+// button is "Clear mouse shortcut".
+class MouseClickRecorderView : public RecorderField {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds startingWindow{100};
-
     // `input` may be null (no global input). `input` and `scheduler` must outlive the field.
     MouseClickRecorderView(TextBinding binding, x11::RawInputSource* input, base::Scheduler& scheduler,
                            QWidget* parent = nullptr);
@@ -41,48 +27,26 @@ public:
     // "Right + Left", ...
     static QString label(triggers::MouseClickPattern pattern);
 
-    QString mouseShortcut() const { return m_binding.value(); }
+    QString mouseShortcut() const { return boundText(); }
     QString displayText() const;
-    bool isRecording() const { return m_recording; }
-    bool isStartingRecording() const { return m_startingRecording; }
-    QString originalMouseShortcut() const { return m_originalMouseShortcut; }
+    QString originalMouseShortcut() const { return originalText(); }
     triggers::MouseClickRecordingHelper* recordingManager() const { return m_recordingManager.data(); }
 
-    RecorderFieldLabel* fieldLabel() const { return m_label; }
-    RecorderClearButton* clearButton() const { return m_clearButton; }
-
-    // Shows the bound text again; the host calls it when the bound value changed.
-    void refresh();
-
-    void startRecording();
     void completeRecording(triggers::MouseClickPattern pattern);
-    void cancelRecording();
-    void clearMouseShortcut();
 
 signals:
     void mouseShortcutChanged(const QString& text);
-    void recordingStarted();
-    void recordingEnded();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void startHelper() override;
+    void releaseHelper() override;
+    QString shownText() const override { return displayText(); }
+    void reportChange(const QString& text) override { emit mouseShortcutChanged(text); }
 
 private:
-    void releaseHelper();
-    void updateAppearance();
-
-    TextBinding m_binding;
     x11::RawInputSource* m_input;
-    base::Scheduler& m_scheduler;
-
-    bool m_recording = false;
-    bool m_startingRecording = false;
-    QString m_originalMouseShortcut;
     // A child of the field; a replaced or finished one is stopped at once and deleted later.
     QPointer<triggers::MouseClickRecordingHelper> m_recordingManager;
-
-    RecorderFieldLabel* m_label = nullptr;
-    RecorderClearButton* m_clearButton = nullptr;
 };
 
 } // namespace quorbi

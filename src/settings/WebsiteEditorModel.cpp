@@ -1,11 +1,8 @@
 #include "settings/WebsiteEditorModel.h"
 
-#include "components/FileDialogs.h"
 #include "model/SavedWebsiteRepositoryProtocol.h"
 #include "services/FaviconServiceProtocol.h"
-#include "settings/CommandEditorModel.h"
 #include "settings/EmojiIcon.h"
-#include "settings/IconImageImport.h"
 #include "settings/WebsiteAddress.h"
 
 #include <QPointer>
@@ -32,11 +29,10 @@ void writeWebsite(SavedWebsiteRepositoryProtocol& repository, const QUuid& id, b
 WebsiteEditorModel::WebsiteEditorModel(SavedWebsiteRepositoryProtocol& repository,
                                        FaviconServiceProtocol& faviconService, FileDialogs& fileDialogs,
                                        std::function<QWidget*()> settingsWindow, QObject* saveOwner, QObject* parent)
-    : QObject(parent)
+    : ItemEditorModel(fileDialogs, std::move(settingsWindow), QStringLiteral("Choose an image for this website icon"),
+                      parent)
     , m_repository(repository)
     , m_faviconService(faviconService)
-    , m_fileDialogs(fileDialogs)
-    , m_settingsWindow(std::move(settingsWindow))
     , m_saveOwner(saveOwner ? saveOwner : this)
 {
 }
@@ -96,9 +92,7 @@ void WebsiteEditorModel::setEmojiText(const QString& value)
 
 std::vector<WebsiteEditorModel::PickerEntry> WebsiteEditorModel::browserPickerEntries() const
 {
-    auto entries = CommandEditorModel::terminalPickerEntries(m_availableBrowsers);
-    entries.front().first = QStringLiteral("System Default");
-    return entries;
+    return pickerEntries(m_availableBrowsers, QStringLiteral("System Default"));
 }
 
 void WebsiteEditorModel::loadBrowsersAndWebsites(const KnownApps& installedBrowsers)
@@ -145,10 +139,9 @@ void WebsiteEditorModel::loadWebsiteForEdit(const std::shared_ptr<SavedWebsite>&
         m_useEmoji = false;
         m_emojiText.clear();
     }
-    m_customImageData = type == QStringLiteral("custom") ? website->iconData() : std::nullopt;
+    setCustomImage(type == QStringLiteral("custom") ? website->iconData() : std::nullopt);
     m_emojiError.reset();
     m_urlError.reset();
-    m_imagePickerError.reset();
     m_showAddForm = true;
     // The filled fields are checked as any change of them is.
     checkWebsiteURL();
@@ -177,9 +170,7 @@ void WebsiteEditorModel::blankForm()
     m_emojiText.clear();
     m_emojiError.reset();
     m_urlError.reset();
-    m_customImageData.reset();
-    m_imagePickerError.reset();
-    m_showAddForm = false;
+    closeSharedForm();
 }
 
 void WebsiteEditorModel::resetForm()
@@ -192,7 +183,7 @@ bool WebsiteEditorModel::isSaveDisabled() const
 {
     if (m_websiteURL.isEmpty() || m_urlError || m_isLoadingIcon)
         return true;
-    if (!m_useFavicon && !m_useEmoji && !m_customImageData)
+    if (!m_useFavicon && !m_useEmoji && !customImageData())
         return true;
     return m_useEmoji && (m_emojiText.isEmpty() || m_emojiError);
 }
@@ -235,7 +226,7 @@ void WebsiteEditorModel::saveWebsite()
             save.chosenIcon = fallback();
         break;
     case IconSource::custom:
-        save.chosenIcon = m_customImageData ? m_customImageData : fallback();
+        save.chosenIcon = customImageData() ? customImageData() : fallback();
         break;
     }
 
@@ -285,9 +276,8 @@ void WebsiteEditorModel::selectFavicon()
 {
     m_useFavicon = true;
     m_useEmoji = false;
-    m_customImageData.reset();
+    setCustomImage(std::nullopt);
     m_emojiError.reset();
-    m_imagePickerError.reset();
     m_emojiText.clear();
     emit changed();
 }
@@ -305,39 +295,7 @@ void WebsiteEditorModel::selectEmoji()
 {
     m_useFavicon = false;
     m_useEmoji = true;
-    m_customImageData.reset();
-    m_imagePickerError.reset();
-    emit changed();
-}
-
-void WebsiteEditorModel::openImagePicker()
-{
-    QWidget* window = m_settingsWindow ? m_settingsWindow() : nullptr;
-    if (!window) {
-        m_imagePickerError = IconImageImport::noWindow;
-        emit changed();
-        return;
-    }
-    QPointer<WebsiteEditorModel> self(this);
-    m_fileDialogs.show(IconImageImport::dialogRequest(QStringLiteral("Choose an image for this website icon"), window),
-                       [self](std::optional<QString> path) {
-                           if (self)
-                               self->importImage(path);
-                       });
-}
-
-void WebsiteEditorModel::importImage(const std::optional<QString>& path)
-{
-    if (!path || path->isEmpty())
-        return;
-    const auto outcome = IconImageImport::importImage(*path);
-    if (outcome.png) {
-        m_customImageData = outcome.png;
-        m_imagePickerError.reset();
-    } else {
-        m_imagePickerError = outcome.error;
-        m_customImageData.reset();
-    }
+    setCustomImage(std::nullopt);
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/SavedWebsite.h"
 #include "services/KnownApps.h"
+#include "settings/ItemEditorModel.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -29,10 +30,9 @@ class SavedWebsiteRepositoryProtocol;
 // saving through the repository. A save takes every value of the form when it is pressed; the
 // site's own icon may arrive later, and the form is blanked at the end only if it still belongs
 // to that save. `changed()` follows every change of state. GUI thread.
-class WebsiteEditorModel : public QObject {
+class WebsiteEditorModel : public ItemEditorModel {
     Q_OBJECT
 public:
-    using PickerEntry = std::pair<QString, QString>;
     enum class IconSource { favicon, emoji, custom };
 
     // `saveOwner` outlives the editor (the page may close while a site icon is being fetched):
@@ -55,9 +55,6 @@ public:
     bool useFavicon() const { return m_useFavicon; }
     bool useEmoji() const { return m_useEmoji; }
     IconSource iconSource() const;
-    const std::optional<QByteArray>& customImageData() const { return m_customImageData; }
-    const std::optional<QString>& imagePickerError() const { return m_imagePickerError; }
-    bool showAddForm() const { return m_showAddForm; }
     bool isFormOpen() const { return m_showAddForm || m_editingWebsite; }
     const QString& emojiText() const { return m_emojiText; }
     void setEmojiText(const QString& value);
@@ -82,13 +79,10 @@ public:
     void selectFavicon();
     void selectCustomImage();
     void selectEmoji();
-    void openImagePicker();
-    void importImage(const std::optional<QString>& path);
 
     static QString iconTypeName(IconSource source);
 
 signals:
-    void changed();
     // The list of saved sites was read again (it may hold the same records with new values).
     void websitesChanged();
 
@@ -114,8 +108,6 @@ private:
 
     SavedWebsiteRepositoryProtocol& m_repository;
     FaviconServiceProtocol& m_faviconService;
-    FileDialogs& m_fileDialogs;
-    std::function<QWidget*()> m_settingsWindow;
     QObject* m_saveOwner = nullptr;
     QColor m_emojiColor = Qt::black;
 
@@ -127,9 +119,6 @@ private:
     bool m_isLoadingIcon = false;
     std::shared_ptr<SavedWebsite> m_editingWebsite;
     bool m_useFavicon = true;
-    std::optional<QByteArray> m_customImageData;
-    std::optional<QString> m_imagePickerError;
-    bool m_showAddForm = false;
     bool m_useEmoji = false;
     QString m_emojiText;
     std::optional<QString> m_emojiError;

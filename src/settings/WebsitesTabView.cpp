@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -39,62 +38,14 @@
 
 namespace quorbi {
 
-namespace {
-
-QHBoxLayout* insetRow(QWidget* widget, int top = 0)
-{
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(Theme::px(12), top, Theme::px(12), 0);
-    row->addWidget(widget);
-    return row;
-}
-
-QWidget* fieldBox(const QString& label, QWidget* field, QWidget* parent, qreal spacing, QWidget* note = nullptr)
-{
-    auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Theme::px(spacing));
-    auto* labelRow = new QHBoxLayout;
-    labelRow->setSpacing(Theme::px(4));
-    labelRow->addWidget(EditorFormParts::fieldLabel(label, box, field));
-    if (note)
-        labelRow->addWidget(note);
-    labelRow->addStretch(1);
-    layout->addLayout(labelRow);
-    field->setParent(box);
-    layout->addWidget(field);
-    return box;
-}
-
-} // namespace
-
 WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
 {
-    setObjectName(QStringLiteral("websitesTab"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, Theme::px(8), 0, 0);
-    column->setSpacing(Theme::px(12));
-    if (!context.catalogue || !context.savedWebsiteRepository) {
-        column->addWidget(EditorFormParts::placeholder(this), 1);
+    QVBoxLayout* content = EditorPageParts::scrollingBody(this, QStringLiteral("websitesTab"),
+                                                          context.catalogue && context.savedWebsiteRepository);
+    if (!content)
         return;
-    }
-    // The page scrolls as a whole when the open form and the grid need more than its height;
-    // the icon-size bar stays at the bottom.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(scroll);
-    auto* content = new QVBoxLayout(body);
-    content->setContentsMargins(0, Theme::px(8), 0, Theme::px(8));
-    content->setSpacing(Theme::px(12));
-    scroll->setWidget(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(scroll, 1);
     ConfigViewModel& catalogue = *context.catalogue;
     FaviconServiceProtocol* favicons = context.faviconService;
     if (!favicons) {
@@ -107,25 +58,17 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
                                       context.settingsWindow, &catalogue, this);
     m_editor->setEmojiColor(Theme::primary(palette()));
 
-    content->addLayout(insetRow(new CatalogueHeaderCard(
+    content->addLayout(EditorPageParts::insetRow(new CatalogueHeaderCard(
         QStringLiteral("Configure Website Shortcuts"),
         QStringLiteral("Add websites below, then drag them onto the radial menu preview to configure your "
                        "shortcuts. Manage rings in the Rings tab."),
         this)));
 
     buildForm();
-    content->addLayout(insetRow(m_form));
+    content->addLayout(EditorPageParts::insetRow(m_form));
 
-    auto* savedRow = new QHBoxLayout;
-    savedRow->setContentsMargins(Theme::px(12), Theme::px(4), Theme::px(12), 0);
-    auto* savedTitle = new QLabel(QStringLiteral("Saved Websites"), this);
-    savedTitle->setFont(Theme::font(this, 13, QFont::DemiBold));
-    savedRow->addWidget(savedTitle);
-    savedRow->addStretch(1);
-    m_newButton = new GeneralButtonStyle(QStringLiteral("New Website"), QStringLiteral("plus.circle.fill"), this);
-    m_newButton->setTint(Theme::primary(palette()));
-    savedRow->addWidget(m_newButton);
-    content->addLayout(savedRow);
+    m_newButton =
+        EditorPageParts::addSavedRow(content, QStringLiteral("Saved Websites"), QStringLiteral("New Website"), this);
 
     m_gridStack = new QStackedWidget(this);
     m_gridModel = new WebsiteTileModel(this);
@@ -146,7 +89,7 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
     m_iconSizeBar = new IconSizeBar(this);
     m_iconSizeBar->setScale(catalogue.websiteIconScale());
     m_tiles->setIconScale(catalogue.websiteIconScale());
-    column->addWidget(m_iconSizeBar);
+    layout()->addWidget(m_iconSizeBar);
 
     connect(m_newButton, &QPushButton::clicked, m_editor, &WebsiteEditorModel::startNewWebsite);
     connect(m_iconSizeBar, &IconSizeBar::scaleChanged, &catalogue,
@@ -156,14 +99,12 @@ WebsitesTabView::WebsitesTabView(const SettingsPageContext& context, QWidget* pa
         m_tiles->setIconScale(catalogue.websiteIconScale());
     });
     connect(m_tiles, &TileGridView::tileActivated, this, [this](const QModelIndex& index) {
-        const int row = index.row();
-        if (row >= 0 && row < int(m_editor->savedWebsites().size()))
-            m_editor->loadWebsiteForEdit(m_editor->savedWebsites().at(std::size_t(row)));
+        if (const auto website = websiteAt(index))
+            m_editor->loadWebsiteForEdit(website);
     });
     connect(m_tiles, &TileGridView::deleteRequested, this, [this](const QModelIndex& index) {
-        const int row = index.row();
-        if (row >= 0 && row < int(m_editor->savedWebsites().size()))
-            m_editor->deleteWebsite(m_editor->savedWebsites().at(std::size_t(row)));
+        if (const auto website = websiteAt(index))
+            m_editor->deleteWebsite(website);
     });
     connect(m_editor, &WebsiteEditorModel::changed, this, &WebsitesTabView::refresh);
     connect(m_editor, &WebsiteEditorModel::websitesChanged, this, [this] {
@@ -184,7 +125,7 @@ QWidget* WebsitesTabView::form() const
 
 QPushButton* WebsitesTabView::imageButton() const
 {
-    return m_imageButton;
+    return m_image.button;
 }
 
 QPushButton* WebsitesTabView::emojiButton() const
@@ -197,6 +138,14 @@ QPushButton* WebsitesTabView::newWebsiteButton() const
     return m_newButton;
 }
 
+std::shared_ptr<SavedWebsite> WebsitesTabView::websiteAt(const QModelIndex& index) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= int(m_editor->savedWebsites().size()))
+        return nullptr;
+    return m_editor->savedWebsites().at(std::size_t(row));
+}
+
 bool WebsitesTabView::isShowingEmptyState() const
 {
     return m_gridStack && m_gridStack->currentWidget() == static_cast<QWidget*>(m_empty);
@@ -204,29 +153,13 @@ bool WebsitesTabView::isShowingEmptyState() const
 
 void WebsitesTabView::buildForm()
 {
-    m_form = new SettingsCard(this);
-    m_form->setObjectName(QStringLiteral("websiteForm"));
-    m_form->setRowSpacing(16);
-
-    auto* titleRow = new QWidget(m_form);
-    auto* titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(0, 0, 0, Theme::px(4));
-    titleLayout->setSpacing(Theme::px(8));
-    m_formSymbol = new QLabel(titleRow);
-    titleLayout->addWidget(m_formSymbol);
-    m_formTitle = new QLabel(titleRow);
-    m_formTitle->setFont(Theme::font(titleRow, 13, QFont::DemiBold));
-    titleLayout->addWidget(m_formTitle);
-    titleLayout->addStretch(1);
-    m_closeButton = EditorFormParts::closeButton(titleRow);
-    titleLayout->addWidget(m_closeButton);
-    m_form->addRow(titleRow);
+    m_form = EditorPageParts::formCard(QStringLiteral("websiteForm"), m_header, this);
 
     m_addressField = new QLineEdit;
     m_addressField->setPlaceholderText(QStringLiteral("https://example.com"));
     m_addressField->setAccessibleName(QStringLiteral("Website URL"));
     m_addressField->setFont(Theme::font(m_form, 12));
-    m_form->addRow(fieldBox(QStringLiteral("Website URL"), m_addressField, m_form, 6));
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Website URL"), m_addressField, m_form, 6));
 
     m_nameField = new QLineEdit;
     m_nameField->setPlaceholderText(QStringLiteral("Auto-detected from URL"));
@@ -235,14 +168,14 @@ void WebsitesTabView::buildForm()
     auto* optional = new QLabel(QStringLiteral("(optional)"));
     optional->setFont(Theme::font(m_form, 10));
     EditorFormParts::setTextColor(optional, Theme::withOpacity(Theme::secondary(palette()), 0.7));
-    m_form->addRow(fieldBox(QStringLiteral("Display Name"), m_nameField, m_form, 6, optional));
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Display Name"), m_nameField, m_form, 6, optional));
 
     m_browserPicker = new HoverPicker;
     m_browserPicker->setAccessibleName(QStringLiteral("Browser"));
     m_browserPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_form->addRow(fieldBox(QStringLiteral("Browser"), m_browserPicker, m_form, 8));
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Browser"), m_browserPicker, m_form, 8));
 
-    m_form->addRow(fieldBox(QStringLiteral("Icon"), buildIconCards(m_form), m_form, 10));
+    m_form->addRow(EditorPageParts::fieldBox(QStringLiteral("Icon"), buildIconCards(m_form), m_form, 10));
 
     auto* buttons = new QWidget(m_form);
     auto* buttonRow = new QHBoxLayout(buttons);
@@ -256,7 +189,7 @@ void WebsitesTabView::buildForm()
     buttonRow->addWidget(m_cancelButton);
     m_form->addRow(buttons);
 
-    connect(m_closeButton, &QToolButton::clicked, this, [this] { m_editor->resetForm(); });
+    connect(m_header.close, &QToolButton::clicked, this, [this] { m_editor->resetForm(); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_editor->resetForm(); });
     connect(m_addressField, &QLineEdit::textEdited, m_editor, &WebsiteEditorModel::setWebsiteURL);
     connect(m_nameField, &QLineEdit::textEdited, m_editor, &WebsiteEditorModel::setWebsiteName);
@@ -283,18 +216,7 @@ QWidget* WebsitesTabView::buildIconCards(QWidget* parent)
         layout->addWidget(card);
     }
 
-    auto* imageRow = new QWidget(m_customCard);
-    auto* imageLayout = new QHBoxLayout(imageRow);
-    imageLayout->setContentsMargins(0, 0, 0, 0);
-    imageLayout->setSpacing(Theme::px(12));
-    m_imageButton = new GeneralButtonStyle(QStringLiteral("Choose Image"), QStringLiteral("photo"), imageRow);
-    m_imageButton->setTint(Theme::primary(palette()));
-    imageLayout->addWidget(m_imageButton);
-    m_imagePreview = EditorFormParts::previewRow(m_imagePreviewImage, imageRow);
-    imageLayout->addWidget(m_imagePreview);
-    imageLayout->addStretch(1);
-    m_customCard->addExtraRow(imageRow);
-    m_customCard->addExtraRow(EditorFormParts::messageRow(m_imageError, m_customCard));
+    m_image = EditorPageParts::addImageRows(m_customCard, this);
 
     auto* emojiRow = new QWidget(m_emojiCard);
     auto* emojiLayout = new QHBoxLayout(emojiRow);
@@ -336,7 +258,7 @@ QWidget* WebsitesTabView::buildIconCards(QWidget* parent)
     connect(m_faviconCard, &QAbstractButton::clicked, this, [this] { m_editor->selectFavicon(); });
     connect(m_customCard, &QAbstractButton::clicked, this, [this] { m_editor->selectCustomImage(); });
     connect(m_emojiCard, &QAbstractButton::clicked, this, [this] { m_editor->selectEmoji(); });
-    connect(m_imageButton, &QPushButton::clicked, this, [this] { m_editor->openImagePicker(); });
+    connect(m_image.button, &QPushButton::clicked, this, [this] { m_editor->openImagePicker(); });
     connect(m_emojiButton, &QPushButton::clicked, this, &WebsitesTabView::openEmojiPicker);
     connect(m_emojiField, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text != m_editor->emojiText())
@@ -371,30 +293,15 @@ void WebsitesTabView::refresh()
     const bool editing = editor.isEditing();
     m_form->setVisible(editor.isFormOpen());
     m_newButton->setVisible(!editor.isFormOpen());
-    EditorFormParts::setSymbol(m_formSymbol,
-                               editing ? QStringLiteral("pencil.circle.fill") : QStringLiteral("plus.circle.fill"), 16,
-                               Theme::primary(palette()));
-    m_formTitle->setText(editing ? QStringLiteral("Edit Website") : QStringLiteral("Add New Website"));
+    EditorPageParts::showFormMode(m_header, editing, QStringLiteral("Edit Website"), QStringLiteral("Add New Website"),
+                                  this);
     if (m_addressField->text() != editor.websiteURL())
         m_addressField->setText(editor.websiteURL());
     if (m_nameField->text() != editor.websiteName())
         m_nameField->setText(editor.websiteName());
 
-    {
-        const QSignalBlocker blocker(m_browserPicker);
-        const auto entries = editor.browserPickerEntries();
-        bool same = m_browserPicker->count() == int(entries.size());
-        for (int i = 0; same && i < m_browserPicker->count(); ++i)
-            same = m_browserPicker->itemText(i) == entries[i].first
-                && m_browserPicker->itemData(i).toString() == entries[i].second;
-        if (!same) {
-            m_browserPicker->clear();
-            for (const auto& [label, value] : entries)
-                m_browserPicker->addItem(label, value);
-        }
-        // A stored browser that is not installed has no entry: the picker then shows none.
-        m_browserPicker->setCurrentIndex(m_browserPicker->findData(editor.selectedBrowser()));
-    }
+    // A stored browser that is not installed has no entry: the picker then shows none.
+    EditorPageParts::showPickerEntries(m_browserPicker, editor.browserPickerEntries(), editor.selectedBrowser());
 
     switch (editor.iconSource()) {
     case WebsiteEditorModel::IconSource::favicon:
@@ -407,12 +314,7 @@ void WebsitesTabView::refresh()
         m_customCard->setChecked(true);
         break;
     }
-    m_imageButton->setText(editor.customImageData() ? QStringLiteral("Change Image") : QStringLiteral("Choose Image"));
-    const QPixmap preview = EditorFormParts::iconPixmap(editor.customImageData(), 32, devicePixelRatioF());
-    m_imagePreviewImage->setPixmap(preview);
-    m_imagePreview->setVisible(!preview.isNull());
-    m_imageError->setText(editor.imagePickerError().value_or(QString()));
-    m_imageError->parentWidget()->setVisible(editor.imagePickerError().has_value());
+    EditorPageParts::showImage(m_image, editor.customImageData(), editor.imagePickerError(), devicePixelRatioF());
 
     m_emojiButton->setText(editor.emojiText().isEmpty() ? QStringLiteral("Choose Emoji")
                                                         : QStringLiteral("Change Emoji"));
@@ -425,10 +327,9 @@ void WebsitesTabView::refresh()
     m_emojiError->setText(editor.emojiError().value_or(QString()));
     m_emojiError->parentWidget()->setVisible(editor.emojiError().has_value());
 
-    m_saveButton->setText(editing ? QStringLiteral("Save Changes") : QStringLiteral("Add Website"));
-    m_saveButton->setSymbolName(editing ? QStringLiteral("checkmark") : QStringLiteral("plus"));
     m_saveButton->setBusy(editor.isLoadingIcon());
-    m_saveButton->setEnabled(!editor.isSaveDisabled());
+    EditorPageParts::showSaveMode(m_saveButton, editing, QStringLiteral("Save Changes"), QStringLiteral("Add Website"),
+                                  !editor.isSaveDisabled());
     m_cancelButton->setVisible(editing);
 
     m_gridModel->setSelectedId(editing ? std::optional<QUuid>(editor.editingWebsite()->id()) : std::nullopt);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "settings/EditorPageParts.h"
+
 #include <QWidget>
 
 #include <memory>
 
 class QLabel;
+class QModelIndex;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -16,6 +19,7 @@ struct SettingsPageContext;
 class EditorSaveButton;
 class EmojiPicker;
 class FaviconService;
+class SavedWebsite;
 class GeneralButtonStyle;
 class HoverPicker;
 class IconOptionCard;
@@ -39,7 +43,7 @@ public:
 
     WebsiteEditorModel* editor() const { return m_editor; }
     QWidget* form() const;
-    QLabel* formTitle() const { return m_formTitle; }
+    QLabel* formTitle() const { return m_header.title; }
     QLineEdit* addressField() const { return m_addressField; }
     QLineEdit* nameField() const { return m_nameField; }
     HoverPicker* browserPicker() const { return m_browserPicker; }
@@ -50,13 +54,13 @@ public:
     QPushButton* emojiButton() const;
     QLineEdit* emojiField() const { return m_emojiField; }
     EmojiPicker* emojiPicker() const { return m_emojiPicker; }
-    QLabel* imageError() const { return m_imageError; }
+    QLabel* imageError() const { return m_image.error; }
     QLabel* emojiError() const { return m_emojiError; }
-    QWidget* imagePreview() const { return m_imagePreview; }
+    QWidget* imagePreview() const { return m_image.preview; }
     QWidget* emojiPreview() const { return m_emojiPreview; }
     EditorSaveButton* saveButton() const { return m_saveButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
-    QToolButton* closeButton() const { return m_closeButton; }
+    QToolButton* closeButton() const { return m_header.close; }
     QPushButton* newWebsiteButton() const;
     TileGridView* tiles() const { return m_tiles; }
     WebsiteTileModel* gridModel() const { return m_gridModel; }
@@ -71,25 +75,22 @@ private:
     QWidget* buildIconCards(QWidget* parent);
     void refresh();
     void openEmojiPicker();
+    // The saved site shown at `index` of the grid, or nullptr.
+    std::shared_ptr<SavedWebsite> websiteAt(const QModelIndex& index) const;
 
     const SettingsPageContext& m_context;
     std::unique_ptr<FaviconService> m_ownFavicons;
     std::unique_ptr<WebsiteLaunchService> m_launchService;
     WebsiteEditorModel* m_editor = nullptr;
     SettingsCard* m_form = nullptr;
-    QLabel* m_formSymbol = nullptr;
-    QLabel* m_formTitle = nullptr;
-    QToolButton* m_closeButton = nullptr;
+    EditorPageParts::FormHeader m_header;
     QLineEdit* m_addressField = nullptr;
     QLineEdit* m_nameField = nullptr;
     HoverPicker* m_browserPicker = nullptr;
     IconOptionCard* m_faviconCard = nullptr;
     IconOptionCard* m_customCard = nullptr;
     IconOptionCard* m_emojiCard = nullptr;
-    GeneralButtonStyle* m_imageButton = nullptr;
-    QWidget* m_imagePreview = nullptr;
-    QLabel* m_imagePreviewImage = nullptr;
-    QLabel* m_imageError = nullptr;
+    EditorPageParts::ImageRows m_image;
     GeneralButtonStyle* m_emojiButton = nullptr;
     QLineEdit* m_emojiField = nullptr;
     QWidget* m_emojiPreview = nullptr;

@@ -134,6 +134,21 @@ TEST_F(MouseRecorderField, EscapeAndFocusLossRestoreTheText)
     EXPECT_EQ(reports, (QStringList{"started", "ended"}));
 }
 
+TEST_F(MouseRecorderField, AFieldDeletedWhileRecordingOnlyReportsTheEnd)
+{
+    stored = QStringLiteral("LeftHold+Middle");
+    field->refresh();
+    clickField();
+    scheduler.advance(MouseClickRecorderView::startingWindow);
+    ASSERT_TRUE(field->fieldLabel()->hasFocus());
+    delete field;
+    field = nullptr;
+    scheduler.runAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QStringList{"started", "ended"}));
+    EXPECT_EQ(stored, QStringLiteral("LeftHold+Middle"));
+}
+
 TEST_F(MouseRecorderField, TheCompletingPressOverTheFieldDoesNotRestartTheRecording)
 {
     clickField();

@@ -262,6 +262,19 @@ TEST_F(RecorderFields, FocusLossCancelsOnlyAfterTheStartingWindow)
     EXPECT_EQ(reports, (QStringList{"started", "ended"}));
 }
 
+TEST_F(RecorderFields, AFieldDeletedWhileRecordingOnlyReportsTheEnd)
+{
+    KeyChordRecorderField* field = make(Kind::hotkey);
+    click(field);
+    scheduler.advance(KeyChordRecorderField::startingWindow);
+    ASSERT_TRUE(field->label()->hasFocus());
+    delete field;
+    scheduler.runAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QStringList{"started", "ended"}));
+    EXPECT_EQ(stored, QStringLiteral("⌥Space"));
+}
+
 TEST_F(RecorderFields, ClickWhileRecordingStartsANewRecording)
 {
     KeyChordRecorderField* field = make(Kind::hotkey);

@@ -135,6 +135,16 @@ protected:
             allowBareKeys, scheduler, [this](const QString& text) { committed << text; }, [this] { ++cancelled; });
     }
 
+    // A recording of the hot-key field with ⌘K pressed and its commit still waiting.
+    std::unique_ptr<KeyboardRecordingHelper> recordingWithPendingChord()
+    {
+        auto helper = makeHelper(false);
+        helper->startRecording();
+        press(Qt::Key_K, meta);
+        runQueued();
+        return helper;
+    }
+
     // Sends the key to the child, as a key arriving at the focus widget; true when it arrived.
     bool press(int key, Qt::KeyboardModifiers modifiers, const QString& text = {})
     {
@@ -201,10 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PressTable, ::testing::Values(
 
 TEST_F(KeyboardRecording, CommitsTheLastChordPressedWithinTheDelay)
 {
-    auto helper = makeHelper(false);
-    helper->startRecording();
-    press(Qt::Key_K, meta);
-    runQueued();
+    auto helper = recordingWithPendingChord();
     EXPECT_EQ(helper->detectedHotkey(), QStringLiteral("⌘K"));
     scheduler.advance(200ms);
     press(Qt::Key_J, meta);
@@ -240,10 +247,7 @@ TEST_F(KeyboardRecording, KeysWithoutAnAcceptedTextKeepTheRecordingWaiting)
 
 TEST_F(KeyboardRecording, EscapeCancelsOnceAndDropsThePendingChord)
 {
-    auto helper = makeHelper(false);
-    helper->startRecording();
-    press(Qt::Key_K, meta);
-    runQueued();
+    auto helper = recordingWithPendingChord();
     EXPECT_FALSE(press(Qt::Key_Escape, Qt::NoModifier));
     EXPECT_FALSE(press(Qt::Key_Escape, Qt::NoModifier));
     runQueued();
@@ -272,10 +276,7 @@ TEST_F(KeyboardRecording, APassedKeyIsHandedOverOnceOnItsWayUp)
 
 TEST_F(KeyboardRecording, AReleasedHelperCommitsNothingAndLeavesKeysAlone)
 {
-    auto helper = makeHelper(false);
-    helper->startRecording();
-    press(Qt::Key_K, meta);
-    runQueued();
+    auto helper = recordingWithPendingChord();
     helper.reset();
     scheduler.runAll();
     EXPECT_TRUE(committed.isEmpty());
