@@ -59,8 +59,9 @@ TEST(HeifImageDecoderTest, ThePrimaryPictureComesOutAtItsSizeWithItsColoursAndAl
         EXPECT_TRUE(isBlue(image.pixel(59, 4)));
         EXPECT_EQ(qAlpha(image.pixel(4, 4)), 255);
         EXPECT_EQ(qAlpha(image.pixel(59, 28)), c.alpha ? 0 : 255);
-        if (!c.alpha)
+        if (!c.alpha) {
             EXPECT_TRUE(isBlue(image.pixel(59, 28)));
+        }
     }
 }
 
