@@ -20,7 +20,10 @@
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QDrag>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -29,11 +32,29 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace quorbi;
 
 namespace {
+
+// Where a widget last saw the pointer move with the left button held, on the screen.
+class PointerSeen : public QObject {
+public:
+    std::optional<QPoint> pressedMoveAt;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (move->buttons().testFlag(Qt::LeftButton))
+                pressedMoveAt = move->globalPosition().toPoint();
+        }
+        return false;
+    }
+};
 
 class CatalogueDragX11Test : public ::testing::Test, public WindowManagerFixture {
 protected:
@@ -45,6 +66,8 @@ protected:
         testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(15000));
         ASSERT_TRUE(connection) << "cannot open " << display.constData();
         rawInput = std::make_unique<x11::RawInput>(connection.get());
+        // The real pointer: the ring's click-outside check must see the press on the grid's window.
+        pointer.reset();
         changeSettings([](AppSettings& settings) {
             settings.setRadialMenuScale(1.0);
             settings.setRadialMenuTightness(1.0);
@@ -119,6 +142,9 @@ protected:
         const auto before = storedAt(1, 2);
         if (!before)
             return false;
+        // The store hands out one object per record and the drop changes it in place: keep the
+        // name, not the record, to compare with.
+        const QString nameBefore = before->name();
         grid.setWindowFlag(Qt::Window);
         grid.setModel(&tiles);
         grid.setGeometry(40, 40, 320, 240);
@@ -130,6 +156,8 @@ protected:
         const QPoint tile = grid.viewport()->mapToGlobal(grid.visualRect(tiles.index(0, 0)).center());
 
         int step = 0;
+        std::optional<int> stalledAt;
+        const QDeadlineTimer stall(std::chrono::seconds(10));
         QTimer driver;
         QObject::connect(&driver, &QTimer::timeout, &view, [&] {
             const bool dragging = grid.findChild<QDrag*>() != nullptr;
@@ -139,24 +167,38 @@ protected:
             } else if (step == 1 && view.slotStates().value(target->id()).isDropTargeted) {
                 step = 2;
                 xdotoolLater(moveTo(slot));
-            } else if (step == 2) {
+            } else if (step == 2 && QCursor::pos() == slot) {
                 step = 3;
+                xdotoolLater({QStringLiteral("mouseup"), QStringLiteral("1")});
+            } else if (dragging && step < 3 && !stalledAt && stall.hasExpired()) {
+                // A drag that never gets further keeps its own event loop, and this test, running:
+                // the release ends it, and the wait below then reports where it stopped.
+                stalledAt = step;
                 xdotoolLater({QStringLiteral("mouseup"), QStringLiteral("1")});
             }
         });
         driver.start(50);
+        // The list starts a drag on the second move of a pressed pointer, and the toolkit folds
+        // motions queued back to back into one: the second move waits until the first was seen.
+        PointerSeen seen;
+        grid.viewport()->installEventFilter(&seen);
         testDisplay.xdotool(moveTo(tile));
         testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-        testDisplay.xdotool(moveTo(tile + QPoint(15, 10)));
+        const QPoint firstStep = tile + QPoint(15, 10);
+        testDisplay.xdotool(moveTo(firstStep));
+        if (!testDisplay.pumpUntil([&] { return seen.pressedMoveAt == firstStep; })) {
+            ADD_FAILURE() << "the grid never saw the pressed pointer move";
+            return false;
+        }
         testDisplay.xdotool(moveTo(tile + QPoint(30, 20)));
 
         // The store is read until the drop's write shows, not only until the drag has ended.
         const bool landed = testDisplay.pumpUntil([&] {
             const auto stored = storedAt(1, 2);
-            return step == 3 && stored && stored->name() != before->name();
+            return step == 3 && !stalledAt && stored && stored->name() != nameBefore;
         });
         if (!landed)
-            ADD_FAILURE() << "the drop stored nothing; reached step " << step;
+            ADD_FAILURE() << "the drop stored nothing; reached step " << stalledAt.value_or(step);
         return landed;
     }
 
