@@ -196,10 +196,14 @@ void LogsTabView::rebuildList()
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(8);
     m_list->addStretch(1);
-    m_scroll->setWidget(holder); // deletes the previous list
+    // Rows go to the new list from here on: the swap below deletes the previous one and changes the
+    // scroll bar's range, whose handler may already make the first rows.
     m_listHolder = holder;
     m_builtRows = 0;
-    appendRows(kRowBatch);
+    m_scroll->setWidget(holder); // deletes the previous list
+    if (m_builtRows == 0) {
+        appendRows(kRowBatch);
+    }
 }
 
 void LogsTabView::appendRows(std::size_t count)
