@@ -27,7 +27,7 @@ public:
     static inline const QString noWindow = QStringLiteral("Settings window not available");
 
     // Reads and normalises the picture at `path`, decided by its content (not its name), under
-    // the reader's allocation limit.
+    // the readers' allocation limits. HEIC and other HEIF pictures are decoded through libheif.
     static Outcome importImage(const QString& path);
     // The open dialog for one picture (PNG, JPEG, HEIC, TIFF) with `title` as its message.
     static FileDialogRequest dialogRequest(const QString& title, QWidget* parent);

@@ -5,7 +5,6 @@
 #include "components/FileDialogs.h"
 #include "components/GeneralButtonStyle.h"
 #include "components/LoadingIndicator.h"
-#include "components/NamedColors.h"
 #include "components/SettingsCard.h"
 #include "components/Theme.h"
 #include "services/AtomicFileWriter.h"
@@ -36,10 +35,7 @@ constexpr auto kFeedback = std::chrono::milliseconds(1500);
 GeneralButtonStyle* toolbarButton(const QString& text, const QString& symbol, QWidget* parent)
 {
     auto* button = new GeneralButtonStyle(text, symbol, parent);
-    button->setFont(Theme::font(button, 11));
-    button->setLook(GeneralButtonStyle::Look::advanced);
-    button->setHoverFill(true);
-    button->setLabelSpacing(4);
+    button->setFont(Theme::font(button, 11, QFont::Medium));
     return button;
 }
 
@@ -200,12 +196,14 @@ void LogsTabView::rebuildList()
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(8);
     m_list->addStretch(1);
-    // Placing the holder changes the scroll range, which may already append rows: the new
-    // holder and count must be in place before, or rows would go to the list being deleted.
+    // Rows go to the new list from here on: the swap below deletes the previous one and changes the
+    // scroll bar's range, whose handler may already make the first rows.
     m_listHolder = holder;
     m_builtRows = 0;
     m_scroll->setWidget(holder); // deletes the previous list
-    appendRows(kRowBatch);
+    if (m_builtRows == 0) {
+        appendRows(kRowBatch);
+    }
 }
 
 void LogsTabView::appendRows(std::size_t count)
@@ -257,14 +255,13 @@ void LogsTabView::copyAll()
     m_copied = true;
     m_copyAll->setText(QStringLiteral("Copied"));
     m_copyAll->setSymbolName(QStringLiteral("checkmark"));
-    const QColor green = NamedColors::color(NamedColors::Name::green, palette());
-    m_copyAll->setBackgroundOverride(Theme::withOpacity(green, 0.5), QColor());
+    m_copyAll->setTint(QColor(52, 199, 89));
     // Never cancelled: a second click within the time ends with the first one's reset.
     m_context.scheduler->schedule(kFeedback, this, [this] {
         m_copied = false;
         m_copyAll->setText(QStringLiteral("Copy All"));
         m_copyAll->setSymbolName(QStringLiteral("doc.on.doc"));
-        m_copyAll->setBackgroundOverride(QColor(), QColor());
+        m_copyAll->setTint(QColor());
     });
 }
 

@@ -14,6 +14,7 @@
 #include "QtPrinters.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,24 @@ QByteArray pngOf(const QColor& color, QSize size = QSize(16, 16))
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+QString fixturePicture(const char* name)
+{
+    return QStringLiteral(QUORBI_FIXTURES_DIR "/images/") + QString::fromLatin1(name);
+}
+
+// The fixture pictures are red on their left half and blue on their right; a stored icon shows
+// them stretched corner to corner. HEIC is lossy, so the colours are only near.
+void expectStretchedFixture(const std::optional<QByteArray>& png)
+{
+    ASSERT_TRUE(png);
+    const QImage icon = QImage::fromData(*png, "PNG");
+    ASSERT_EQ(icon.size(), QSize(128, 128));
+    EXPECT_GT(qRed(icon.pixel(2, 2)), 200);
+    EXPECT_LT(qBlue(icon.pixel(2, 2)), 60);
+    EXPECT_GT(qBlue(icon.pixel(125, 125)), 200);
+    EXPECT_LT(qRed(icon.pixel(125, 125)), 60);
 }
 
 // Site icons that arrive when the test says so.
@@ -265,6 +284,45 @@ TEST_F(CommandEditorTest, ThePictureDialogImportsOrReportsAndACancelChangesNothi
     fileDialogs.answer(std::nullopt);
     editor().openImagePicker();
     EXPECT_EQ(editor().imagePickerError(), IconImageImport::loadFailed); // a cancel keeps the message
+}
+
+// HEIC pictures from phones and cameras go the way of any other picture; a damaged one gets the
+// same message as any other file that is no picture.
+TEST_F(CommandEditorTest, AHeicPictureBecomesTheIconAsAnyPictureDoes)
+{
+    editor().startNewCommand();
+    editor().setCommandName(QStringLiteral("Photos"));
+    editor().setCommandText(QStringLiteral("ls ~/Pictures"));
+    editor().selectCustomIcon();
+    for (const char* name : {"wide.png", "wide.heic"}) {
+        SCOPED_TRACE(name);
+        fileDialogs.answer(fixturePicture(name));
+        editor().openImagePicker();
+        EXPECT_FALSE(editor().imagePickerError());
+        expectStretchedFixture(editor().customImageData());
+    }
+    ASSERT_EQ(fileDialogs.requests().size(), 2);
+    EXPECT_TRUE(fileDialogs.requests()[0].nameFilters.join(u' ').contains(QStringLiteral("*.heic")));
+    const auto icon = editor().customImageData();
+    editor().saveCommand();
+    reopenStore();
+    const auto commands = savedTerminalCommandRepository->fetchSavedTerminalCommands();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0]->iconData(), icon);
+
+    QFile fixture(fixturePicture("wide.heic"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray heic = fixture.readAll();
+    QFile broken(pictures.filePath(QStringLiteral("broken.heic")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(heic.left(heic.size() / 2));
+    broken.close();
+    editor().startNewCommand();
+    editor().selectCustomIcon();
+    fileDialogs.answer(broken.fileName());
+    editor().openImagePicker();
+    EXPECT_EQ(editor().imagePickerError(), IconImageImport::loadFailed);
+    EXPECT_FALSE(editor().customImageData());
 }
 
 class WebsiteEditorTest : public SettingsPageTest {
@@ -507,6 +565,24 @@ TEST_F(WebsiteEditorTest, IconSourcesDiscardWhatTheyShould)
     editor().selectCustomImage();
     EXPECT_FALSE(editor().customImageData());
     EXPECT_TRUE(editor().isSaveDisabled());
+}
+
+TEST_F(WebsiteEditorTest, AHeicPictureBecomesTheSitesCustomIcon)
+{
+    editor().startNewWebsite();
+    editor().setWebsiteURL(QStringLiteral("https://photos.example.org"));
+    editor().selectCustomImage();
+    fileDialogs.answer(fixturePicture("wide.heic"));
+    editor().openImagePicker();
+    EXPECT_TRUE(fileDialogs.requests().back().nameFilters.join(u' ').contains(QStringLiteral("*.heic")));
+    EXPECT_FALSE(editor().imagePickerError());
+    expectStretchedFixture(editor().customImageData());
+    const auto icon = editor().customImageData();
+    editor().saveWebsite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sites().size() == 1u; }));
+    EXPECT_TRUE(favicons.requested.isEmpty());
+    EXPECT_EQ(sites()[0]->iconData(), icon);
+    EXPECT_EQ(sites()[0]->iconType(), QStringLiteral("custom"));
 }
 
 // The site's own icon from a real server on 127.0.0.1: found, missing, and too slow.

@@ -151,14 +151,25 @@ protected:
         return path;
     }
 
+    // The same picture as HEIC, made once with libheif's encoder; Qt has no writer for it.
+    static QByteArray heicFixture()
+    {
+        QFile fixture(QStringLiteral(QUORBI_FIXTURES_DIR "/images/wide.heic"));
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+        return fixture.readAll();
+    }
+
     QTemporaryDir dir;
 };
 
 TEST_F(IconImageImportTest, PicturesAreStretchedOntoTheSquareAndStoredAsPNG)
 {
-    for (const auto& [name, format] : {std::pair{"wide.png", "PNG"}, {"wide.jpg", "JPEG"}, {"wide.tiff", "TIFF"}}) {
+    for (const auto& [name, format] :
+         {std::pair{"wide.png", "PNG"}, {"wide.jpg", "JPEG"}, {"wide.tiff", "TIFF"}, {"wide.heic", "HEIC"}}) {
         SCOPED_TRACE(name);
-        const auto outcome = IconImageImport::importImage(writeImage(QString::fromLatin1(name), format));
+        const QString fileName = QString::fromLatin1(name);
+        const auto outcome = IconImageImport::importImage(QByteArray(format) == "HEIC" ? write(fileName, heicFixture())
+                                                                                       : writeImage(fileName, format));
         ASSERT_TRUE(outcome.png);
         EXPECT_FALSE(outcome.error);
         EXPECT_TRUE(outcome.png->startsWith("\x89PNG"));
@@ -185,8 +196,10 @@ TEST_F(IconImageImportTest, WhatIsNoPictureIsRefusedWithTheLoadMessage)
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(IconImageImport::maxFileBytes + 1));
     huge.close();
+    const QByteArray heic = heicFixture();
     for (const QString& path : {write(QStringLiteral("text.png"), "this is no picture"),
                                 write(QStringLiteral("truncated.png"), png.left(png.size() / 3)),
+                                write(QStringLiteral("truncated.heic"), heic.left(heic.size() / 2)),
                                 dir.filePath(QStringLiteral("missing.png")), huge.fileName(), dir.path()}) {
         const auto outcome = IconImageImport::importImage(path);
         EXPECT_FALSE(outcome.png) << path.toStdString();

@@ -226,6 +226,27 @@ TEST_F(LogsPageTest, RefreshKeepsTheListUntilTheNewOneArrives)
     EXPECT_EQ(shownMessages(*page), (QStringList{"new", "old"}));
 }
 
+// Swapping a scrolled list for the new one changes the scroll bar's range while the swap runs;
+// the rows made then must go into the new list, not the one just deleted.
+TEST_F(LogsPageTest, ARefreshOfAListTallerThanThePageMakesTheNewRowsInTheNewList)
+{
+    for (int i = 0; i < 100; ++i) {
+        AppLogger::config().error("old %d", i);
+    }
+    auto page = showPage();
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    for (int i = 0; i < 100; ++i) {
+        AppLogger::config().error("new %d", i);
+    }
+    page->refreshButton()->click();
+    settle(*page);
+    ASSERT_EQ(page->entries().size(), 200u);
+    EXPECT_EQ(page->rows().size(), LogsTabView::kRowBatch);
+    EXPECT_EQ(page->rows().front()->entry().message(), QStringLiteral("new 99"));
+}
+
 TEST_F(LogsPageTest, CopiedFeedbackLastsOneAndAHalfSecondsFromTheFirstClick)
 {
     AppLogger::config().error("something");
