@@ -5,6 +5,7 @@
 #include "components/FileDialogs.h"
 #include "components/GeneralButtonStyle.h"
 #include "components/LoadingIndicator.h"
+#include "components/NamedColors.h"
 #include "components/SettingsCard.h"
 #include "components/Theme.h"
 #include "services/AtomicFileWriter.h"
@@ -35,7 +36,10 @@ constexpr auto kFeedback = std::chrono::milliseconds(1500);
 GeneralButtonStyle* toolbarButton(const QString& text, const QString& symbol, QWidget* parent)
 {
     auto* button = new GeneralButtonStyle(text, symbol, parent);
-    button->setFont(Theme::font(button, 11, QFont::Medium));
+    button->setFont(Theme::font(button, 11));
+    button->setLook(GeneralButtonStyle::Look::advanced);
+    button->setHoverFill(true);
+    button->setLabelSpacing(4);
     return button;
 }
 
@@ -255,13 +259,14 @@ void LogsTabView::copyAll()
     m_copied = true;
     m_copyAll->setText(QStringLiteral("Copied"));
     m_copyAll->setSymbolName(QStringLiteral("checkmark"));
-    m_copyAll->setTint(QColor(52, 199, 89));
+    const QColor green = NamedColors::color(NamedColors::Name::green, palette());
+    m_copyAll->setBackgroundOverride(Theme::withOpacity(green, 0.5), QColor());
     // Never cancelled: a second click within the time ends with the first one's reset.
     m_context.scheduler->schedule(kFeedback, this, [this] {
         m_copied = false;
         m_copyAll->setText(QStringLiteral("Copy All"));
         m_copyAll->setSymbolName(QStringLiteral("doc.on.doc"));
-        m_copyAll->setTint(QColor());
+        m_copyAll->setBackgroundOverride(QColor(), QColor());
     });
 }
 
