@@ -368,6 +368,28 @@ TEST_F(BackupsTabViewTest, Screenshots)
     hover(page->rawToggleButton(), true);
     QTest::mouseClick(page->copyButton(), Qt::LeftButton);
     saveShot(*page, "backups-raw.png");
+
+    // The hover fills are white: the dark look is where they show. The page is made under a dark
+    // desktop palette, as the program starts on a dark desktop.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 42));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 155));
+    QApplication::setPalette(dark);
+    {
+        auto darkPage = showPage({670, 600});
+        waitForParse(*darkPage);
+        darkPage->viewer()->toggleGroup("general");
+        advanceAnimations(1.0);
+        hover(darkPage->exportToDefaultButton(), true);
+        QTest::mouseClick(darkPage->copyButton(), Qt::LeftButton);
+        saveShot(*darkPage, "backups-parsed-dark.png");
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(BackupsTabViewTest, EachButtonIsFilledWhileThePointerIsOverIt)
