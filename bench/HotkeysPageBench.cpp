@@ -72,8 +72,10 @@ void BM_LoadKeyAssignmentsOfAThousandShortcuts(benchmark::State& state)
 
     for (auto _ : state) {
         page.loadKeyAssignments(false);
-        // The replaced rows go on the next turn, as they would in the window.
+        // The next turn of the window's loop: the replaced rows go and the layout requests run.
+        // Left queued, they would pile up and make every later deletion scan them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
     state.counters["listed"] = static_cast<double>(page.keyAssignments().size());
 }
