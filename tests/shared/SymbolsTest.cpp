@@ -98,6 +98,39 @@ TEST(Symbols, ATranslucentTintKeepsItsOpacity)
     EXPECT_EQ(centre.green(), 0);
 }
 
+// Glyphs are kept once drawn: a later call with another tint, size or ratio must not get the
+// kept one, and a caller painting on its copy must not change what the next caller gets.
+TEST(Symbols, KeptGlyphsAreKeyedByTintSizeAndRatioAndStayUnchanged)
+{
+    const QString name = QStringLiteral("app.fill");
+    QImage first = Symbols::tinted(name, 24, QColor(255, 0, 0), 1);
+    ASSERT_FALSE(first.isNull());
+    first.fill(Qt::green);
+
+    const struct {
+        qreal size;
+        QColor tint;
+        qreal ratio;
+    } cases[] = {
+        {24, QColor(255, 0, 0), 1}, {24, QColor(0, 0, 255), 1}, {24, QColor(255, 0, 0, 128), 1},
+        {32, QColor(255, 0, 0), 1}, {24, QColor(255, 0, 0), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2 x%3").arg(c.size).arg(c.tint.name(QColor::HexArgb)).arg(c.ratio).toStdString());
+        const QImage image = Symbols::tinted(name, c.size, c.tint, c.ratio);
+        ASSERT_FALSE(image.isNull());
+        const int side = static_cast<int>(c.size * c.ratio);
+        EXPECT_EQ(image.size(), QSize(side, side));
+        EXPECT_EQ(image.devicePixelRatio(), c.ratio);
+        const QColor centre = image.pixelColor(side / 2, side / 2);
+        EXPECT_EQ(centre.red(), c.tint.red());
+        EXPECT_EQ(centre.blue(), c.tint.blue());
+        EXPECT_NEAR(centre.alpha(), c.tint.alpha(), 1);
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner stays clear";
+    }
+}
+
 TEST(Symbols, NothingToDrawGivesANullImage)
 {
     const qreal nan = std::numeric_limits<qreal>::quiet_NaN();

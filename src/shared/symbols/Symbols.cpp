@@ -1,11 +1,16 @@
 #include "shared/symbols/Symbols.h"
 
+#include <QCache>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quorbi {
 
@@ -21,6 +26,33 @@ QString resourcePath(const QString& name)
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.startsWith(u'.');
+}
+
+// Pages draw the same few glyphs over and over (each row of a list, each repaint); parsing the
+// SVG each time cost more than the rest of a row. Tinted glyphs are kept up to a few megabytes.
+struct TintKey {
+    QString name;
+    int side;
+    QRgb rgba;
+    qreal ratio;
+    bool operator==(const TintKey& other) const
+    {
+        return std::tie(name, side, rgba, ratio) == std::tie(other.name, other.side, other.rgba, other.ratio);
+    }
+};
+
+size_t qHash(const TintKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.name, key.side, key.rgba, key.ratio);
+}
+
+constexpr qsizetype tintCacheBytes = 8 * 1024 * 1024;
+
+QMutex tintMutex;
+QCache<TintKey, QImage>& tintCache()
+{
+    static QCache<TintKey, QImage> cache(tintCacheBytes);
+    return cache;
 }
 
 } // namespace
@@ -75,6 +107,12 @@ QImage Symbols::tinted(const QString& name, qreal size, const QColor& color, qre
     if (!std::isfinite(pixels) || pixels < 1 || pixels > 4096)
         return {};
     const int side = static_cast<int>(pixels);
+    const TintKey key{name, side, color.rgba(), devicePixelRatio};
+    {
+        const QMutexLocker lock(&tintMutex);
+        if (const QImage* cached = tintCache().object(key))
+            return *cached;
+    }
     auto glyph = image(name, side, side);
     if (!glyph)
         return {};
@@ -83,6 +121,8 @@ QImage Symbols::tinted(const QString& name, qreal size, const QColor& color, qre
     painter.fillRect(glyph->rect(), color);
     painter.end();
     glyph->setDevicePixelRatio(devicePixelRatio);
+    const QMutexLocker lock(&tintMutex);
+    tintCache().insert(key, new QImage(*glyph), std::max<qsizetype>(1, glyph->sizeInBytes()));
     return *glyph;
 }
 
