@@ -47,22 +47,7 @@ void CollapsibleHotkeysGroup::setExpanded(bool expanded)
         buildBody();
     if (!m_body)
         return;
-    if (!m_spring || !isVisible()) {
-        if (m_spring)
-            m_spring->stop();
-        m_body->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_body->setVisible(expanded);
-        return;
-    }
-    if (expanded) {
-        m_body->setVisible(true);
-        m_spring->open(m_body);
-        return;
-    }
-    m_spring->close(m_body, [body = m_body] {
-        body->hide();
-        body->setMaximumHeight(QWIDGETSIZE_MAX);
-    });
+    DisclosureSpring::showOrHide(m_spring, m_body, expanded, isVisible());
 }
 
 void CollapsibleHotkeysGroup::buildBody()

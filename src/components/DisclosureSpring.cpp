@@ -73,6 +73,26 @@ void DisclosureSpring::stop()
     m_progress->setValue(0.0);
 }
 
+void DisclosureSpring::showOrHide(DisclosureSpring* spring, QWidget* body, bool expanded, bool animate)
+{
+    if (!spring || !animate) {
+        if (spring)
+            spring->stop();
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+        body->setVisible(expanded);
+        return;
+    }
+    if (expanded) {
+        body->setVisible(true);
+        spring->open(body);
+        return;
+    }
+    spring->close(body, [body] {
+        body->hide();
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+}
+
 void DisclosureSpring::applyProgress()
 {
     if (!m_body)

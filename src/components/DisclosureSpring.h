@@ -35,6 +35,10 @@ public:
     // Leaves the body as it stands and forgets it; nothing more is called.
     void stop();
 
+    // Shows or hides a body kept for the next opening: on `spring` while `animate` holds, else
+    // at once (a null spring always acts at once).
+    static void showOrHide(DisclosureSpring* spring, QWidget* body, bool expanded, bool animate);
+
     // 0 closed, 1 open.
     double progress() const;
     bool isRunning() const;
