@@ -122,7 +122,10 @@ void RadialMenuView::menuVisibilityChanged(bool visible)
 {
     m_capture->setEnabled(visible);
     if (!visible) {
-        // Nothing started on the ring may act once it is hidden, or on its next showing.
+        // Nothing started on the ring may act once it is hidden, or on its next showing; a menu
+        // left open would act on slots nobody sees.
+        if (m_openMenu)
+            m_openMenu->close();
         cancelPress();
         cancelEditDrag();
         m_leftPressHit.reset();
@@ -372,7 +375,8 @@ void RadialMenuView::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<RingHit> pressed = std::exchange(m_leftPressHit, std::nullopt);
 
     if (const std::optional<EditDrag> drag = std::exchange(m_editDrag, std::nullopt); drag && drag->started) {
-        if (m_model)
+        // A drag the model refused (the running-apps filter is on) or has abandoned has nothing to end.
+        if (m_model && m_model->draggedShortcut())
             m_model->endDrag();
         return;
     }
@@ -495,6 +499,7 @@ void RadialMenuView::contextMenuEvent(QContextMenuEvent* event)
     }
     event->accept();
     // The chosen entry acts through the menu's signal.
+    m_openMenu = menu.get();
     menu->execAt(event->globalPos());
 }
 

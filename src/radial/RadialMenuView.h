@@ -143,6 +143,8 @@ private:
     // without having travelled as far as a drag.
     std::optional<RingHit> m_leftPressHit;
     QPointF m_leftPressPoint;
+    // The context menu open on the ring, if any; hiding the ring closes it.
+    QPointer<ContextMenuWidget> m_openMenu;
 };
 
 } // namespace quorbi

@@ -615,9 +615,10 @@ void RadialMenuViewModel::prepareForPresentation(bool isShown)
         if (last != m_shortcuts.end()) {
             setActiveRingIndex((*last)->ringIndex());
             shown = visibleShortcuts(m_activeRingIndex);
-            const auto match = std::find_if(shown.begin(), shown.end(), [&](const ShortcutPointer& s) {
-                return s->bundleIdentifier() == m_lastSelectedBundleId;
-            });
+            // The slot itself, not the first one of the same application: a ring may hold it twice.
+            const QUuid lastId = (*last)->id();
+            const auto match = std::find_if(shown.begin(), shown.end(),
+                                            [&](const ShortcutPointer& s) { return s->id() == lastId; });
             if (match != shown.end()) {
                 setActiveIndex(match - shown.begin());
                 m_logger.info("Restored last selection: '%s' (ring: %ld, array index: %ld)", (*last)->name(),

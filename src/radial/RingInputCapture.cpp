@@ -141,6 +141,21 @@ bool RingInputCapture::shouldCaptureScroll(const QPoint& globalPosition) const
     return !topLevel || topLevel == m_ringWindow->window();
 }
 
+bool RingInputCapture::keyIsForTheRing(const QObject* receiver) const
+{
+    // An open popup menu gets every key, wherever the toolkit first delivers it: its entries are
+    // chosen with the arrows and Return, and Escape closes it, not the ring beneath it.
+    if (!m_ringWindow || QApplication::activePopupWidget())
+        return false;
+    // Another window of ours with the focus (the settings window, a dialog) gets its keys too.
+    const QWidget* ringTopLevel = m_ringWindow->window();
+    if (receiver->isWidgetType())
+        return static_cast<const QWidget*>(receiver)->window() == ringTopLevel;
+    if (receiver->isWindowType())
+        return receiver == ringTopLevel->windowHandle();
+    return true;
+}
+
 void RingInputCapture::dispatchKey(std::uint32_t macKeyCode)
 {
     switch (macKeyCode) {
@@ -194,7 +209,7 @@ bool RingInputCapture::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
-        if (!m_isEnabled)
+        if (!m_isEnabled || !keyIsForTheRing(watched))
             break;
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const std::optional<std::uint32_t> macKeyCode = macKeyCodeOf(*keyEvent);

@@ -23,10 +23,11 @@ namespace quorbi {
 
 // Turns the ring's keys, wheel and middle click into callbacks, whichever widget has them.
 //
-// Keys (Escape, Return, the four arrows) act only while enabled: in our own windows an
+// Keys (Escape, Return, the four arrows) act only while enabled: in the ring window an
 // application event filter takes them (also when the callback is unset, so they never reach the
-// focused widget); while no window of ours has the focus, a raw key tap sees them and hands them
-// to the GUI thread, where they act only if still enabled and the ring window still shown.
+// focused widget); an open popup menu and every other window of ours keep theirs; while no window
+// of ours has the focus, a raw key tap sees them and hands them to the GUI thread, where they act
+// only if still enabled and the ring window still shown.
 // Wheel steps and middle presses act while the pointer is within the ring window's frame and the
 // ring window is shown; a wheel step over our settings window or another window of ours that
 // lies over the ring is left alone.
@@ -70,6 +71,8 @@ protected:
 private:
     void setupKeyMonitors();
     void handleGlobalKey(const x11::InputEvent& event);
+    // Whether a key delivered to `receiver` is the ring's to take.
+    bool keyIsForTheRing(const QObject* receiver) const;
     void dispatchKey(std::uint32_t macKeyCode);
     QPoint cursorPosition() const;
     bool ringWindowShownAt(const QPoint& globalPosition) const;

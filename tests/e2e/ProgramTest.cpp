@@ -1,6 +1,6 @@
 // The real program on the test X server, with its own home, session bus and tray watcher:
 // first start, the ring at launch and by hot key, a second start, the tray's exported menu, the
-// way out by SIGTERM and the rescue of a store it cannot open.
+// way out by SIGTERM, the keys of a menu open on the ring and the rescue of a store it cannot open.
 #include "model/AppSettings.h"
 #include "model/CurrentSchema.h"
 #include "model/Menu.h"
@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace quorbi;
 
@@ -306,6 +308,63 @@ TEST_F(ProgramTest, TheRingKeepsItsKeysUnderAWindowManager)
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     launch();
     expectRingFollowsItsKeys();
+}
+
+TEST_F(ProgramTest, AMenuOpenOnTheRingTakesTheKeysTheRingWouldTake)
+{
+    const QString problem = session->startWindowManager();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    launch();
+    const auto panel = waitForPanel();
+    ASSERT_TRUE(panel) << "the ring is not shown at launch";
+    const qint64 pid = session->programPid();
+    auto viewable = [&](const std::function<bool(const ProgramSession::Window&)>& wanted) {
+        for (const ProgramSession::Window& window : session->windowsOf(pid)) {
+            if (window.viewable && wanted(window))
+                return true;
+        }
+        return false;
+    };
+    auto isMenu = [&](const ProgramSession::Window& window) {
+        return window.id != panel->id && window.title != "Quorbi Settings" && window.frame.width() > 1;
+    };
+    auto isPanel = [&](const ProgramSession::Window& window) { return window.id == panel->id; };
+    auto isSettings = [](const ProgramSession::Window& window) { return window.title == "Quorbi Settings"; };
+    auto emptiedSlots = [&] {
+        return sqliteText(session->storePath(), "SELECT count(*) FROM ZSHORTCUT WHERE ZNAME = ''").toInt();
+    };
+    // The seeded first ring's slot left of the centre: its menu reads Remove Item, Open Settings,
+    // Enter Edit Mode.
+    const QPoint centre = panel->frame.center();
+    auto openSlotMenu = [&] {
+        ASSERT_TRUE(session->xdotool({"mousemove", QString::number(centre.x() - 154), QString::number(centre.y())}));
+        // A click while the slots still fan out from the centre meets none of them: click again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            ASSERT_TRUE(session->xdotool({"click", "3"}));
+            opened = ProgramSession::pumpUntil([&] { return viewable(isMenu); }, 2000);
+        }
+        ASSERT_TRUE(opened) << "no menu opened on the slot";
+        // Away from the menu, so the pointer chooses nothing.
+        ASSERT_TRUE(session->xdotool({"mousemove", "1200", "780"}));
+    };
+
+    openSlotMenu();
+    ASSERT_TRUE(session->xdotool({"key", "Escape"}));
+    EXPECT_TRUE(ProgramSession::pumpUntil([&] { return !viewable(isMenu); })) << "Escape left the menu open";
+    EXPECT_TRUE(viewable(isPanel)) << "Escape closed the ring under its menu";
+
+    openSlotMenu();
+    ASSERT_TRUE(session->xdotool({"key", "Down", "Down", "Return"}));
+    EXPECT_TRUE(ProgramSession::pumpUntil([&] { return viewable(isSettings); })) << "Open Settings was not chosen";
+    EXPECT_TRUE(viewable(isPanel));
+    EXPECT_FALSE(session->output().contains("Launching shortcut")) << "Return launched the ring's selection";
+
+    ASSERT_EQ(emptiedSlots(), 0);
+    openSlotMenu();
+    ASSERT_TRUE(session->xdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(ProgramSession::pumpUntil([&] { return emptiedSlots() == 1; })) << "Remove Item was not chosen";
+    EXPECT_TRUE(viewable(isPanel));
 }
 
 TEST_F(ProgramTest, AStoreNoRungOpensIsRescuedOnceTheUserAccepts)

@@ -3,6 +3,7 @@
 #include "CanvasFixture.h"
 #include "QtPrinters.h"
 
+#include "platform/log/LogStore.h"
 #include "radial/ContextMenuWidget.h"
 #include "radial/RingFrame.h"
 #include "radial/RingHitTester.h"
@@ -10,11 +11,16 @@
 #include "viewmodels/SettingsNavigationContext.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace quorbi;
@@ -79,6 +85,34 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // Opens the menu of a secondary click at `point` as the toolkit does and, with the menu on
+    // screen, runs `whileOpen`; then whether the menu was still open (it is closed then).
+    bool secondaryClickWhile(QPointF point, const std::function<void()>& whileOpen)
+    {
+        bool ran = false;
+        bool stillOpen = false;
+        QTimer::singleShot(0, &canvas(), [&] {
+            ran = true;
+            if (!qobject_cast<ContextMenuWidget*>(QApplication::activePopupWidget()))
+                return;
+            whileOpen();
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                stillOpen = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point.toPoint(), canvas().mapToGlobal(point.toPoint()));
+        QApplication::sendEvent(&canvas(), &event);
+        EXPECT_TRUE(ran) << "no menu opened";
+        return stillOpen;
+    }
+    // Keys as the platform delivers them: to the ring's window, which has the focus.
+    void typeIntoTheRing(const std::vector<Qt::Key>& keys)
+    {
+        for (const Qt::Key key : keys)
+            QTest::keyClick(canvas().window()->windowHandle(), key);
     }
 
     QUuid menuId;
@@ -245,6 +279,33 @@ TEST_F(CanvasTest, AnEditModeDragStartsAtTenPointsFollowsThePointerAndStoresWher
     EXPECT_EQ(moved->id(), first->id());
 }
 
+TEST_F(CanvasTest, AnEditModeDragTheFilterRefusesEndsWithoutAnError)
+{
+    runningApps.setApplications({FakeRunningApps::app(QStringLiteral("second"), QStringLiteral("Second"))});
+    open();
+    model().toggleRunningAppsFilter();
+    settle();
+    ASSERT_TRUE(model().showOnlyRunningApps());
+    model().enterEditMode();
+    const QDateTime since = QDateTime::currentDateTime();
+
+    const QPointF start = centreOf(second);
+    press(start);
+    moveHeld(start + QPointF(0, 20));
+    moveHeld(canvasCentre());
+    release(canvasCentre());
+
+    EXPECT_EQ(model().draggedShortcut(), nullptr);
+    QStringList errors;
+    for (const log::LogEntry& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), since)) {
+        if (entry.level == log::LogLevel::Error)
+            errors << entry.message;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(storedAt(1, 2)->id(), second->id());
+    EXPECT_EQ(launches(), 0);
+}
+
 TEST_F(CanvasTest, AClickInEditModeLaunchesNothingAndTheRemoveButtonClearsTheSlot)
 {
     open();
@@ -369,6 +430,35 @@ TEST_F(CanvasTest, SlotMenusActOnTheSlotTheyOpenedOn)
     choose(*again, QStringLiteral("Remove Item"));
     EXPECT_TRUE(storedAt(1, 0)->name().isEmpty());
     EXPECT_TRUE(windowManager().isMenuVisible());
+}
+
+TEST_F(CanvasTest, AnOpenMenuTakesTheRingsKeysAndGoesWhenTheRingIsHidden)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys;
+        int settingsShown;
+    };
+    // The filled slot's menu: Remove Item, Open Settings, Enter Edit Mode, Remove Hotkey (K).
+    const std::vector<Case> cases = {
+        {"Escape closes the menu only", {Qt::Key_Escape}, 0},
+        {"the arrows and Return choose an entry", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 1},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opening.shown = 0;
+        EXPECT_FALSE(secondaryClickWhile(centreOf(second), [&] { typeIntoTheRing(c.keys); }));
+        EXPECT_EQ(opening.shown, c.settingsShown);
+        EXPECT_TRUE(windowManager().isMenuVisible());
+        EXPECT_EQ(launches(), 0);
+        EXPECT_EQ(model().activeIndex(), 0) << "the ring's selection did not move";
+        EXPECT_EQ(storedAt(1, 2)->name(), QStringLiteral("second"));
+    }
+
+    // Hiding the ring takes its menu away: no entry may act on slots nobody sees.
+    EXPECT_FALSE(secondaryClickWhile(centreOf(second), [&] { windowManager().hideMenu(); }));
+    EXPECT_EQ(storedAt(1, 2)->name(), QStringLiteral("second"));
 }
 
 TEST_F(CanvasTest, TheCircleMenuOpensSettingsAndSwitchesEditMode)

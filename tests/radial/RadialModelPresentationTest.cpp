@@ -37,6 +37,7 @@ struct RestoreCase {
     bool openAtLastSelection;
     bool launchedHasBundleIdentifier;
     bool launchedIsRemoved;
+    bool sameAppEarlierInRing; // a second slot of the launched application before it
     std::int64_t expectedRing;
     std::int64_t expectedIndex;
     const char* expectedLog; // nullptr: neither restore message
@@ -51,6 +52,8 @@ TEST_P(RestoreTest, TheLastLaunchedSlotIsWhereTheRingOpens)
     addRing(RingSpec::of(2, 8));
     addApp(QStringLiteral("org.example.A"), 1, 0);
     addApp(QStringLiteral("org.example.C"), 1, 2);
+    if (c.sameAppEarlierInRing)
+        addApp(QStringLiteral("org.example.B"), 1, 1);
     const auto launched = c.launchedHasBundleIdentifier ? addApp(QStringLiteral("org.example.B"), 1, 4)
                                                         : addShortcut(QStringLiteral("folder"), 1, 4);
     addApp(QStringLiteral("org.example.D"), 2, 0);
@@ -82,11 +85,13 @@ TEST_P(RestoreTest, TheLastLaunchedSlotIsWhereTheRingOpens)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreTest,
-    ::testing::Values(RestoreCase{"restoresRingAndListPlace", true, true, false, 1, 2,
+    ::testing::Values(RestoreCase{"restoresRingAndListPlace", true, true, false, false, 1, 2,
                                   "Restored last selection: 'org.example.B' (ring: 1, array index: 2)"},
-                      RestoreCase{"offWhenTheSettingIsOff", false, true, false, 1, 0, nullptr},
-                      RestoreCase{"offForAShortcutWithoutApplication", true, false, false, 1, 0, nullptr},
-                      RestoreCase{"defaultWhenTheSlotIsGone", true, true, true, 1, 0,
+                      RestoreCase{"restoresTheLaunchedOneOfTwoSlotsOfAnApplication", true, true, false, true, 1, 3,
+                                  "Restored last selection: 'org.example.B' (ring: 1, array index: 3)"},
+                      RestoreCase{"offWhenTheSettingIsOff", false, true, false, false, 1, 0, nullptr},
+                      RestoreCase{"offForAShortcutWithoutApplication", true, false, false, false, 1, 0, nullptr},
+                      RestoreCase{"defaultWhenTheSlotIsGone", true, true, true, false, 1, 0,
                                   "Could not find last selected shortcut, using default position"}),
     caseName<RestoreCase>);
 

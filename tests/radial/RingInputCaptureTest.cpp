@@ -2,8 +2,12 @@
 #include "platform/x11/InputEvent.h"
 #include "support/FakeRawInputSource.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QStringList>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -150,30 +154,63 @@ TEST_F(RingInputCaptureTest, LocalKeysActAndAreConsumedOthersPass)
     for (const LocalKeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        other.received.clear();
-        sendKey(&other, c.key, c.modifiers);
+        ring.received.clear();
+        sendKey(&ring, c.key, c.modifiers);
         EXPECT_EQ(calls, c.calls);
         // A key that acted never reaches the focused widget; every other key does.
-        EXPECT_EQ(other.received.size(), c.calls.empty() ? 1u : 0u);
+        EXPECT_EQ(ring.received.size(), c.calls.empty() ? 1u : 0u);
     }
+}
+
+TEST_F(RingInputCaptureTest, AnotherWindowOfOursAndAnOpenPopupMenuKeepTheirKeys)
+{
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Down, Qt::Key_Left}) {
+        SCOPED_TRACE(key);
+        other.received.clear();
+        sendKey(&other, key);
+        EXPECT_EQ(other.received.size(), 1u);
+    }
+    EXPECT_TRUE(calls.empty());
+
+    // A popup menu over the ring: the toolkit hands the ring window's keys on to it.
+    QMenu menu;
+    menu.addAction(QStringLiteral("first"));
+    menu.addAction(QStringLiteral("second"));
+    QStringList chosen;
+    QObject::connect(&menu, &QMenu::triggered, &menu, [&](QAction* action) { chosen << action->text(); });
+    menu.popup(QPoint(200, 200));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(ring.windowHandle(), key);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("second")});
+    EXPECT_FALSE(menu.isVisible());
+
+    menu.popup(QPoint(200, 200));
+    QTest::keyClick(ring.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(menu.isVisible()) << "Escape closes the menu";
+    EXPECT_TRUE(calls.empty()) << "and does nothing to the ring";
+
+    // Once the menu is gone the ring has its keys again.
+    sendKey(&ring, Qt::Key_Escape);
+    EXPECT_EQ(calls, std::vector<std::string>{"escape"});
 }
 
 TEST_F(RingInputCaptureTest, RingKeysAreConsumedWithoutCallbacksAndPassWhileDisabled)
 {
     capture->onEscape = nullptr;
     capture->onArrowKey = nullptr;
-    sendKey(&other, Qt::Key_Escape);
-    sendKey(&other, Qt::Key_Up);
-    EXPECT_TRUE(other.received.empty());
+    sendKey(&ring, Qt::Key_Escape);
+    sendKey(&ring, Qt::Key_Up);
+    EXPECT_TRUE(ring.received.empty());
 
     capture->setEnabled(false);
     EXPECT_FALSE(capture->hasLocalKeyMonitor());
-    sendKey(&other, Qt::Key_Return);
+    sendKey(&ring, Qt::Key_Return);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(other.received.size(), 1u);
+    EXPECT_EQ(ring.received.size(), 1u);
 
     capture->setEnabled(true);
-    sendKey(&other, Qt::Key_Return);
+    sendKey(&ring, Qt::Key_Return);
     EXPECT_EQ(calls, std::vector<std::string>{"enter"});
 }
 
