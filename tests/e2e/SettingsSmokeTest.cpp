@@ -51,6 +51,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -189,7 +190,7 @@ protected:
         const auto write = [&folder](const QString& id, const QString& name, const QString& categories) {
             QFile file(folder + u'/' + id + QStringLiteral(".desktop"));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=false %%U\nCategories=%2\n")
+            file.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=false %U\nCategories=%2\n")
                            .arg(name, categories)
                            .toUtf8());
         };
@@ -219,7 +220,8 @@ protected:
             while (alerts.answerOpened(0))
                 answered = true;
             while (dialogs.pendingCount() > 0) {
-                const FileDialogRequest& request = dialogs.requests().at(dialogs.requests().size() - dialogs.pendingCount());
+                const FileDialogRequest& request =
+                    dialogs.requests().at(dialogs.requests().size() - dialogs.pendingCount());
                 dialogs.answerPending(dialogAnswer(request));
                 answered = true;
             }
@@ -296,6 +298,12 @@ protected:
         return path.join(u'/');
     }
 
+    static bool isWithin(const QWidget* widget, const QList<QWidget*>& parts)
+    {
+        return std::any_of(parts.begin(), parts.end(),
+                           [widget](const QWidget* part) { return widget == part || part->isAncestorOf(widget); });
+    }
+
     // The controls on screen under `root`, in tree order, leaving out `skipped` and what lies in it.
     static std::vector<Control> controlsIn(QWidget* root, const QList<QWidget*>& skipped)
     {
@@ -304,10 +312,7 @@ protected:
         for (QWidget* widget : all) {
             if (!widget->isVisible() || !widget->isEnabled() || !widget->window()->isVisible())
                 continue;
-            bool inSkipped = false;
-            for (const QWidget* skip : skipped)
-                inSkipped = inSkipped || widget == skip || skip->isAncestorOf(widget);
-            if (inSkipped)
+            if (isWithin(widget, skipped))
                 continue;
             const QString key = keyOf(widget, root);
             if (auto* picker = qobject_cast<QComboBox*>(widget)) {
@@ -341,12 +346,13 @@ protected:
         QWidget* widget = control.widget;
         if (auto* picker = qobject_cast<QComboBox*>(widget)) {
             // The user's way: open the list, move to the entry, press Return.
+            const QPointer<QComboBox> alive(picker);
             picker->showPopup();
-            QAbstractItemView* list = picker->view();
-            list->setCurrentIndex(picker->model()->index(control.entry, picker->modelColumn(), picker->rootModelIndex()));
-            QTest::keyClick(list, Qt::Key_Return);
-            if (picker && list->isVisible())
-                picker->hidePopup();
+            picker->view()->setCurrentIndex(
+                picker->model()->index(control.entry, picker->modelColumn(), picker->rootModelIndex()));
+            QTest::keyClick(picker->view(), Qt::Key_Return);
+            if (alive && alive->view()->isVisible())
+                alive->hidePopup();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         } else if (auto* list = qobject_cast<QAbstractItemView*>(widget)) {
@@ -363,19 +369,18 @@ protected:
         }
     }
 
+    // Brings the pointer over the next widget under `root` that reacts to it and is no control of
+    // its own; false when every one has had it.
     bool hoverNextRow(QWidget* root, const QList<QWidget*>& skipped)
     {
         const QList<QWidget*> all = root->findChildren<QWidget*>();
         for (QWidget* widget : all) {
-            if (!widget->isVisible() || !widget->isEnabled() || !widget->testAttribute(Qt::WA_Hover) ||
-                qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
-                qobject_cast<QAbstractSlider*>(widget))
+            if (!widget->isVisible() || !widget->isEnabled() || !widget->testAttribute(Qt::WA_Hover)
+                || qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)
+                || qobject_cast<QAbstractSlider*>(widget))
                 continue;
-            bool inSkipped = false;
-            for (const QWidget* skip : skipped)
-                inSkipped = inSkipped || widget == skip || skip->isAncestorOf(widget);
             const QString key = keyOf(widget, root);
-            if (inSkipped || hovered.contains(key))
+            if (isWithin(widget, skipped) || hovered.contains(key))
                 continue;
             hovered.insert(key);
             std::fprintf(stderr, "[smoke] hover %s\n", qPrintable(labelOf(widget)));
@@ -537,27 +542,29 @@ TEST_P(SettingsSmokeTest, EveryControlOfTheTabCanBePressed)
     EXPECT_EQ(loggedFailures().mid(failuresAtStart), QStringList());
     for (const QUrl& url : urls.opened)
         std::fprintf(stderr, "[smoke] opened %s\n", qPrintable(url.toString()));
+    for (const QString& notice : notices)
+        std::fprintf(stderr, "[smoke] notice %s\n", qPrintable(notice));
     for (const QString& message : qtWarnings())
         std::fprintf(stderr, "[smoke] Qt: %s\n", qPrintable(message));
     EXPECT_EQ(qtErrors(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabs, SettingsSmokeTest,
-    ::testing::Values(TabCase{SettingTab::general, {}}, TabCase{SettingTab::shortcuts, {}},
-                      TabCase{SettingTab::appearance, {}}, TabCase{SettingTab::menus, {}},
-                      TabCase{SettingTab::rings, {}}, TabCase{SettingTab::apps, {}},
-                      TabCase{SettingTab::folders, {}}, TabCase{SettingTab::files, {}},
-                      TabCase{SettingTab::commands, {"New Command", "'Run In' entry 'kitty'"}},
-                      TabCase{SettingTab::websites, {"New Website", "Emoji icon", "Choose Emoji"}},
-                      TabCase{SettingTab::hotkeys, {}}, TabCase{SettingTab::backups, {}},
-                      TabCase{SettingTab::logs, {"Copy All", "Export", "'Clear'"}},
-                      TabCase{SettingTab::releaseNotes, {}}, TabCase{SettingTab::quorbiWebsite, {}}),
-    [](const ::testing::TestParamInfo<TabCase>& row) {
-        QString name = rawValue(row.param.tab);
-        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Tabs, SettingsSmokeTest,
+                         ::testing::Values(TabCase{SettingTab::general, {}}, TabCase{SettingTab::shortcuts, {}},
+                                           TabCase{SettingTab::appearance, {}}, TabCase{SettingTab::menus, {}},
+                                           TabCase{SettingTab::rings, {}}, TabCase{SettingTab::apps, {}},
+                                           TabCase{SettingTab::folders, {}}, TabCase{SettingTab::files, {}},
+                                           TabCase{SettingTab::commands, {"New Command", "'Run In' entry 'kitty'"}},
+                                           TabCase{SettingTab::websites, {"New Website", "Emoji icon", "Choose Emoji"}},
+                                           TabCase{SettingTab::hotkeys, {}}, TabCase{SettingTab::backups, {}},
+                                           TabCase{SettingTab::logs, {"Copy All", "Export", "'Clear'"}},
+                                           TabCase{SettingTab::releaseNotes, {}},
+                                           TabCase{SettingTab::quorbiWebsite, {}}),
+                         [](const ::testing::TestParamInfo<TabCase>& row) {
+                             QString name = rawValue(row.param.tab);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             return name.toStdString();
+                         });
 
 } // namespace
 
