@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/EditorPageParts.h"
+#include "settings/SettingsPageContext.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@ class QToolButton;
 
 namespace quorbi {
 
-struct SettingsPageContext;
 class CommandEditorModel;
 class CommandGridView;
 class EditorSaveButton;
@@ -55,7 +55,7 @@ private:
     void refresh();
     void refreshDefaultCardIcon();
 
-    const SettingsPageContext& m_context;
+    SettingsPageContext m_context;
     CommandEditorModel* m_editor = nullptr;
     SettingsCard* m_form = nullptr;
     EditorPageParts::FormHeader m_header;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsPageContext.h"
 #include "shared/diagnostics/DiagnosticEntry.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@ namespace quorbi {
 class DiagnosticsLogService;
 class GeneralButtonStyle;
 class LogEntryRow;
-struct SettingsPageContext;
 
 // The Logs page: a toolbar (Refresh, Copy All, Export..., Clear) over the diagnostics log's
 // entries, newest first, or a loading or an empty state. Every showing refreshes. Copy All and
@@ -63,7 +63,7 @@ private:
     void updateState();
     void writeReport(QString path, const QByteArray& bytes);
 
-    const SettingsPageContext& m_context;
+    SettingsPageContext m_context;
     DiagnosticsLogService* m_service;
     std::vector<DiagnosticEntry> m_entries;
     int m_pendingRefreshes = 0;

@@ -32,7 +32,9 @@ class SettingsViewModel;
 class UpdateManaging;
 
 // Everything the settings window hands to the page it shows. The window owns every object named
-// here and outlives the page; a page keeps references, never ownership. The optional ones are
+// here and outlives the page; a page keeps references, never ownership. The context itself is
+// made anew for each page and lives only through the page's construction: a page that needs it
+// later keeps a copy. The optional ones are
 // null while absent: the catalogue and menus models until the window first comes on screen (and
 // the menus model for good without a menu repository), the services when the host has none.
 // GUI thread.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/EditorPageParts.h"
+#include "settings/SettingsPageContext.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class QToolButton;
 
 namespace quorbi {
 
-struct SettingsPageContext;
 class EditorSaveButton;
 class EmojiPicker;
 class FaviconService;
@@ -78,7 +78,7 @@ private:
     // The saved site shown at `index` of the grid, or nullptr.
     std::shared_ptr<SavedWebsite> websiteAt(const QModelIndex& index) const;
 
-    const SettingsPageContext& m_context;
+    SettingsPageContext m_context;
     std::unique_ptr<FaviconService> m_ownFavicons;
     std::unique_ptr<WebsiteLaunchService> m_launchService;
     WebsiteEditorModel* m_editor = nullptr;
