@@ -57,10 +57,10 @@ QString stripImageExtension(const QString& name)
 
 } // namespace
 
-QString IconTheme::systemThemeName()
+QString IconTheme::systemThemeName(const QString& publishedName)
 {
     Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-    return themeNameFor(QIcon::themeName());
+    return themeNameFor(publishedName.isEmpty() ? QIcon::themeName() : publishedName);
 }
 
 QString IconTheme::themeNameFor(const QString& desktopName)

@@ -19,9 +19,10 @@ class IconTheme {
 public:
     static constexpr int defaultSize = 128;
 
-    // The theme the desktop names, as themeNameFor() chooses it with Qt's theme name
+    // The theme the desktop names, as themeNameFor() chooses it with `publishedName` (the
+    // name the session's settings service publishes), else Qt's theme name
     // (QIcon::themeName()). GUI thread only.
-    static QString systemThemeName();
+    static QString systemThemeName(const QString& publishedName = {});
     // The first installed (found in defaultBaseFolders()) of: `desktopName` (the name the
     // desktop session publishes; hicolor does not count, being every theme's last resort);
     // the gtk-icon-theme-name of $XDG_CONFIG_HOME/gtk-3.0/settings.ini, gtk-4.0/settings.ini
