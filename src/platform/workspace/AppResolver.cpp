@@ -40,17 +40,17 @@ const std::array<QStringList, 9>& aliasGroups()
 struct Role {
     const char* identifier;
     const char* contentType; // empty: the role has none
-    std::initializer_list<const char*> categories;
+    const char* categories; // as a desktop entry writes them ("Audio;Player"); empty: none
 };
 const std::array<Role, 8> roles{{
-    {"com.apple.Safari", "x-scheme-handler/https", {}},
-    {"com.apple.finder", "inode/directory", {}},
-    {"com.apple.mail", "x-scheme-handler/mailto", {"Email"}},
-    {"com.apple.iCal", "text/calendar", {"Calendar"}},
-    {"com.apple.Notes", "text/plain", {}},
-    {"com.apple.MobileSMS", "", {"InstantMessaging"}},
-    {"com.apple.Music", "audio/mpeg", {"Audio", "Player"}},
-    {"com.apple.Photos", "image/jpeg", {}},
+    {"com.apple.Safari", "x-scheme-handler/https", ""},
+    {"com.apple.finder", "inode/directory", ""},
+    {"com.apple.mail", "x-scheme-handler/mailto", "Email"},
+    {"com.apple.iCal", "text/calendar", "Calendar"},
+    {"com.apple.Notes", "text/plain", ""},
+    {"com.apple.MobileSMS", "", "InstantMessaging"},
+    {"com.apple.Music", "audio/mpeg", "Audio;Player"},
+    {"com.apple.Photos", "image/jpeg", ""},
 }};
 
 const Role* roleOf(const QString& identifier)
@@ -147,10 +147,7 @@ std::optional<DesktopEntry> AppResolver::resolve(const QString& identifier) cons
         return std::nullopt;
     if (auto entry = defaultHandler(QString::fromLatin1(role->contentType)))
         return entry;
-    QStringList categories;
-    for (const char* category : role->categories)
-        categories << QString::fromLatin1(category);
-    return m_index->findByCategories(categories);
+    return m_index->findByCategories(QString::fromLatin1(role->categories).split(u';', Qt::SkipEmptyParts));
 }
 
 bool AppResolver::isInstalled(const QString& identifier) const
