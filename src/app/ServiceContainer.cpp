@@ -12,6 +12,8 @@
 #include "platform/store/ModelContainer.h"
 #include "platform/workspace/AppResolver.h"
 #include "platform/workspace/Launcher.h"
+#include "platform/x11/XConnection.h"
+#include "platform/x11/XSettings.h"
 #include "radial/RingWindowPlatform.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
@@ -44,6 +46,22 @@
 
 namespace quorbi {
 
+namespace {
+
+// The icon theme the session's settings service publishes; empty without one.
+QString publishedIconThemeName(x11::XConnection* connection)
+{
+    if (!connection)
+        return {};
+    const auto name =
+        x11::XSettings::readString(connection->connection(), connection->screenNumber(), x11::XSettings::iconThemeName);
+    // Waiting for the replies may have read events off the socket.
+    connection->scheduleDrain();
+    return name.value_or(QString());
+}
+
+} // namespace
+
 ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, PlatformServices& platform, QObject* parent)
     : QObject(parent)
     , m_modelContainer(modelContainer)
@@ -65,7 +83,7 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     m_menuRepository = std::make_unique<MenuRepository>(context);
 
     m_appResolver = std::make_shared<workspace::AppResolver>();
-    m_iconProvider = DesktopIconProvider::makeDefault();
+    m_iconProvider = DesktopIconProvider::makeDefault(publishedIconThemeName(platform.xConnection()));
     installDesktopIcons(IconCache::shared(), m_iconProvider);
     m_websiteLaunchService = std::make_unique<WebsiteLaunchService>(m_appResolver);
     m_terminalLaunchService = std::make_unique<TerminalLaunchService>(m_appResolver);

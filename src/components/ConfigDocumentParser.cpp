@@ -3,8 +3,6 @@
 #include "platform/json/JsonWriter.h"
 #include "shared/config/ConfigData.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -83,12 +81,17 @@ QString fixedText(double value, int decimals)
     return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 
+// A surrogate that is not one half of a pair, at the end of the text too (where an encoder keeps
+// it waiting for more text instead of reporting it).
 bool hasUnpairedSurrogate(const QString& text)
 {
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    const QByteArray bytes = encoder.encode(text);
-    Q_UNUSED(bytes);
-    return encoder.hasError();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return true;
+    }
+    return false;
 }
 
 } // namespace

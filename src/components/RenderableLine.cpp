@@ -29,9 +29,14 @@ QList<RenderableLine> RenderableLine::linesOf(const QString& collapsedJson, cons
 
 std::optional<RenderableLine::Placeholder> RenderableLine::parsePlaceholder(const QString& line)
 {
-    // Word and digit classes as Unicode defines them; the index is then held to ASCII digits.
-    static const QRegularExpression expression(QStringLiteral(R"(\{\{COLLAPSED_ICON_DATA_\w+_(\d+)_([^}]+)\}\})"),
-                                               QRegularExpression::UseUnicodePropertiesOption);
+    // Only a placeholder the folding wrote counts: the whole quoted value of an "iconData" key
+    // written with no blank before its colon. The JSON writer puts a blank there and escapes
+    // every quote inside a text, so a site's own text that merely looks like a placeholder
+    // never takes this form. Word and digit classes as Unicode defines them; the index is then
+    // held to ASCII digits.
+    static const QRegularExpression expression(
+        QStringLiteral(R"("iconData": "\{\{COLLAPSED_ICON_DATA_\w+_(\d+)_([^}]+)\}\}")"),
+        QRegularExpression::UseUnicodePropertiesOption);
     if (!expression.isValid())
         return std::nullopt;
     const QRegularExpressionMatch match = expression.match(line);

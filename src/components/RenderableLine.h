@@ -28,8 +28,9 @@ struct RenderableLine {
 
     // One record per line of `collapsedJson`, split as the parser counts lines.
     static QList<RenderableLine> linesOf(const QString& collapsedJson, const QString& json, const QString& arrayKey);
-    // The index and size text of the first placeholder in `line`; nothing when it has none or
-    // its index is not a 64-bit decimal number written in ASCII digits.
+    // The index and size text of the first placeholder in `line` that the folding wrote (as an
+    // "iconData" value); nothing when it has none or its index is not a 64-bit decimal number
+    // written in ASCII digits.
     static std::optional<Placeholder> parsePlaceholder(const QString& line);
     // The line of `json` that holds the icon value numbered `index`: the lines are counted the
     // way the folding numbered them (one per non-empty icon value), from 0. The first line of

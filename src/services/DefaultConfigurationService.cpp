@@ -243,6 +243,39 @@ private:
     std::vector<Group> m_groups;
 };
 
+// One issue per id that the collection lists more than once, in the order the repeats appear.
+template <typename Data>
+void addRepeatedIds(QStringList& issues, const std::optional<QList<Data>>& collection, const char* kind)
+{
+    if (!collection)
+        return;
+    QSet<QUuid> seen;
+    QSet<QUuid> reported;
+    for (const Data& data : *collection) {
+        if (!seen.contains(data.id)) {
+            seen.insert(data.id);
+        } else if (!reported.contains(data.id)) {
+            reported.insert(data.id);
+            issues << QStringLiteral("Duplicate %1 id found: %2")
+                          .arg(QLatin1String(kind), json::JsonTextForm::uuidText(data.id));
+        }
+    }
+}
+
+// Records are matched by id when a document is applied, so an id listed twice would leave two
+// records sharing it, and every later apply would add to them.
+QStringList repeatedIdIssues(const ConfigData& config)
+{
+    QStringList issues;
+    addRepeatedIds(issues, config.rings, "ring");
+    addRepeatedIds(issues, config.shortcuts, "shortcut");
+    addRepeatedIds(issues, config.savedWebsites, "website");
+    addRepeatedIds(issues, config.menus, "menu");
+    addRepeatedIds(issues, config.savedTerminalCommands, "terminal command");
+    addRepeatedIds(issues, config.savedFiles, "file");
+    return issues;
+}
+
 // ---- the hot-keys-only patch ---------------------------------------------------------------
 
 template <typename T> void setOrRemove(json::JsonValue& object, const QString& key, const std::optional<T>& value)
@@ -409,6 +442,8 @@ DefaultConfigurationService::importConfig(const std::optional<QString>& source)
 
     if (!isSupportedConfigVersion(config.version))
         return fail(ConfigurationError::unsupportedVersion(*config.version));
+    if (const QStringList repeated = repeatedIdIssues(config); !repeated.isEmpty())
+        return fail(ConfigurationError::validationFailed(repeated));
 
     AppLogger::config().info("Config imported successfully from: %s", path);
     return std::move(decoded).value();
@@ -467,6 +502,7 @@ QStringList DefaultConfigurationService::validateConfig(const ConfigData& config
         if (active > 1)
             issues << QStringLiteral("Multiple active menus found (only one should be active)");
     }
+    issues << repeatedIdIssues(config);
     return issues;
 }
 

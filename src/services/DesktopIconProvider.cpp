@@ -11,9 +11,9 @@ DesktopIconProvider::DesktopIconProvider(std::shared_ptr<const workspace::AppRes
 {
 }
 
-std::shared_ptr<DesktopIconProvider> DesktopIconProvider::makeDefault()
+std::shared_ptr<DesktopIconProvider> DesktopIconProvider::makeDefault(const QString& publishedThemeName)
 {
-    auto theme = std::make_shared<workspace::IconTheme>(workspace::IconTheme::systemThemeName());
+    auto theme = std::make_shared<workspace::IconTheme>(workspace::IconTheme::systemThemeName(publishedThemeName));
     return std::make_shared<DesktopIconProvider>(std::make_shared<workspace::AppResolver>(),
                                                  std::make_shared<workspace::Icons>(std::move(theme)));
 }

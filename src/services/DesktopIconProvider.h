@@ -21,9 +21,10 @@ public:
     DesktopIconProvider(std::shared_ptr<const workspace::AppResolver> resolver,
                         std::shared_ptr<const workspace::Icons> icons);
 
-    // The desktop's own: the environment's applications folders and the theme the GUI uses.
-    // GUI thread only (the theme name is read there).
-    static std::shared_ptr<DesktopIconProvider> makeDefault();
+    // The desktop's own: the environment's applications folders and the theme the desktop
+    // names (`publishedThemeName`, what the session's settings service publishes, when there
+    // is one; see IconTheme::systemThemeName). GUI thread only (the theme name is read there).
+    static std::shared_ptr<DesktopIconProvider> makeDefault(const QString& publishedThemeName = {});
 
     std::optional<QByteArray> applicationIconData(const QString& bundleIdentifier) const override;
     std::optional<QByteArray> applicationIconDataForPath(const QString& appPath) const override;

@@ -55,19 +55,34 @@ bool isIconFormat(const QByteArray& format)
     return formats.contains(format.toLower());
 }
 
+// Whether a picture's reference is one the SVG decoder draws from the text itself. It decodes
+// only a reference that begins with "data" in lower case and takes anything else, "#r" and
+// "Data:..." included, for a file name relative to the working folder.
+bool isInlinePicture(QStringView target)
+{
+    static const QLatin1String prefix("data:");
+    return target.startsWith(prefix) && target.mid(prefix.size()).startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+}
+
 // Whether an SVG names anything outside itself. The SVG decoder loads the picture an <image>
-// names by path, so a site's icon could otherwise draw a file of the user's; only references
-// within the document ("#id") and inline data ("data:") are left.
+// names by path, so a site's icon could otherwise draw a file of the user's: a picture must be
+// inline data, and other references may only point within the document ("#id") or be data.
 bool svgReachesOutside(const QByteArray& data)
 {
     QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
+        const bool isPicture = reader.name().compare(QLatin1String("image"), Qt::CaseInsensitive) == 0;
         for (const QXmlStreamAttribute& attribute : reader.attributes()) {
             if (attribute.name() != QLatin1String("href"))
                 continue;
-            const QString target = attribute.value().trimmed().toString();
+            if (isPicture) {
+                if (!isInlinePicture(attribute.value()))
+                    return true;
+                continue;
+            }
+            const QStringView target = attribute.value().trimmed();
             if (!target.startsWith(QLatin1Char('#')) && !target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
                 return true;
         }

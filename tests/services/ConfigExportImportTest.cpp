@@ -147,12 +147,67 @@ TEST_F(ConfigServiceTest, ValidationNamesEachOffendingGroup)
              c.menus = QList<MenuData>{menuData(0, true), menuData(0, true), menuData(1, false)};
          },
          {"Duplicate menu indices found", "Multiple active menus found (only one should be active)"}},
+        {"a shortcut id listed twice, at other positions",
+         [&](ConfigData& c) {
+             ShortcutData first = shortcutData(1, 0, menuA);
+             ShortcutData twin = shortcutData(1, 1, menuA);
+             ShortcutData triplet = shortcutData(1, 3, menuA);
+             first.id = twin.id = triplet.id = menuA;
+             c.shortcuts = QList<ShortcutData>{first, shortcutData(1, 2, menuA), twin, triplet};
+         },
+         {"Duplicate shortcut id found: " + textA}},
+        {"ids listed twice in every kind",
+         [&](ConfigData& c) {
+             RingData ring = ringData(1, std::nullopt);
+             RingData otherRing = ringData(2, std::nullopt);
+             ring.id = otherRing.id = menuA;
+             c.rings = QList<RingData>{ring, otherRing};
+             MenuData menu = menuData(0, true);
+             MenuData otherMenu = menuData(1, false);
+             menu.id = otherMenu.id = menuA;
+             c.menus = QList<MenuData>{menu, otherMenu};
+             SavedWebsiteData site;
+             site.id = menuA;
+             c.savedWebsites = QList<SavedWebsiteData>{site, site};
+             SavedTerminalCommandData command;
+             command.id = menuA;
+             c.savedTerminalCommands = QList<SavedTerminalCommandData>{command, command};
+             SavedFileData file;
+             file.id = menuA;
+             c.savedFiles = QList<SavedFileData>{file, file};
+         },
+         {"Duplicate ring id found: " + textA, "Duplicate website id found: " + textA,
+          "Duplicate menu id found: " + textA, "Duplicate terminal command id found: " + textA,
+          "Duplicate file id found: " + textA}},
     };
     for (const auto& c : cases) {
         ConfigData config = validDocument();
         c.change(config);
         EXPECT_EQ(service().validateConfig(config), c.issues) << c.what;
     }
+}
+
+// Records are matched by id when a document is applied: a document that lists one id twice would
+// leave twin records, so it is refused before anything changes.
+TEST_F(ConfigServiceTest, ImportRefusesADocumentThatListsAnIdTwice)
+{
+    QJsonObject object =
+        QJsonDocument::fromJson(readFile(QStringLiteral(QUORBI_FIXTURES_DIR "/config/minimal.quorbirc"))).object();
+    object.insert("shortcuts", QJsonDocument::fromJson(R"({"v":[
+        {"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"a","ringIndex":1,"positionInRing":0,"isSystemAction":false},
+        {"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","name":"b","ringIndex":1,"positionInRing":1,"isSystemAction":false}
+    ]})").object().value("v"));
+    writeFile(configPath(), QJsonDocument(object).toJson());
+    log::LogStore::shared().clear();
+
+    const auto imported = service().importConfig();
+
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error().kind(), Kind::validationFailed);
+    const QString text =
+        QStringLiteral("Configuration validation failed:\n\u2022 Duplicate shortcut id found: E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    EXPECT_EQ(imported.error().errorDescription(), text);
+    EXPECT_TRUE(loggedWithLevel("config").contains("error: Config import failed: " + text));
 }
 
 TEST_F(ConfigServiceTest, ExportWithoutAFileWritesThePrettySortedDocumentAndNoBackup)

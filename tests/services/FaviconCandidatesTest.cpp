@@ -242,8 +242,14 @@ TEST(FaviconBodies, AnSvgNamingALocalFileDoesNotDrawIt)
     const QString path = dir.filePath(QStringLiteral("secret.png"));
     ASSERT_TRUE(filled(16, 16, Qt::red).save(path, "PNG"));
     const FaviconService service;
-    for (const QString& href : {path, QUrl::fromLocalFile(path).toString(),
-                                QStringLiteral(":/quorbi/symbols/globe.svg"), QStringLiteral("secret.png")}) {
+    // The decoder reads a picture named "#...", or data whose scheme is not in lower case, as a
+    // file in the working folder.
+    const QString inlineRed = QString::fromLatin1(png(16, Qt::red).toBase64());
+    for (const QString& href :
+         {path, QUrl::fromLocalFile(path).toString(), QStringLiteral(":/quorbi/symbols/globe.svg"),
+          QStringLiteral("secret.png"), QStringLiteral("#"), QStringLiteral("#.png"), QStringLiteral("#r"),
+          QStringLiteral("Data:image/png;base64,") + inlineRed, QStringLiteral("DATA:image/png;base64,") + inlineRed,
+          QStringLiteral(" data:image/png;base64,") + inlineRed, QStringLiteral("data:text/plain;base64,AAAA")}) {
         const QByteArray body = "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"16\" height=\"16\">"
                                 "<image x=\"0\" y=\"0\" width=\"16\" height=\"16\" xlink:href=\""

@@ -290,11 +290,18 @@ TEST(ConfigDocumentParserTest, ReportsTheDecodersOwnFailures)
     EXPECT_EQ(decodeFailure(QString::fromUtf8(QJsonDocument(object).toJson())).kind,
               json::JsonDecodeError::Kind::valueNotFound);
 
-    // A lone surrogate cannot be written as UTF-8.
-    const QString broken = QStringLiteral("{ \"a\" : \"") + QChar(0xD800) + QStringLiteral("\" }");
-    auto outcome = ConfigDocumentParser::parseConfiguration(broken);
-    ASSERT_FALSE(outcome.ok());
-    EXPECT_TRUE(std::holds_alternative<ParsingError>(outcome.error()));
+    // A lone surrogate cannot be written as UTF-8, wherever it stands.
+    const QString valid = configdocs::textOf(configdocs::minimalDocument());
+    for (const QString& broken : {QStringLiteral("{ \"a\" : \"") + QChar(0xD800) + QStringLiteral("\" }"),
+                                  valid + QChar(0xD800), valid + QChar(0xDC00), QChar(0xDC00) + valid,
+                                  valid.left(1) + QChar(0xDC00) + QChar(0xD800) + valid.mid(1)}) {
+        auto outcome = ConfigDocumentParser::parseConfiguration(broken);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_TRUE(std::holds_alternative<ParsingError>(outcome.error())) << broken.toStdString();
+    }
+    // A pair is one character, not two lone halves.
+    const QString paired = valid.left(valid.lastIndexOf(u'}')) + QStringLiteral(", \"x\" : \"😀\" }");
+    EXPECT_TRUE(ConfigDocumentParser::parseConfiguration(paired).ok());
 }
 
 TEST(RenderableLineTest, ReadsPlaceholders)
@@ -307,12 +314,18 @@ TEST(RenderableLineTest, ReadsPlaceholders)
         {R"(    "iconData": "{{COLLAPSED_ICON_DATA_savedWebsites_2_1.5 KB}}",)",
          RenderableLine::Placeholder{2, "1.5 KB"}},
         {R"("iconData": "{{COLLAPSED_ICON_DATA_my_list_x_0_3 bytes}}")", RenderableLine::Placeholder{0, "3 bytes"}},
-        {R"("{{COLLAPSED_ICON_DATA_s_9223372036854775807_1 bytes}}")",
+        {R"("iconData": "{{COLLAPSED_ICON_DATA_s_9223372036854775807_1 bytes}}")",
          RenderableLine::Placeholder{9223372036854775807LL, "1 bytes"}},
-        {R"("{{COLLAPSED_ICON_DATA_s_9223372036854775808_1 bytes}}")", std::nullopt},
-        {QStringLiteral("\"{{COLLAPSED_ICON_DATA_s_\u0663_1 bytes}}\""), std::nullopt}, // Arabic-Indic three
-        {R"("{{COLLAPSED_ICON_DATA_s__1 bytes}}")", std::nullopt},
+        {R"("iconData": "{{COLLAPSED_ICON_DATA_s_9223372036854775808_1 bytes}}")", std::nullopt},
+        {QStringLiteral("\"iconData\": \"{{COLLAPSED_ICON_DATA_s_\u0663_1 bytes}}\""),
+         std::nullopt}, // Arabic-Indic three
+        {R"("iconData": "{{COLLAPSED_ICON_DATA_s__1 bytes}}")", std::nullopt},
         {R"(    "name" : "alpha",)", std::nullopt},
+        // Texts of the document that look like placeholders are not the folding's.
+        {R"(    "iconType" : "{{COLLAPSED_ICON_DATA_e_2_t}}",)", std::nullopt},
+        {R"(    "iconData" : "{{COLLAPSED_ICON_DATA_e_2_t}}",)", std::nullopt},
+        {R"(    "name" : "\"iconData\": \"{{COLLAPSED_ICON_DATA_e_2_t}}\"",)", std::nullopt},
+        {R"("{{COLLAPSED_ICON_DATA_s_0_1 bytes}}")", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RenderableLine::parsePlaceholder(c.line), c.expected) << c.line.toStdString();
@@ -342,6 +355,31 @@ TEST(RenderableLineTest, FindsTheIconLineTheFoldingNumbered)
     EXPECT_EQ(third.collapsedText, third.text);
     EXPECT_EQ(third.displayText(false), "    \"iconData\": \"[Base64 Image Data - 3 bytes] (click to expand)\"");
     EXPECT_EQ(third.displayText(true), "    \"iconData\" : \"QkJC\"");
+}
+
+TEST(RenderableLineTest, OnlyTheFoldedIconValuesBecomeIconLines)
+{
+    // A site whose texts look like the folding's placeholders, beside one with a real icon.
+    ConfigData document = configdocs::minimalDocument();
+    SavedWebsiteData lookalike = configdocs::website("lookalike", std::nullopt);
+    lookalike.iconType = QStringLiteral("{{COLLAPSED_ICON_DATA_e_2_t}}");
+    lookalike.name = QStringLiteral("\"iconData\": \"{{COLLAPSED_ICON_DATA_savedWebsites_0_1 bytes}}\"");
+    document.savedWebsites = QList<SavedWebsiteData>{lookalike, configdocs::website("real", QByteArray("abc"))};
+    const ParsedConfigData result = parsed(configdocs::textOf(document));
+    ASSERT_EQ(result.arrayFields.size(), 1);
+    const ArrayField& sites = result.arrayFields[0];
+    ASSERT_TRUE(sites.collapsedJson);
+
+    QStringList iconKeys;
+    for (const RenderableLine& line : RenderableLine::linesOf(*sites.collapsedJson, sites.json, sites.key)) {
+        if (!line.isIconDataPlaceholder) {
+            EXPECT_EQ(line.expandedText, line.text);
+            continue;
+        }
+        iconKeys << line.iconDataKey;
+        EXPECT_EQ(line.expandedText.trimmed(), R"("iconData" : "YWJj",)");
+    }
+    EXPECT_EQ(iconKeys, QStringList{"savedWebsites_0"});
 }
 
 TEST(RenderableLineTest, TheSizeTextIsInsertedLiterally)

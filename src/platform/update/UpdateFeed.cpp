@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorbi::update {
@@ -15,6 +16,13 @@ namespace {
 
 // 2^53: every whole number up to it survives the trip through a JSON double.
 constexpr double largestExactLength = 9007199254740992.0;
+
+// Only these make a hash: digits of other scripts would turn into nothing on the way to bytes.
+bool isAsciiHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
 
 std::optional<FeedRelease> readRelease(const QJsonValue& value)
 {
@@ -34,11 +42,8 @@ std::optional<FeedRelease> readRelease(const QJsonValue& value)
     if (!release.url.isValid() || release.url.scheme() != QLatin1String("https") || release.url.host().isEmpty())
         return std::nullopt;
     const QString hex = object.value(QLatin1String("sha256")).toString();
-    if (hex.size() != 64)
+    if (hex.size() != 64 || !std::all_of(hex.begin(), hex.end(), isAsciiHexDigit))
         return std::nullopt;
-    for (const QChar c : hex)
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
-            return std::nullopt;
     release.sha256 = QByteArray::fromHex(hex.toLatin1());
     const QJsonValue length = object.value(QLatin1String("length"));
     if (!length.isDouble())

@@ -33,22 +33,74 @@ const std::array<QStringList, 9>& aliasGroups()
     return groups;
 }
 
-// The original platform's own applications, answered by the user's default handler.
-const std::array<std::pair<const char*, const char*>, 7> roles{{
-    {"com.apple.Safari", "x-scheme-handler/https"},
-    {"com.apple.finder", "inode/directory"},
-    {"com.apple.mail", "x-scheme-handler/mailto"},
-    {"com.apple.iCal", "text/calendar"},
-    {"com.apple.Notes", "text/plain"},
-    {"com.apple.Music", "audio/mpeg"},
-    {"com.apple.Photos", "image/jpeg"},
+// The original platform's own applications, answered by the user's default handler for a
+// content type; where no handler takes that type itself, by the first application that files
+// itself under all the role's desktop categories (a calendar or a music player often handles
+// no type of its own).
+struct Role {
+    const char* identifier;
+    const char* contentType; // empty: the role has none
+    const char* categories; // as a desktop entry writes them ("Audio;Player"); empty: none
+};
+const std::array<Role, 8> roles{{
+    {"com.apple.Safari", "x-scheme-handler/https", ""},
+    {"com.apple.finder", "inode/directory", ""},
+    {"com.apple.mail", "x-scheme-handler/mailto", "Email"},
+    {"com.apple.iCal", "text/calendar", "Calendar"},
+    {"com.apple.Notes", "text/plain", ""},
+    {"com.apple.MobileSMS", "", "InstantMessaging"},
+    {"com.apple.Music", "audio/mpeg", "Audio;Player"},
+    {"com.apple.Photos", "image/jpeg", ""},
 }};
+
+const Role* roleOf(const QString& identifier)
+{
+    for (const Role& role : roles) {
+        if (identifier == QLatin1String(role.identifier))
+            return &role;
+    }
+    return nullptr;
+}
 
 // Tried in this order when neither $TERMINAL nor x-terminal-emulator names a terminal.
 const std::array<const char*, 8> knownTerminals{
     "org.gnome.Terminal", "org.kde.konsole",       "xfce4-terminal",         "kitty",
     "Alacritty",          "com.mitchellh.ghostty", "org.wezfurlong.wezterm", "debian-xterm",
 };
+
+// The applications that take `type` itself, not through a type it derives from (GIO's
+// "recommended" list), in GIO's order of preference.
+GListPtr handlersOfTypeItself(const QByteArray& type)
+{
+    return GListPtr(g_app_info_get_recommended_for_type(type.constData()));
+}
+
+// Whether the application names the type in its entry, or the user's associations (or the
+// system's cache of entries) give it the type itself.
+bool takesTypeItself(GAppInfo* info, const QByteArray& type)
+{
+    if (const char* const* supported = g_app_info_get_supported_types(info)) {
+        for (; *supported; ++supported) {
+            if (g_content_type_equals(*supported, type.constData()))
+                return true;
+        }
+    }
+    const GListPtr handlers = handlersOfTypeItself(type);
+    for (GList* item = handlers.get(); item; item = item->next) {
+        if (g_app_info_equal(info, G_APP_INFO(item->data)))
+            return true;
+    }
+    return false;
+}
+
+// A new reference to the preferred application that takes `type` itself; null when none does.
+GAppInfo* firstHandlerOfTypeItself(const QByteArray& type)
+{
+    const GListPtr handlers = handlersOfTypeItself(type);
+    if (!handlers)
+        return nullptr;
+    return G_APP_INFO(g_object_ref(handlers.get()->data));
+}
 
 } // namespace
 
@@ -90,10 +142,12 @@ std::optional<DesktopEntry> AppResolver::resolve(const QString& identifier) cons
         return entry;
     if (isTerminalRole(identifier))
         return defaultTerminal();
-    const QString contentType = roleContentType(identifier);
-    if (!contentType.isEmpty())
-        return defaultHandler(contentType);
-    return std::nullopt;
+    const Role* role = roleOf(identifier);
+    if (!role)
+        return std::nullopt;
+    if (auto entry = defaultHandler(QString::fromLatin1(role->contentType)))
+        return entry;
+    return m_index->findByCategories(QString::fromLatin1(role->categories).split(u';', Qt::SkipEmptyParts));
 }
 
 bool AppResolver::isInstalled(const QString& identifier) const
@@ -133,11 +187,8 @@ QStringList AppResolver::aliases(const QString& identifier)
 
 QString AppResolver::roleContentType(const QString& identifier)
 {
-    for (const auto& [id, contentType] : roles) {
-        if (identifier == QLatin1String(id))
-            return QString::fromLatin1(contentType);
-    }
-    return {};
+    const Role* role = roleOf(identifier);
+    return role ? QString::fromLatin1(role->contentType) : QString();
 }
 
 bool AppResolver::isTerminalRole(const QString& identifier)
@@ -158,12 +209,19 @@ std::optional<DesktopEntry> AppResolver::findWithAliases(const QString& identifi
 
 std::optional<DesktopEntry> AppResolver::defaultHandler(const QString& contentType) const
 {
+    if (contentType.isEmpty())
+        return std::nullopt;
     const QByteArray type = contentType.toUtf8();
     GObjectPtr<GAppInfo> info;
     if (contentType.startsWith(QLatin1String("x-scheme-handler/")))
         info.reset(g_app_info_get_default_for_uri_scheme(type.constData() + 17));
     else
         info.reset(g_app_info_get_default_for_type(type.constData(), FALSE));
+    // The default for a type falls back to the handlers of the types it derives from: with no
+    // calendar installed, text/calendar gets the plain-text editor. Only an application that
+    // takes the type itself plays the role.
+    if (info && !takesTypeItself(info.get(), type))
+        info.reset(firstHandlerOfTypeItself(type));
     if (!info || !G_IS_DESKTOP_APP_INFO(info.get()))
         return std::nullopt;
     const char* filename = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(info.get()));

@@ -14,7 +14,9 @@ namespace quorbi::workspace {
 // Turns an application identifier into the desktop entry that answers it. Identifiers are
 // desktop-file IDs, but documents and built-in tables also carry the identifiers of another
 // platform; those reach a real program here through an alias table of equivalent IDs and,
-// for that platform's own applications, through the user's default handlers ("roles").
+// for that platform's own applications, through a role: the user's default handler of the
+// role's content type, if that handler takes the type itself, else the first application filed
+// under the role's desktop categories (a calendar, a chat program, a music player).
 //
 // The order: the entry with that ID; then its aliases in table order; then its role. Usable
 // from any thread.

@@ -192,6 +192,7 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath, const 
     entry.icon = stringKey(file.get(), "Icon");
     entry.exec = stringKey(file.get(), "Exec");
     entry.startupWMClass = stringKey(file.get(), "StartupWMClass");
+    entry.categories = listKey(file.get(), "Categories");
     return entry;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorbi::workspace {
 
@@ -22,6 +23,8 @@ struct DesktopEntry {
     QString exec;
     // StartupWMClass as written: the WM_CLASS the program's windows carry, when it says so.
     QString startupWMClass;
+    // Categories as written ("Office", "Calendar", ...).
+    QStringList categories;
 
     bool hasFile() const { return !filePath.isEmpty(); }
 

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quorbi::workspace {
 
 namespace {
@@ -76,6 +78,21 @@ std::optional<DesktopEntry> DesktopEntryIndex::findByExecutable(const QString& e
     if (it == m_byProgram.constEnd() || it->size() != 1)
         return std::nullopt;
     return m_scan[static_cast<std::size_t>(it->front())];
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::findByCategories(const QStringList& categories)
+{
+    if (categories.isEmpty())
+        return std::nullopt;
+    const std::lock_guard lock(m_mutex);
+    refreshIfChanged();
+    for (const DesktopEntry& entry : m_scan) {
+        const bool hasAll = std::all_of(categories.begin(), categories.end(),
+                                        [&entry](const QString& category) { return entry.categories.contains(category); });
+        if (hasAll)
+            return entry;
+    }
+    return std::nullopt;
 }
 
 void DesktopEntryIndex::refreshIfChanged()

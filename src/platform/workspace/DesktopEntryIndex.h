@@ -28,6 +28,8 @@ public:
     // canonical paths; a leading "env" with its assignments is looked past). Nothing when
     // several entries with different IDs run it, as with an interpreter.
     std::optional<DesktopEntry> findByExecutable(const QString& executablePath);
+    // The first entry, in scan order, whose Categories hold every one of `categories`.
+    std::optional<DesktopEntry> findByCategories(const QStringList& categories);
 
 private:
     void refreshIfChanged();

@@ -28,6 +28,12 @@ struct GObjectUnref {
 };
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
+// A GList of GObjects, each unreferenced with the list.
+struct GObjectListDeleter {
+    void operator()(GList* list) const { g_list_free_full(list, g_object_unref); }
+};
+using GListPtr = std::unique_ptr<GList, GObjectListDeleter>;
+
 struct GFreeDeleter {
     void operator()(gpointer memory) const { g_free(memory); }
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -56,11 +57,57 @@ QString stripImageExtension(const QString& name)
 
 } // namespace
 
-QString IconTheme::systemThemeName()
+QString IconTheme::systemThemeName(const QString& publishedName)
 {
     Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
-    const QString name = QIcon::themeName();
-    return name.isEmpty() ? hicolor : name;
+    return themeNameFor(publishedName.isEmpty() ? QIcon::themeName() : publishedName);
+}
+
+QString IconTheme::themeNameFor(const QString& desktopName)
+{
+    // Full themes that hold the generic icons (folders, file types) hicolor lacks.
+    static const QStringList fullThemes{QStringLiteral("Adwaita"), QStringLiteral("breeze")};
+    const QStringList candidates = QStringList{desktopName} + gtkSettingsThemeNames() + fullThemes;
+    const QStringList bases = defaultBaseFolders();
+    for (const QString& name : candidates) {
+        if (name.isEmpty() || name == hicolor || name.contains(u'/') || name.startsWith(u'.'))
+            continue;
+        for (const QString& base : bases) {
+            if (QFileInfo(base + u'/' + name + QStringLiteral("/index.theme")).isFile())
+                return name;
+        }
+    }
+    return hicolor;
+}
+
+QStringList IconTheme::gtkSettingsThemeNames()
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty())
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    QStringList names;
+    for (const char* version : {"gtk-3.0", "gtk-4.0"}) {
+        const QString path = configHome + u'/' + QLatin1String(version) + QStringLiteral("/settings.ini");
+        GKeyFilePtr file(g_key_file_new());
+        if (!g_key_file_load_from_file(file.get(), QFile::encodeName(path).constData(), G_KEY_FILE_NONE, nullptr))
+            continue;
+        GCharPtr name(g_key_file_get_string(file.get(), "Settings", "gtk-icon-theme-name", nullptr));
+        names << fromUtf8(name.get()).trimmed();
+    }
+    // GTK 2's rc syntax: gtk-icon-theme-name = "Name", the quotes optional; the last one counts.
+    QFile rc(QDir::homePath() + QStringLiteral("/.gtkrc-2.0"));
+    if (rc.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        static const QRegularExpression setting(QStringLiteral(R"re(^\s*gtk-icon-theme-name\s*=\s*"?([^"#]*)"?)re"));
+        QString last;
+        for (const QString& line : QString::fromUtf8(rc.read(64 * 1024)).split(u'\n')) {
+            const QRegularExpressionMatch match = setting.match(line);
+            if (match.hasMatch())
+                last = match.captured(1).trimmed();
+        }
+        names << last;
+    }
+    names.removeAll(QString());
+    return names;
 }
 
 QStringList IconTheme::defaultBaseFolders()

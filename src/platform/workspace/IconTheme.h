@@ -19,8 +19,18 @@ class IconTheme {
 public:
     static constexpr int defaultSize = 128;
 
-    // The desktop's theme (QIcon::themeName()), hicolor when there is none. GUI thread only.
-    static QString systemThemeName();
+    // The theme the desktop names, as themeNameFor() chooses it with `publishedName` (the
+    // name the session's settings service publishes), else Qt's theme name
+    // (QIcon::themeName()). GUI thread only.
+    static QString systemThemeName(const QString& publishedName = {});
+    // The first installed (found in defaultBaseFolders()) of: `desktopName` (the name the
+    // desktop session publishes; hicolor does not count, being every theme's last resort);
+    // the gtk-icon-theme-name of $XDG_CONFIG_HOME/gtk-3.0/settings.ini, gtk-4.0/settings.ini
+    // and ~/.gtkrc-2.0, which window-manager sessions without a settings service are set up
+    // with; a full theme (Adwaita, then breeze). hicolor when none is installed.
+    static QString themeNameFor(const QString& desktopName);
+    // The theme names the user's GTK settings files give, in the order above.
+    static QStringList gtkSettingsThemeNames();
     // ~/.icons, $XDG_DATA_HOME/icons and each $XDG_DATA_DIRS/*/icons, read from the environment.
     static QStringList defaultBaseFolders();
     static QStringList defaultPixmapFolders();

@@ -2,6 +2,10 @@
 
 #include "QtPrinters.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -224,6 +228,35 @@ TEST(JsonDecoder, FailuresCarryKindPathAndDescription)
         EXPECT_TRUE(error.debugDescription.contains(QString::fromUtf8(c.description)))
             << c.label << ": " << error.debugDescription.toStdString();
     }
+}
+
+// A hand-edited document may hold U+FEFF raw inside a text (Qt's parser drops it at the start of
+// a run of characters); it reads back as written, as the escaped form does.
+TEST(JsonDecoder, ARawByteOrderMarkInsideATextIsKept)
+{
+    const QString bom(QChar(0xFEFF));
+    const QString texts[] = {bom + "Main", "Ma" + bom + "in", "Main" + bom, bom, bom + bom,
+                             // after escapes: a backslash, a quote, a character by number
+                             "a\\\\" + bom, "\\\"" + bom + "\\\"", "\\u00e9" + bom};
+    for (const QString& text : texts) {
+        const QByteArray json = R"({"name":")" + text.toUtf8() + R"(","scale":1,"shortcuts":[],"tags":[")"
+            + text.toUtf8() + R"("]})";
+        const auto result = JsonDecoder::decodeObject(json, Document::decode);
+        ASSERT_TRUE(result.ok()) << json.toStdString();
+        const QString expected = QJsonDocument::fromJson(R"({"v":")" + text.toUtf8().replace("\xEF\xBB\xBF", "\\ufeff")
+                                                         + R"("})").object().value("v").toString();
+        EXPECT_EQ(result->name, expected) << json.toStdString();
+        EXPECT_EQ(result->tags, QList<QString>{expected}) << json.toStdString();
+        EXPECT_EQ(result->name.count(QChar(0xFEFF)), text.count(QChar(0xFEFF))) << json.toStdString();
+    }
+    // A text that does not parse reports the place of the fault in the text as it came.
+    const QByteArray broken = R"({"name":")" + bom.toUtf8() + R"(" "scale":1})";
+    QJsonParseError qtError{};
+    QJsonDocument::fromJson(broken, &qtError);
+    const auto failed = JsonDecoder::decodeObject(broken, Document::decode);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().debugDescription.contains(QStringLiteral("offset %1.").arg(qtError.offset)))
+        << failed.error().debugDescription.toStdString();
 }
 
 TEST(JsonDecoder, PathComponentsKeepKeysAndPositionsApart)

@@ -76,6 +76,9 @@ TEST(UpdateFeed, SkipsMalformedEntries)
         QByteArray(entry("9.1")).replace("https://example.org", "https://"),
         QByteArray(entry("9.2")).replace(QByteArray(64, 'a'), QByteArray(63, 'a')),
         QByteArray(entry("9.3")).replace(QByteArray(64, 'a'), QByteArray(63, 'a') + "g"),
+        // Digits of other scripts (Arabic-Indic three, fullwidth seven) are no hash.
+        QByteArray(entry("9.31")).replace(QByteArray(64, 'a'), QString(64, QChar(0x0663)).toUtf8()),
+        QByteArray(entry("9.32")).replace(QByteArray(64, 'a'), QByteArray(63, 'a') + QString(QChar(0xFF17)).toUtf8()),
         QByteArray(entry("9.4")).replace("\"length\":12", "\"length\":\"12\""),
         QByteArray(entry("9.5")).replace("\"length\":12", "\"length\":-1"),
         QByteArray(entry("9.6")).replace("\"length\":12", "\"length\":1.5"),

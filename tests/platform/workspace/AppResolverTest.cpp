@@ -62,6 +62,9 @@ TEST_F(AppResolverTest, IdentifiersReachEntriesThroughAliasesAndRoles)
         {"com.apple.finder", "org.example.Files"}, // default for folders
         {"com.apple.Notes", "org.example.Text"}, // default for plain text
         {"com.apple.Music", ""}, // no handler for audio
+        {"com.apple.iCal", ""}, // the plain-text editor takes calendars only as text
+        {"com.apple.mail", ""},
+        {"com.apple.MobileSMS", ""},
         {"com.google.Chrome", ""},
         {"co.zeit.hyper", ""},
         {"com.googlecode.iterm2", ""},
@@ -77,6 +80,48 @@ TEST_F(AppResolverTest, IdentifiersReachEntriesThroughAliasesAndRoles)
     const auto safari = resolver.resolve(QStringLiteral("com.apple.Safari"));
     ASSERT_TRUE(safari);
     EXPECT_EQ(safari->filePath, workspaceFixture().systemData + "/applications/firefox-esr.desktop");
+}
+
+// Without a handler of its own type a role is played by the first application filed under its
+// categories, never by an application of another kind.
+TEST_F(AppResolverTest, RolesWithoutAHandlerOfTheirTypeGoToTheirKindOfApplication)
+{
+    QTemporaryDir extra;
+    ASSERT_TRUE(extra.isValid());
+    const QString data = extra.path();
+    DesktopFixture::writeEntry(data, "org.example.Calendar", "Type=Application\nName=Calendar\nExec=calendar\n"
+                                                             "Categories=Office;Calendar;");
+    DesktopFixture::writeEntry(data, "org.example.Chat", "Type=Application\nName=Chat\nExec=chat\n"
+                                                         "Categories=Network;InstantMessaging;");
+    DesktopFixture::writeEntry(data, "org.example.Mail", "Type=Application\nName=Mail\nExec=mail\n"
+                                                         "Categories=Network;Email;");
+    // A video player comes first by name but is no music player.
+    DesktopFixture::writeEntry(data, "org.example.Movies", "Type=Application\nName=Movies\nExec=movies\n"
+                                                           "Categories=AudioVideo;Player;");
+    DesktopFixture::writeEntry(data, "org.example.Music", "Type=Application\nName=Music\nExec=music\n"
+                                                          "Categories=AudioVideo;Audio;Player;");
+    const AppResolver withApplications(
+        workspace::DesktopEntries(QStringList{data + "/applications"} + workspace::DesktopEntries::defaultFolders()));
+
+    struct Case {
+        QString identifier;
+        QString id; // empty: nothing
+    };
+    const Case cases[] = {
+        {"com.apple.iCal", "org.example.Calendar"},
+        {"com.apple.MobileSMS", "org.example.Chat"},
+        {"com.apple.mail", "org.example.Mail"},
+        {"com.apple.Music", "org.example.Music"},
+        {"com.apple.Notes", "org.example.Text"}, // the default handler still comes first
+        {"com.apple.Safari", "firefox-esr"},
+        {"com.apple.Photos", ""}, // no category stands in for pictures
+    };
+    for (const Case& c : cases) {
+        const auto entry = withApplications.resolve(c.identifier);
+        EXPECT_EQ(entry ? entry->id : QString(), c.id) << c.identifier.toStdString();
+    }
+    // Roles still do not make an application count as installed.
+    EXPECT_FALSE(withApplications.isInstalled(QStringLiteral("com.apple.iCal")));
 }
 
 TEST_F(AppResolverTest, InstalledCountsEntriesAndAliasesButOnlyTheTerminalRole)

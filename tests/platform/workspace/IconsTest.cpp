@@ -137,6 +137,86 @@ protected:
 
 } // namespace
 
+// A session whose desktop names no theme (a bare window manager) still gets a full theme: the
+// one the GTK settings files name, else an installed full theme, each only when installed.
+class IconThemeChoiceTest : public ::testing::Test {
+protected:
+    IconThemeChoiceTest()
+    {
+        for (const char* name : variables)
+            saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt);
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(root.path() + "/share-a:" + root.path() + "/share-b"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + "/data-home"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + "/config"));
+        qputenv("HOME", QFile::encodeName(root.path() + "/home"));
+        for (const char* theme : {"hicolor", "FromGtk3", "FromGtk4", "FromGtk2", "Desktop"})
+            install("share-a", theme);
+    }
+    ~IconThemeChoiceTest() override
+    {
+        for (std::size_t i = 0; i < std::size(variables); ++i) {
+            if (saved[i])
+                qputenv(variables[i], *saved[i]);
+            else
+                qunsetenv(variables[i]);
+        }
+    }
+
+    void install(const QString& share, const QString& theme)
+    {
+        write(root.path() + u'/' + share + "/icons/" + theme + "/index.theme", themeIndex("").toUtf8());
+    }
+    void gtkSettings(const QString& relative, const QByteArray& contents) { write(root.path() + relative, contents); }
+
+    static constexpr const char* variables[] = {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"};
+    QTemporaryDir root;
+    std::vector<std::optional<QByteArray>> saved;
+};
+
+TEST_F(IconThemeChoiceTest, TheDesktopsThemeThenTheGtkSettingsThenAFullThemeThenHicolor)
+{
+    // Without any name and without a full theme only hicolor is left.
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "hicolor");
+    EXPECT_EQ(IconTheme::themeNameFor("hicolor"), "hicolor");
+    install("share-b", "Adwaita");
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "Adwaita");
+    EXPECT_EQ(IconTheme::themeNameFor("hicolor"), "Adwaita");
+    EXPECT_EQ(IconTheme::themeNameFor("NotInstalled"), "Adwaita");
+
+    gtkSettings("/home/.gtkrc-2.0", "# written by a settings tool\ngtk-theme-name=\"Clearlooks\"\n"
+                                    "gtk-icon-theme-name = \"Missing\"\ngtk-icon-theme-name=\"FromGtk2\"\n");
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk2");
+    gtkSettings("/config/gtk-4.0/settings.ini", "[Settings]\ngtk-icon-theme-name=FromGtk4\n");
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk4");
+    gtkSettings("/config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Uninstalled\n");
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk4") << "a theme that is not installed is passed over";
+    gtkSettings("/config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = FromGtk3\n");
+    EXPECT_EQ(IconTheme::gtkSettingsThemeNames(), QStringList({"FromGtk3", "FromGtk4", "FromGtk2"}));
+    EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk3");
+
+    EXPECT_EQ(IconTheme::themeNameFor("Desktop"), "Desktop");
+    EXPECT_EQ(IconTheme::themeNameFor("../share-a/icons/Desktop"), "FromGtk3");
+}
+
+// The chosen theme hands over to the themes it inherits, then to hicolor, for what it lacks.
+TEST_F(IconThemeChoiceTest, LookupFollowsTheChosenThemesInheritanceToHicolor)
+{
+    install("share-b", "Adwaita");
+    const QString base = root.path() + "/share-a/icons";
+    write(base + "/Desktop/index.theme", themeIndex("Middle").toUtf8());
+    write(root.path() + "/share-b/icons/Middle/index.theme", themeIndex("").toUtf8());
+    write(base + "/Desktop/128x128/apps/own.png", png(128));
+    write(root.path() + "/share-b/icons/Middle/128x128/apps/inherited.png", png(128));
+    write(base + "/hicolor/128x128/apps/last-resort.png", png(128));
+    write(root.path() + "/share-b/icons/Adwaita/128x128/apps/inherited.png", png(128));
+
+    const IconTheme theme(IconTheme::themeNameFor("Desktop"));
+    EXPECT_EQ(theme.lookup("own"), base + "/Desktop/128x128/apps/own.png");
+    EXPECT_EQ(theme.lookup("inherited"), root.path() + "/share-b/icons/Middle/128x128/apps/inherited.png");
+    EXPECT_EQ(theme.lookup("last-resort"), base + "/hicolor/128x128/apps/last-resort.png");
+    EXPECT_FALSE(theme.lookup("nowhere"));
+}
+
 TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheIcon)
 {
     struct Case {
