@@ -7,7 +7,9 @@
 #include "app/StartupDataSteps.h"
 #include "app/TrayMenu.h"
 #include "components/AnimationEngine.h"
+#include "model/AppSettings.h"
 #include "model/MenuRepository.h"
+#include "model/ProgramNotifications.h"
 #include "model/RingRepository.h"
 #include "model/SavedFileRepository.h"
 #include "model/SavedTerminalCommandRepository.h"
@@ -15,6 +17,7 @@
 #include "model/SettingsRepository.h"
 #include "model/ShortcutRepository.h"
 #include "platform/desktop/Tray.h"
+#include "platform/notify/NotificationCenter.h"
 #include "platform/store/ModelContainer.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
@@ -140,7 +143,21 @@ void QuorbiApp::start()
 
     m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
     m_tray->setMenu(m_trayMenu->menu());
-    m_tray->show();
+    showTrayAsSet();
+    // Every saved change to the settings (the switch, a reset, an import) is announced.
+    notify::NotificationCenter::shared().observe(ProgramNotifications::settingsChanged, this,
+                                                 [this] { showTrayAsSet(); });
+}
+
+void QuorbiApp::showTrayAsSet()
+{
+    if (!m_tray || !m_serviceContainer)
+        return;
+    // Hidden, the program is still reached by starting it again: the running one shows the ring.
+    if (m_serviceContainer->settingsRepository().getSettings()->showMenuBarIcon())
+        m_tray->show();
+    else
+        m_tray->hide();
 }
 
 QWidget* QuorbiApp::makeSettingsView(QWidget* window)

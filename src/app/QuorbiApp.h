@@ -58,6 +58,8 @@ public:
 
 private:
     void runStartupDataSteps();
+    // Shows or hides the tray icon as the stored "Menu Bar Icon" setting says.
+    void showTrayAsSet();
     // The settings window's content over the container, the coordinator and the platform.
     QWidget* makeSettingsView(QWidget* window);
 

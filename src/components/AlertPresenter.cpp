@@ -1,23 +1,31 @@
 #include "components/AlertPresenter.h"
 
 #include "components/AlertBox.h"
+#include "components/Theme.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorbi {
 
 namespace {
 
 const QString title = QStringLiteral("Quorbi");
+// The alert's texts get at least this wide a column, in points.
+constexpr qreal alertTextWidth = 420;
 // The red of destructive answers.
 const QColor destructiveColor(0xff, 0x3b, 0x30);
 
@@ -42,6 +50,28 @@ int answerOf(const QMessageBox* box)
     bool ok = false;
     const int answer = clicked->property("quorbiAnswer").toInt(&ok);
     return ok ? answer : AlertPresenting::declined;
+}
+
+// Left to itself a message box sizes its wrapped texts to about twenty characters, so a file
+// path breaks over three or more lines. A strut under the texts holds them to a readable
+// column (a typical path on one or two lines), never wider than the screen leaves room for.
+void keepReadableWidth(QMessageBox* box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const int index = grid && text ? grid->indexOf(text) : -1;
+    if (index < 0)
+        return;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    int width = Theme::px(alertTextWidth);
+    if (const QScreen* screen = box->screen())
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    // An empty row of its own: it widens the column and adds no spacing.
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), column);
 }
 
 } // namespace
@@ -77,6 +107,7 @@ QMessageBox* makeAlertBox(const Alert& alert, QWidget* parent)
         if (i == defaultButton)
             box->setDefaultButton(button);
     }
+    keepReadableWidth(box);
     return box;
 }
 

@@ -1,5 +1,7 @@
 #include "services/ConfigurationError.h"
 
+#include "shared/config/ConfigDecodeFailure.h"
+
 namespace quorbi {
 
 ConfigurationError::ConfigurationError(Kind kind, QString text, QString underlyingError, QStringList issues)
@@ -62,8 +64,7 @@ QString ConfigurationError::errorDescription() const
     case Kind::exportFailed:
         return QStringLiteral("Failed to export config: ") + m_text;
     case Kind::decodingFailed:
-        return QStringLiteral("Failed to decode '") + m_text + QStringLiteral("': ") + m_underlyingError
-            + QStringLiteral(". The config file may be corrupted or from an incompatible version.");
+        return ConfigDecodeFailure{m_text, m_underlyingError}.message();
     case Kind::validationFailed: {
         QStringList lines{QStringLiteral("Configuration validation failed:")};
         for (const QString& issue : m_issues)

@@ -105,7 +105,7 @@ void CommandsTabView::buildForm()
 
     m_commandField = new QPlainTextEdit;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(Theme::font(m_form, 12).pointSizeF());
+    mono.setPixelSize(Theme::font(m_form, 12).pixelSize());
     m_commandField->setFont(mono);
     m_commandField->setFixedHeight(Theme::px(70));
     m_commandField->setTabChangesFocus(true);

@@ -213,6 +213,30 @@ void MenusTabView::reloadRows()
         row->show();
     }
     m_order = order;
+    orderFocusChain();
+}
+
+void MenusTabView::orderFocusChain()
+{
+    // Rows are made after the rest of the page, so on their own they come last in the focus
+    // chain, after the cycle key. Tab takes them first, in their order, each with its buttons,
+    // then "Add Menu"; the cycle key keeps its place after them. Qt moves one widget at a time,
+    // so each row is chained whole, starting right after the page's own stop.
+    QWidget* previous = this;
+    const auto chainBlock = [&previous](QWidget* block) {
+        QList<QWidget*> widgets{block};
+        for (QWidget* w = block->nextInFocusChain(); w != block; w = w->nextInFocusChain()) {
+            if (block->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
+                widgets << w;
+        }
+        for (QWidget* widget : std::as_const(widgets)) {
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    };
+    for (const QUuid& id : std::as_const(m_order))
+        chainBlock(m_rows.value(id));
+    chainBlock(m_addMenu);
 }
 
 void MenusTabView::selectMenu(const QUuid& id)

@@ -46,6 +46,7 @@ private:
     void buildManagement();
     void buildCycleKey();
     void reloadRows();
+    void orderFocusChain();
     void refreshCycleRecorder();
     MenuRowView* makeRow(const std::shared_ptr<Menu>& menu);
     // The menu of that id in the model's list as it is now; null once it is gone.

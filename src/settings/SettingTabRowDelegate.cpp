@@ -17,6 +17,7 @@ constexpr qreal verticalPadding = 5;
 constexpr qreal sidePadding = 8;
 constexpr qreal spacing = 10;
 constexpr qreal titlePoints = 15;
+constexpr qreal focusRingWidth = 2;
 
 } // namespace
 
@@ -112,6 +113,18 @@ void SettingTabRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawPath(continuousRoundedRect(row, 6));
+    }
+
+    if (option.state & QStyle::State_HasFocus) {
+        // The list has the keyboard: a ring inside the current row shows where the arrow keys
+        // act, in the accent on a plain row and near-white over the accent of the selected one.
+        const QColor ring = Theme::mixed(Theme::accent(palette), QColor(255, 255, 255, 230), selection);
+        const qreal width = Theme::px(focusRingWidth);
+        painter->setPen(QPen(ring, width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(continuousRoundedRect(row.adjusted(width / 2 + 0.5, width / 2 + 0.5, -width / 2 - 0.5,
+                                                             -width / 2 - 0.5),
+                                                6 - width / 2));
     }
 
     const qreal side = Theme::px(tileSide);

@@ -13,7 +13,8 @@ class AnimationEngine;
 // Paints one sidebar row: the tab's 26 pt tile and its title at 15 pt, padded 5 pt above and
 // below and 8 pt at the sides, on a rounded rectangle (radius 6) filled with the accent while
 // the row is selected (title in white), else with the text colour at 8 % while the pointer is
-// over it (the list's hovered row), else nothing. Rows carry their tab as
+// over it (the list's hovered row), else nothing. While the list has the keyboard focus its
+// current row carries a 2 pt ring inside its edge. Rows carry their tab as
 // SettingTabRowDelegate::tabRole. With an animation engine each row's selected and hovered
 // fills fade in and out ease-in-out over `transitionSeconds`; without one they change at once.
 class SettingTabRowDelegate : public QStyledItemDelegate {

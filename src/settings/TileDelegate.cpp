@@ -39,6 +39,14 @@ int pixels(qreal points)
     return std::max(Theme::px(points), 1);
 }
 
+// `base` at `points`, sized as the rest of the settings look sizes its text (Theme::font), so a
+// tile's name is as large as the labels around the grid whatever the screen's DPI; at least 1 px.
+QFont sizedFont(QFont base, qreal points)
+{
+    base.setPixelSize(pixels(points));
+    return base;
+}
+
 // `text` laid out in `width`, cut after `maxLines` lines with an ellipsis on the last one kept.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int maxLines)
 {
@@ -201,11 +209,10 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     // Name: at most two lines, centred in its frame under the icon.
     const qreal column = m_style.containerWidth * (m_style.containerScales ? s : 1.0);
     const qreal nameHeight = m_style.nameFrameHeight * (m_style.nameScales ? s : 1.0);
-    QFont font = option.font;
-    font.setPointSizeF(std::max(1.0, m_style.namePoints * (m_style.nameScales ? s : 1.0)));
+    const QFont font = nameFont(option.font);
     const QRectF nameFrame(tile.center().x() + 1 - Theme::px(column) / 2.0,
                            square.bottom() + Theme::px(m_style.spacing), Theme::px(column), Theme::px(nameHeight));
-    const QStringList lines = wrappedLines(index.data(Qt::DisplayRole).toString(), font, nameFrame.width(), 2);
+    const QStringList lines = nameLines(index.data(Qt::DisplayRole).toString(), option.font);
     painter->setFont(font);
     painter->setPen(Theme::primary(palette));
     const QFontMetricsF metrics(font);
@@ -227,6 +234,17 @@ void TileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+QFont TileDelegate::nameFont(const QFont& base) const
+{
+    return sizedFont(base, m_style.namePoints * (m_style.nameScales ? displayScale() : 1.0));
+}
+
+QStringList TileDelegate::nameLines(const QString& name, const QFont& base) const
+{
+    const qreal column = m_style.containerWidth * (m_style.containerScales ? displayScale() : 1.0);
+    return wrappedLines(name, nameFont(base), Theme::px(column), 2);
+}
+
 QSize TileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     return tileSize();
@@ -236,8 +254,7 @@ QPixmap TileDelegate::dragPixmap(const QModelIndex& index, const QPalette& palet
 {
     const qreal ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const qreal side = Theme::px(m_style.dragIconSide * (m_style.dragIconScales ? displayScale() : 1.0));
-    QFont font;
-    font.setPointSizeF(dragNamePoints);
+    const QFont font = sizedFont(QFont(), dragNamePoints);
     const QFontMetricsF metrics(font);
     const QString name =
         metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, Theme::px(dragNameMaxWidth));

@@ -66,6 +66,13 @@ public:
     // The tile's rectangle centred in `cell`.
     QRect tileRect(const QRect& cell) const;
 
+    // The name's font: `base` at the style's size (scaled when the style says so), in the
+    // settings look's pixels-for-points.
+    QFont nameFont(const QFont& base) const;
+    // The name as drawn: at most two lines in the column, broken between words (inside a word
+    // only when the word alone is wider than the column), the second line cut with an ellipsis.
+    QStringList nameLines(const QString& name, const QFont& base) const;
+
     // The drag preview of the item: its picture (or a grey rounded square) above its name on one
     // line, on a rounded card with a soft shadow, at the given device pixel ratio.
     QPixmap dragPixmap(const QModelIndex& index, const QPalette& palette, qreal devicePixelRatio) const;

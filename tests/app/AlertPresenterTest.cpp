@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -200,4 +203,41 @@ TEST(AlertPresenter, DeclineAllAnswersWhatIsShowingAndWhatComesLater)
     EXPECT_EQ(opened, AlertPresenting::declined);
     EXPECT_EQ(presenter.runModal(recovery), AlertPresenting::declined);
     EXPECT_TRUE(presenter.openDialogs().isEmpty());
+}
+
+// Left to itself a message box wraps its texts to about twenty characters, so a file path
+// broke over three or four lines. The texts get a readable column: a typical path keeps to one
+// or two lines, a short sentence to one, and the box still fits the screen.
+TEST(AlertPresenter, TextsGetAReadableWidthSoATypicalPathKeepsToOneOrTwoLines)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const struct {
+        const char* informative;
+        int lines;
+    } cases[] = {
+        {"/home/alice/.quorbi-backups/quorbi-backup-2026-12-17-163000.json", 2},
+        {"/home/alice/.quorbirc", 1},
+        {"Configuration successfully exported to:", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.informative);
+        AlertPresenter presenter;
+        QWidget window;
+        window.resize(870, 500);
+        window.show();
+        presenter.open({"Config Exported", c.informative, Alert::Style::informational, {}}, &window, {});
+        ASSERT_EQ(presenter.openDialogs().size(), 1);
+        QDialog* box = presenter.openDialogs().first();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        const auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(informative, nullptr);
+        const int lineSpacing = QFontMetrics(informative->font()).lineSpacing();
+        // The height the wrapped text takes at the width it was given, inside the label's margins.
+        const QMargins margins = informative->contentsMargins();
+        const int textHeight = informative->heightForWidth(informative->width()) - margins.top() - margins.bottom();
+        EXPECT_LE(textHeight, c.lines * lineSpacing + lineSpacing / 2)
+            << informative->contentsRect().width() << " px wide, " << textHeight << " px high";
+        EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+        box->reject();
+    }
 }

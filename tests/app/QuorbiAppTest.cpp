@@ -6,14 +6,17 @@
 #include "app/ServiceContainer.h"
 #include "app/SettingsWindow.h"
 #include "app/SettingsWindowHost.h"
+#include "components/SwitchToggle.h"
 #include "model/AppSettings.h"
 #include "model/Menu.h"
 #include "model/MenuRepository.h"
 #include "model/SettingsRepository.h"
+#include "platform/desktop/Tray.h"
 #include "radial/WindowManager.h"
 #include "services/ActivationPolicy.h"
 #include "services/DataSeeder.h"
 #include "services/UpdateUserDriverDelegate.h"
+#include "settings/GeneralTabView.h"
 #include "settings/SettingsView.h"
 #include "viewmodels/SettingsViewModel.h"
 #include "shared/WindowManaging.h"
@@ -136,6 +139,46 @@ TEST_F(ProgramTest, TheSettingsWindowShowsTheSettingsViewAndAReplacedConfigurati
     QCoreApplication::processEvents();
     EXPECT_EQ(registrationsOf(AppCoordinator::firstMenuHotkeyID + 1), 0);
     EXPECT_EQ(registrationsOf(1), 1);
+    program->settingsWindowHost().window()->close();
+}
+
+// The "Menu Bar Icon" switch takes the tray icon away once the change is saved, the stored
+// choice holds from the next start on, and a reset brings the icon back. Hidden, the program is
+// still reached by a second start (the re-open request).
+TEST_F(ProgramTest, TheMenuBarIconSettingShowsAndHidesTheTray)
+{
+    start();
+    launch();
+    EXPECT_TRUE(program->tray().isVisible());
+
+    program->settingsWindowHost().showSettings();
+    auto* view = qobject_cast<SettingsView*>(program->settingsWindowHost().window()->content());
+    ASSERT_NE(view, nullptr);
+    view->chooseTab(SettingTab::general);
+    auto* general = view->findChild<GeneralTabView*>();
+    ASSERT_NE(general, nullptr);
+    ASSERT_TRUE(general->menuBarIconSwitch()->isChecked());
+    general->menuBarIconSwitch()->click();
+    scheduler.advance(SettingsViewModel::autoSaveDelay);
+    EXPECT_FALSE(program->serviceContainer().settingsRepository().getSettings()->showMenuBarIcon());
+    EXPECT_FALSE(program->tray().isVisible()) << "the switch turned off did not hide the icon";
+    program->settingsWindowHost().window()->close();
+    stop();
+
+    start();
+    EXPECT_FALSE(program->tray().isVisible()) << "the stored choice was not applied at start";
+    launch();
+    WindowManaging& window = program->serviceContainer().windowManager();
+    window.hideMenu();
+    program->reopen();
+    EXPECT_TRUE(window.isMenuVisible());
+
+    program->settingsWindowHost().showSettings();
+    view = qobject_cast<SettingsView*>(program->settingsWindowHost().window()->content());
+    ASSERT_NE(view, nullptr);
+    view->settingsModel().resetToDefaults();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program->tray().isVisible()) << "a reset did not bring the icon back";
     program->settingsWindowHost().window()->close();
 }
 

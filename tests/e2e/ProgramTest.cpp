@@ -302,6 +302,37 @@ TEST_F(ProgramTest, TheTrayExportsItsMenuAndShowMenuCentresTheRing)
         << describe(panel);
 }
 
+// With "Menu Bar Icon" turned off the program puts nothing in the tray, and starting it again
+// is still the way to reach it: the running one shows its ring.
+TEST_F(ProgramTest, WithTheMenuBarIconOffNoTrayItemRegistersAndASecondStartStillShowsTheRing)
+{
+    launch();
+    ASSERT_TRUE(ProgramSession::pumpUntil([&] { return !session->watcher().registrations().empty(); }))
+        << "no tray item registered with the watcher";
+    int status = -1;
+    ASSERT_TRUE(session->terminate(0, &status));
+    ASSERT_EQ(status, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(session->storePath()).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE ZAPPSETTINGS SET ZSHOWMENUBARICON = 0", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(sqliteText(session->storePath(), "SELECT ZSHOWMENUBARICON FROM ZAPPSETTINGS"), "0");
+    session->watcher().clear();
+
+    launch();
+    ASSERT_TRUE(waitForPanel(1)) << "the ring is not shown at launch";
+    ASSERT_TRUE(session->xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitForNoPanel(1));
+    QProcess& again = launch();
+    ASSERT_TRUE(again.waitForFinished(20000));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_TRUE(waitForPanel(1)) << "the running program did not show its ring";
+    EXPECT_TRUE(session->watcher().registrations().empty()) << "the hidden icon registered a tray item";
+}
+
 TEST_F(ProgramTest, TheRingKeepsItsKeysUnderAWindowManager)
 {
     const QString problem = session->startWindowManager();

@@ -34,6 +34,11 @@ TEST(ConfigurationErrorText, EveryCaseHasItsText)
         {ConfigurationError::decodingFailed("rings → Index 0 → radius", "Type mismatch - expected Double: x"),
          "Failed to decode 'rings → Index 0 → radius': Type mismatch - expected Double: x. The config file may be "
          "corrupted or from an incompatible version."},
+        // The decoder's own descriptions end in a full stop; the message does not double it.
+        {ConfigurationError::decodingFailed("data", "Data corrupted: The given data was not valid JSON: illegal value at "
+                                                    "offset 35."),
+         "Failed to decode 'data': Data corrupted: The given data was not valid JSON: illegal value at offset 35. The "
+         "config file may be corrupted or from an incompatible version."},
         {ConfigurationError::validationFailed({"Global hotkey is empty", "Duplicate menu indices found"}),
          "Configuration validation failed:\n\u2022 Global hotkey is empty\n\u2022 Duplicate menu indices found"},
         {ConfigurationError::backupFailed("disk full"),

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -119,6 +120,46 @@ TEST(TileGridMetricsTest, TheLabelAndTheDrawingUseTheScaleClampedToTheSlider)
         const double scale = TileGridMetrics::scaleAtSliderPosition(position);
         EXPECT_EQ(TileGridMetrics::percentText(scale), QString::number(50 + 10 * position) + "%");
         EXPECT_EQ(TileGridMetrics::sliderPosition(scale), position);
+    }
+}
+
+// Tile names are sized like every other text of the settings look (11 pt is 11 px there), so
+// they fit their 80 pt column as intended: a short name stays on one line, a longer one breaks
+// between its words, only a word wider than the column is broken inside, and a name longer
+// than two lines is cut with an ellipsis.
+TEST(TileDelegateTest, NamesUseTheKitsSizesAndBreakOnlyBetweenWordsWhereTheyMust)
+{
+    // The settings window's font, so the widths are the same on every machine.
+    const QFont base(QStringLiteral("DejaVu Sans"), 10);
+    TileDelegate apps{TileDelegate::Style{}};
+    EXPECT_EQ(apps.nameFont(base).pixelSize(), 11);
+    apps.setIconScale(2.0);
+    EXPECT_EQ(apps.nameFont(base).pixelSize(), 22) << "the application tile's name follows the scale";
+    apps.setIconScale(1.0);
+    TileDelegate::Style fixed;
+    fixed.namePoints = 10;
+    fixed.nameScales = false;
+    TileDelegate paths{fixed};
+    paths.setIconScale(2.0);
+    EXPECT_EQ(paths.nameFont(base).pixelSize(), 10);
+
+    struct Case {
+        const char* name;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"ImageMagick", {"ImageMagick"}},
+        {"Firefox ESR", {"Firefox ESR"}},
+        {"GNU Image Manipulation Program", {"GNU Image", "Manipulatio…"}},
+        {"LibreOffice Impress", {"LibreOffice", "Impress"}},
+        {"Supercalifragilisticexpialidocious", {"Supercalifragil", "isticexpialid…"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(apps.nameLines(QString::fromUtf8(c.name), base), c.lines) << c.name;
+    // Whatever the font, no line the delegate draws is wider than the column.
+    for (const Case& c : cases) {
+        for (const QString& line : apps.nameLines(QString::fromUtf8(c.name), base))
+            EXPECT_LE(QFontMetricsF(apps.nameFont(base)).horizontalAdvance(line), 80.0) << line.toStdString();
     }
 }
 

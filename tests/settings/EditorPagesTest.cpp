@@ -162,6 +162,8 @@ TEST_F(EditorPagesTest, ACommandIsAddedEditedAndDeletedByKeyboardAndPointer)
     ASSERT_TRUE(page->form()->isVisible());
     EXPECT_EQ(page->formTitle()->text(), QStringLiteral("Add New Command"));
     EXPECT_FALSE(page->saveButton()->isEnabled());
+    // The command's monospaced text is as large as the name's.
+    EXPECT_EQ(page->commandField()->font().pixelSize(), page->nameField()->font().pixelSize());
     page->nameField()->setFocus();
     QTest::keyClicks(page->nameField(), QStringLiteral("Dev server"));
     QTest::keyClick(page->nameField(), Qt::Key_Tab);

@@ -9,13 +9,17 @@
 #include "components/LoadingIndicator.h"
 #include "model/Menu.h"
 #include "settings/ContentTabView.h"
+#include "settings/FilterHotkeyRecorderView.h"
 #include "settings/LoadingConfigurationView.h"
+#include "settings/MenuRowView.h"
+#include "settings/MenusTabView.h"
 #include "settings/QuorbiWebsiteTabView.h"
 #include "settings/SettingTabRowDelegate.h"
 #include "settings/SettingsSearchField.h"
 #include "settings/SettingsSearchResultsView.h"
 #include "settings/SettingsSidebarList.h"
 #include "settings/SettingsTabFactory.h"
+#include "settings/TintedButton.h"
 #include "shared/workspace/DiscoveredApp.h"
 
 #include <QAccessible>
@@ -377,6 +381,85 @@ TEST_F(SettingsViewTest, TheKeyboardMovesThroughTheSidebarAndPicksAResultWithRet
     QTest::keyClick(view->searchResults()->list(), Qt::Key_Return);
     EXPECT_EQ(view->selectedTab(), SettingTab::backups);
     EXPECT_FALSE(view->showsSearchResults());
+}
+
+// The sidebar holding the keyboard rings its current (selected) row, so a Tab into it and the
+// arrow keys show where they act; the ring goes with the focus and follows the current row.
+TEST_F(SettingsViewTest, TheFocusedSidebarRingsItsCurrentRow)
+{
+    showView();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+    SettingsSidebarList& list = *view->sidebarList();
+    const auto rowImage = [&list](int row) {
+        return list.viewport()->grab(list.visualRect(list.model()->index(row, 0))).toImage();
+    };
+    const auto unfocused = [&] {
+        view->searchField()->lineEdit()->setFocus();
+        return std::pair(rowImage(0), rowImage(1));
+    };
+
+    const auto [selectedRow, plainRow] = unfocused();
+    list.setFocus();
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_NE(rowImage(0), selectedRow) << "the focused list shows no focus on its current row";
+    EXPECT_EQ(rowImage(1), plainRow) << "only the current row is ringed";
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(view->selectedTab(), SettingTab::shortcuts);
+    advanceAnimations(2 * SettingTabRowDelegate::transitionSeconds);
+    const QImage focusedRow = rowImage(1);
+    const QImage leftRow = rowImage(0);
+    const auto [formerRow, nowSelected] = unfocused();
+    EXPECT_NE(focusedRow, nowSelected) << "the ring did not follow the current row";
+    EXPECT_EQ(leftRow, formerRow) << "the row left behind keeps a ring";
+}
+
+// Tab from the sidebar walks into the Menus page's rows in their order, then to "Add Menu" and
+// the cycle key, as they stand on the page; the rows are made after the rest of the page, so
+// the focus chain has to be put in order when they come.
+TEST_F(SettingsViewTest, TabReachesTheMenuRowsInTheirOrderBeforeTheControlsBelowThem)
+{
+    seed({menu(QStringLiteral("Main Menu"), 0, true), menu(QStringLiteral("Work"), 1, false, QStringLiteral("W")),
+          menu(QStringLiteral("Home"), 2, false)});
+    showView();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+    view->chooseTab(SettingTab::menus);
+    turnEventLoop();
+    auto* page = qobject_cast<MenusTabView*>(view->page());
+    ASSERT_NE(page, nullptr);
+    const QList<MenuRowView*> rows = page->rows();
+    ASSERT_EQ(rows.size(), 3);
+    view->sidebarList()->setFocus();
+
+    const auto stopOf = [&](QWidget* focused) -> QString {
+        for (MenuRowView* row : rows) {
+            if (focused == row)
+                return row->nameLabel()->text();
+        }
+        if (focused == page->addMenuButton())
+            return QStringLiteral("Add Menu");
+        if (page->cycleRecorder()->isAncestorOf(focused))
+            return QStringLiteral("Cycle Hotkey");
+        return {};
+    };
+    QStringList reached;
+    for (int press = 0; press < 40; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == view->sidebarList())
+            break;
+        const QString stop = stopOf(focused);
+        if (!stop.isEmpty() && !reached.contains(stop))
+            reached << stop;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), view->sidebarList()) << "Tab never came back round to the sidebar";
+    QStringList shown;
+    for (MenuRowView* row : rows)
+        shown << row->nameLabel()->text();
+    shown << QStringLiteral("Add Menu") << QStringLiteral("Cycle Hotkey");
+    EXPECT_EQ(reached, shown);
 }
 
 TEST_F(SettingsViewTest, AClickOnEmptySidebarSpaceEndsTheSearchFieldsEditing)

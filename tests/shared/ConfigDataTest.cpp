@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <functional>
@@ -277,9 +278,11 @@ TEST(ConfigData, UnreadableDocumentsNameTheFailingKeyInTheUserMessage)
         const ConfigDecodeFailure failure = ConfigDecodeFailure::fromError(decoded.error());
         EXPECT_EQ(failure.field, QString::fromUtf8(c.field));
         EXPECT_TRUE(failure.detail.startsWith(QString::fromUtf8(c.detailStart))) << failure.detail.toStdString();
+        // Every detail is a sentence of its own: the message adds no second full stop.
+        ASSERT_TRUE(failure.detail.endsWith(u'.')) << failure.detail.toStdString();
         EXPECT_EQ(failure.message(),
                   QStringLiteral("Failed to decode '") + failure.field + QStringLiteral("': ") + failure.detail
-                      + QStringLiteral(". The config file may be corrupted or from an incompatible version."));
+                      + QStringLiteral(" The config file may be corrupted or from an incompatible version."));
     }
 }
 
@@ -323,6 +326,11 @@ TEST(ConfigData, TextsThatAreNoDocumentFailAsCorruptedOrUnknown)
     const auto notJson = ConfigData::fromJson("{\"globalHotkey\": ");
     ASSERT_FALSE(notJson.ok());
     EXPECT_EQ(ConfigDecodeFailure::fromError(notJson.error()).field, QStringLiteral("data"));
+    const QString message = ConfigDecodeFailure::fromError(notJson.error()).message();
+    EXPECT_TRUE(message.contains(QRegularExpression(
+        QStringLiteral("^Failed to decode 'data': Data corrupted: The given data was not valid JSON: .+ at offset "
+                       "\\d+\\. The config file may be corrupted or from an incompatible version\\.$"))))
+        << message.toStdString();
 
     const auto array = ConfigData::fromJson("[]");
     ASSERT_FALSE(array.ok());

@@ -47,6 +47,11 @@ void Tray::show()
     m_icon->show();
 }
 
+void Tray::hide()
+{
+    m_icon->hide();
+}
+
 bool Tray::isVisible() const
 {
     return m_icon->isVisible();

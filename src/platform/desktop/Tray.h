@@ -25,6 +25,8 @@ public:
 
     // Puts the icon in the tray, or logs that there is none.
     void show();
+    // Takes the icon out of the tray; starting the program again still reaches it.
+    void hide();
     bool isVisible() const;
 
     // Whether a tray host answers now.

@@ -31,8 +31,11 @@ ConfigDecodeFailure ConfigDecodeFailure::fromError(const json::JsonDecodeError& 
 
 QString ConfigDecodeFailure::message() const
 {
-    return QStringLiteral("Failed to decode '") + field + QStringLiteral("': ") + detail
-        + QStringLiteral(". The config file may be corrupted or from an incompatible version.");
+    // The decoder's descriptions are sentences with their own full stop; a second one would
+    // read as a stray ellipsis ("at offset 35..").
+    const QString stop = detail.endsWith(u'.') ? QString() : QStringLiteral(".");
+    return QStringLiteral("Failed to decode '") + field + QStringLiteral("': ") + detail + stop
+        + QStringLiteral(" The config file may be corrupted or from an incompatible version.");
 }
 
 } // namespace quorbi

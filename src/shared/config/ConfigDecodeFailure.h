@@ -22,7 +22,7 @@ struct ConfigDecodeFailure {
     static ConfigDecodeFailure fromError(const json::JsonDecodeError& error);
 
     // "Failed to decode '<field>': <detail>. The config file may be corrupted or from an
-    // incompatible version."
+    // incompatible version.", with one full stop after a detail that already ends in one.
     QString message() const;
 };
 
