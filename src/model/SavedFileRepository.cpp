@@ -26,8 +26,6 @@ store::StoreResult<void> SavedFileRepository::save(const std::shared_ptr<SavedFi
         return store::StoreError{store::StoreError::Kind::SaveFailed,
                                  QStringLiteral("The file cannot be added to this store")};
     auto saved = m_context.save();
-    if (saved && onDataChanged)
-        onDataChanged();
     return saved;
 }
 

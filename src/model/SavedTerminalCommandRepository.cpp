@@ -33,8 +33,6 @@ store::StoreResult<void> SavedTerminalCommandRepository::saveAfterChange(const c
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
         return saved;
     }
-    if (onDataChanged)
-        onDataChanged();
     return saved;
 }
 

@@ -38,8 +38,6 @@ store::StoreResult<void> SavedWebsiteRepository::saveAfterChange(const char* fai
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
         return saved;
     }
-    if (onDataChanged)
-        onDataChanged();
     return saved;
 }
 
@@ -114,8 +112,6 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
         return;
     }
     syncShortcutsWithWebsite(edited);
-    if (onDataChanged)
-        onDataChanged();
 }
 
 void SavedWebsiteRepository::syncShortcutsWithWebsite(const SavedWebsite& website)
