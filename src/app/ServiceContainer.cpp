@@ -112,7 +112,8 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     m_trackpadGestureManager = std::make_unique<triggers::TrackpadGestureManager>(
         platform.clock(), platform.touchpadLoader(), m_activeTrackpadManager);
 
-    m_rcConfigSyncManager = std::make_unique<RCConfigSyncManager>(*m_configurationService, *m_settingsRepository);
+    m_rcConfigSyncManager =
+        std::make_unique<RCConfigSyncManager>(*m_configurationService, *m_settingsRepository, platform.scheduler());
 
     m_updateUserDriverDelegate = std::make_unique<UpdateUserDriverDelegate>(*m_activationPolicy, platform.sessionBus());
     // The repository goes with this container, and the delegate before it.
