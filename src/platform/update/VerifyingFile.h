@@ -4,12 +4,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
-
-#include <memory>
-
-typedef struct evp_md_ctx_st EVP_MD_CTX;
 
 namespace quorbi::update {
 
@@ -44,7 +41,7 @@ private:
     qint64 m_expectedLength;
     QByteArray m_expectedSha256;
     QFile m_file;
-    EVP_MD_CTX* m_hash = nullptr;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;
     QString m_error;
 };
