@@ -1,10 +1,9 @@
 #include "settings/WebsiteURLValidation.h"
 
+#include "platform/text/NumericText.h"
 #include "settings/BlankTrimming.h"
 
 #include <QRegularExpression>
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 
@@ -66,17 +65,6 @@ bool isOctet(const QString& text)
 
 } // namespace
 
-bool isAllNumeric(const QString& text)
-{
-    // Whole code points: numerals outside the Basic Multilingual Plane count too.
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint c : codePoints) {
-        if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) == U_NT_NONE)
-            return false;
-    }
-    return true;
-}
-
 bool isValidIPv4Host(const QString& text)
 {
     const QStringList pieces = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -91,7 +79,7 @@ bool isValidIPv4Host(const QString& text)
     if (pieces.size() == 1)
         return true;
     if (pieces.size() == 2)
-        return isAllNumeric(pieces.at(1));
+        return text::isAllNumeric(pieces.at(1));
     return false;
 }
 
@@ -111,7 +99,7 @@ std::optional<QString> validateWebsiteURL(const QString& text)
         return std::nullopt;
     if (address.startsWith(QLatin1String("localhost:"))) {
         const QString port = address.mid(10);
-        if (!port.isEmpty() && isAllNumeric(port))
+        if (!port.isEmpty() && text::isAllNumeric(port))
             return std::nullopt;
     }
     if (isValidIPv4Host(address))

@@ -19,8 +19,4 @@ std::optional<QString> validateWebsiteURL(const QString& text);
 // and a numeric port; empty pieces between dots or colons are skipped.
 bool isValidIPv4Host(const QString& text);
 
-// Whether every character of `text` has a Unicode numeric type (digits of any script,
-// fractions, numerals such as U+4E94). True for an empty text.
-bool isAllNumeric(const QString& text);
-
 } // namespace quorbi
