@@ -67,8 +67,8 @@ bool isOctet(const QString& text)
 
 bool isValidIPv4Host(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    const QString address = pieces.isEmpty() ? QString() : pieces.first();
+    const QStringList segments = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString address = segments.isEmpty() ? QString() : segments.first();
     const QStringList parts = address.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return false;
@@ -76,10 +76,10 @@ bool isValidIPv4Host(const QString& text)
         if (!isOctet(part))
             return false;
     }
-    if (pieces.size() == 1)
+    if (segments.size() == 1)
         return true;
-    if (pieces.size() == 2)
-        return text::isAllNumeric(pieces.at(1));
+    if (segments.size() == 2)
+        return text::isAllNumeric(segments.at(1));
     return false;
 }
 

@@ -23,7 +23,7 @@ public:
 
     // Creates the file (replacing a leftover); the error's text when it cannot.
     base::Result<void, QString> open();
-    // Writes and hashes a piece; false (and no file) once it cannot be written or the data grow
+    // Writes and hashes a chunk; false (and no file) once it cannot be written or the data grow
     // past the expected length.
     bool append(QByteArrayView bytes);
     // Compares length and hash: when both match the file has its final name (path()), else
