@@ -23,8 +23,7 @@ BenchStore::BenchStore(const QString& path, const base::WallClock& clock, QStrin
     , websites(context(), shortcuts)
     , commands(context())
     , files(context(), shortcuts)
-    , service({rings, shortcuts, websites, menus, commands, files}, context(), icons, iconCache, clock,
-              std::move(homeDirectory))
+    , service(context(), icons, iconCache, clock, std::move(homeDirectory))
     , seeder(iconCache)
 {
 }

@@ -107,8 +107,6 @@ AppCoordinator::~AppCoordinator()
             m_services.trackpadGestureManager.setDelegate(nullptr);
         if (m_services.ringWindow && m_services.ringWindow->appCoordinator() == this)
             m_services.ringWindow->setAppCoordinator(nullptr);
-        if (m_services.updateUserDriverDelegate)
-            m_services.updateUserDriverDelegate->onNotificationTapped = nullptr;
     }
 }
 
@@ -139,11 +137,8 @@ void AppCoordinator::setupManagers()
             this, [this] { refreshItemHotkeysForNewMenu(); }, Qt::QueuedConnection);
     });
     if (m_services.updateUserDriverDelegate) {
-        QPointer<AppCoordinator> self(this);
-        m_services.updateUserDriverDelegate->onNotificationTapped = [self] {
-            if (self)
-                self->m_services.updateManager.checkForUpdates();
-        };
+        connect(m_services.updateUserDriverDelegate, &UpdateUserDriverDelegate::notificationTapped, this,
+                [this] { m_services.updateManager.checkForUpdates(); });
     }
     m_hasSetupManagers = true;
 }

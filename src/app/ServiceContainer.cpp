@@ -97,11 +97,8 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     m_badgeDetectionService->loadPrivateAPI();
     m_shortcutIntegrityService = std::make_unique<ShortcutIntegrityService>(AppLogger::database());
     m_diagnosticsLogService = std::make_unique<DiagnosticsLogService>(platform.diagnosticsOptions());
-    m_configurationService = std::make_unique<DefaultConfigurationService>(
-        DefaultConfigurationService::Repositories{*m_ringRepository, *m_shortcutRepository, *m_savedWebsiteRepository,
-                                                  *m_menuRepository, *m_savedTerminalCommandRepository,
-                                                  *m_savedFileRepository},
-        context, *m_iconProvider, IconCache::shared());
+    m_configurationService =
+        std::make_unique<DefaultConfigurationService>(context, *m_iconProvider, IconCache::shared());
 
     m_hotkeyManager = std::make_unique<triggers::HotkeyManager>(platform.keyGrabber());
     m_badgeMonitorManager = std::make_unique<BadgeMonitorManager>(*m_badgeDetectionService, AppLogger::badge());
@@ -133,7 +130,8 @@ ServiceContainer::ServiceContainer(store::ModelContainer& modelContainer, Platfo
     m_trackpadGestureManager = std::make_unique<triggers::TrackpadGestureManager>(
         platform.clock(), platform.touchpadLoader(), m_activeTrackpadManager);
 
-    m_rcConfigSyncManager = std::make_unique<RCConfigSyncManager>(*m_configurationService, *m_settingsRepository);
+    m_rcConfigSyncManager =
+        std::make_unique<RCConfigSyncManager>(*m_configurationService, *m_settingsRepository, platform.scheduler());
 
     m_updateUserDriverDelegate = std::make_unique<UpdateUserDriverDelegate>(*m_activationPolicy, platform.sessionBus());
     // The repository goes with this container, and the delegate before it.

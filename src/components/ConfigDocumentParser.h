@@ -58,7 +58,7 @@ public:
     static bool codePointLess(QStringView a, QStringView b);
     // The characters that end a line: U+000A to U+000D, U+0085, U+2028 and U+2029.
     static bool isLineBreak(QChar c);
-    // The pieces `text` falls into when split at every line-breaking character (a CR LF pair
+    // The lines `text` falls into when split at every line-breaking character (a CR LF pair
     // counts as two): one more than the number of those characters.
     static qsizetype countLines(QStringView text);
     static QStringList splitLines(const QString& text);

@@ -54,8 +54,6 @@ void MenuRepository::saveAfter(const char* failureMessage)
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
         return;
     }
-    if (onDataChanged)
-        onDataChanged();
 }
 
 void MenuRepository::save(const std::shared_ptr<Menu>& menu)
@@ -110,8 +108,6 @@ void MenuRepository::applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& m
         AppLogger::database().error(activateFailed, saved.error().localizedDescription());
         return;
     }
-    if (onDataChanged)
-        onDataChanged();
     notify::NotificationCenter::shared().post(ProgramNotifications::activeMenuChanged);
 }
 

@@ -22,7 +22,7 @@ public:
 
 private:
     store::StoreResult<std::vector<std::shared_ptr<Menu>>> loadMenus();
-    // Saves after an insert or delete: the callback on success, `failureMessage` on failure.
+    // Saves after an insert or delete, logging `failureMessage` on failure.
     void saveAfter(const char* failureMessage);
     // Saves the activation flags; announces the switch only when it reached the store.
     void applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& menus, const QUuid& activeId);

@@ -2,7 +2,6 @@
 
 #include "model/Menu.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +12,6 @@ namespace quorbi {
 class MenuRepositoryProtocol {
 public:
     virtual ~MenuRepositoryProtocol() = default;
-
-    // Called after every successful save or delete; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // Every menu by `index`; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<Menu>> fetchMenus() = 0;

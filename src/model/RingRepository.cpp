@@ -114,8 +114,6 @@ bool RingRepository::saveAfter(const char* failureMessage)
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
         return false;
     }
-    if (onDataChanged)
-        onDataChanged();
     return true;
 }
 

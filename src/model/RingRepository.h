@@ -39,7 +39,7 @@ public:
 
 private:
     store::StoreResult<std::vector<std::shared_ptr<Ring>>> loadRings();
-    // Saves the context: the callback on success, `failureMessage` on failure. True on success.
+    // Saves the context, logging `failureMessage` on failure. True on success.
     bool saveAfter(const char* failureMessage);
     // A new, unsaved ring 1 with the ring-1 geometry of the settings.
     std::shared_ptr<Ring> makeFirstRing(const std::optional<QUuid>& menuId);

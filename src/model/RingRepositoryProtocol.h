@@ -5,7 +5,6 @@
 #include <QUuid>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,9 +16,6 @@ namespace quorbi {
 class RingRepositoryProtocol {
 public:
     virtual ~RingRepositoryProtocol() = default;
-
-    // Called after every successful save made by an operation; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // Every ring of every menu, of both kinds, by `index`; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<Ring>> fetchRings() = 0;

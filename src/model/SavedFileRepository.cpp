@@ -1,6 +1,7 @@
 #include "model/SavedFileRepository.h"
 
 #include "model/MainThread.h"
+#include "model/SavedCatalogue.h"
 
 namespace quorbi {
 
@@ -13,10 +14,7 @@ SavedFileRepository::SavedFileRepository(store::ModelContext& context, ShortcutR
 std::vector<std::shared_ptr<SavedFile>> SavedFileRepository::fetchSavedFiles()
 {
     assertMainThread();
-    store::FetchDescriptor<SavedFile> descriptor;
-    descriptor.sortBy = {{QStringLiteral("createdAt"), store::SortOrder::Forward}};
-    auto files = m_context.fetch<SavedFile>(descriptor);
-    return files ? std::move(files).value() : std::vector<std::shared_ptr<SavedFile>>();
+    return SavedCatalogue<SavedFile>::fetchOldestFirst(m_context);
 }
 
 store::StoreResult<void> SavedFileRepository::save(const std::shared_ptr<SavedFile>& file)
@@ -26,8 +24,6 @@ store::StoreResult<void> SavedFileRepository::save(const std::shared_ptr<SavedFi
         return store::StoreError{store::StoreError::Kind::SaveFailed,
                                  QStringLiteral("The file cannot be added to this store")};
     auto saved = m_context.save();
-    if (saved && onDataChanged)
-        onDataChanged();
     return saved;
 }
 

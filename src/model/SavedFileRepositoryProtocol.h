@@ -3,7 +3,6 @@
 #include "model/SavedFile.h"
 #include "platform/store/StoreResult.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,9 +12,6 @@ namespace quorbi {
 class SavedFileRepositoryProtocol {
 public:
     virtual ~SavedFileRepositoryProtocol() = default;
-
-    // Called after every successful save; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // Every saved file, oldest first; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<SavedFile>> fetchSavedFiles() = 0;

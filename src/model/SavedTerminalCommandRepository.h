@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SavedCatalogue.h"
 #include "model/SavedTerminalCommandRepositoryProtocol.h"
 #include "platform/store/ModelContext.h"
 
@@ -15,9 +16,7 @@ public:
     store::StoreResult<void> remove(const std::shared_ptr<SavedTerminalCommand>& command) override;
 
 private:
-    store::StoreResult<void> saveAfterChange(const char* failureMessage);
-
-    store::ModelContext& m_context;
+    SavedCatalogue<SavedTerminalCommand> m_catalogue;
 };
 
 } // namespace quorbi

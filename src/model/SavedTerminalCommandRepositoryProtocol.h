@@ -3,7 +3,6 @@
 #include "model/SavedTerminalCommand.h"
 #include "platform/store/StoreResult.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,6 @@ namespace quorbi {
 class SavedTerminalCommandRepositoryProtocol {
 public:
     virtual ~SavedTerminalCommandRepositoryProtocol() = default;
-
-    // Called after every successful save; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // Every saved command, oldest first; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<SavedTerminalCommand>> fetchSavedTerminalCommands() = 0;

@@ -18,6 +18,7 @@ constexpr const char* updateMissing = "⚠️ Website to update no longer exists
 SavedWebsiteRepository::SavedWebsiteRepository(store::ModelContext& context,
                                                ShortcutRepositoryProtocol& shortcutRepository)
     : m_context(context)
+    , m_catalogue(context, {saveFailed, deleteFailed, QStringLiteral("The website cannot be added to this store")})
     , m_shortcutRepository(shortcutRepository)
 {
 }
@@ -25,47 +26,19 @@ SavedWebsiteRepository::SavedWebsiteRepository(store::ModelContext& context,
 std::vector<std::shared_ptr<SavedWebsite>> SavedWebsiteRepository::fetchSavedWebsites()
 {
     assertMainThread();
-    store::FetchDescriptor<SavedWebsite> descriptor;
-    descriptor.sortBy = {{QStringLiteral("createdAt"), store::SortOrder::Forward}};
-    auto websites = m_context.fetch<SavedWebsite>(descriptor);
-    return websites ? std::move(websites).value() : std::vector<std::shared_ptr<SavedWebsite>>();
-}
-
-store::StoreResult<void> SavedWebsiteRepository::saveAfterChange(const char* failureMessage)
-{
-    auto saved = m_context.save();
-    if (!saved) {
-        AppLogger::database().error(failureMessage, saved.error().localizedDescription());
-        return saved;
-    }
-    if (onDataChanged)
-        onDataChanged();
-    return saved;
+    return m_catalogue.fetchAll();
 }
 
 store::StoreResult<void> SavedWebsiteRepository::save(const std::shared_ptr<SavedWebsite>& website)
 {
     assertMainThread();
-    const bool isNew = website && !website->context();
-    if (!website || !m_context.insert(website)) {
-        const store::StoreError refused{store::StoreError::Kind::SaveFailed,
-                                        QStringLiteral("The website cannot be added to this store")};
-        AppLogger::database().error(saveFailed, refused.localizedDescription());
-        return refused;
-    }
-    auto saved = saveAfterChange(saveFailed);
-    // A pending insert would otherwise be listed by every fetch and written by someone else's
-    // next save, although the user was never told it was stored.
-    if (!saved && isNew)
-        m_context.remove(website);
-    return saved;
+    return m_catalogue.save(website);
 }
 
 store::StoreResult<void> SavedWebsiteRepository::remove(const std::shared_ptr<SavedWebsite>& website)
 {
     assertMainThread();
-    m_context.remove(website);
-    return saveAfterChange(deleteFailed);
+    return m_catalogue.remove(website);
 }
 
 void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
@@ -114,8 +87,6 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
         return;
     }
     syncShortcutsWithWebsite(edited);
-    if (onDataChanged)
-        onDataChanged();
 }
 
 void SavedWebsiteRepository::syncShortcutsWithWebsite(const SavedWebsite& website)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SavedCatalogue.h"
 #include "model/SavedWebsiteRepositoryProtocol.h"
 #include "model/ShortcutRepositoryProtocol.h"
 #include "platform/store/ModelContext.h"
@@ -19,9 +20,8 @@ public:
     void syncShortcutsWithWebsite(const SavedWebsite& website) override;
 
 private:
-    store::StoreResult<void> saveAfterChange(const char* failureMessage);
-
     store::ModelContext& m_context;
+    SavedCatalogue<SavedWebsite> m_catalogue;
     ShortcutRepositoryProtocol& m_shortcutRepository;
 };
 

@@ -3,7 +3,6 @@
 #include "model/SavedWebsite.h"
 #include "platform/store/StoreResult.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,6 @@ namespace quorbi {
 class SavedWebsiteRepositoryProtocol {
 public:
     virtual ~SavedWebsiteRepositoryProtocol() = default;
-
-    // Called after every successful save of a web-site record; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // Every web site, oldest first; empty when the store cannot be read.
     virtual std::vector<std::shared_ptr<SavedWebsite>> fetchSavedWebsites() = 0;

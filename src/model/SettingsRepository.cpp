@@ -62,8 +62,6 @@ bool SettingsRepository::saveSettings()
             QStringLiteral("the settings could not be read, so changes to the transient record were not stored"));
         return false;
     }
-    if (onSettingsChanged)
-        onSettingsChanged();
     return true;
 }
 

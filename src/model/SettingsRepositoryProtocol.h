@@ -2,7 +2,6 @@
 
 #include "model/AppSettings.h"
 
-#include <functional>
 #include <memory>
 
 namespace quorbi {
@@ -12,9 +11,6 @@ namespace quorbi {
 class SettingsRepositoryProtocol {
 public:
     virtual ~SettingsRepositoryProtocol() = default;
-
-    // Called after every successful saveSettings; empty unless a caller sets it.
-    std::function<void()> onSettingsChanged;
 
     // The settings record, never null: the stored one (the oldest, when there are several), a
     // new stored one on a store without settings, or an unsaved record with the creation values

@@ -60,8 +60,6 @@ void ShortcutRepository::save(const std::shared_ptr<Shortcut>& shortcut)
     }
     if (const auto bundleIdentifier = shortcut->bundleIdentifier())
         m_iconCache.evictApplicationIcon(*bundleIdentifier);
-    if (onDataChanged)
-        onDataChanged();
 }
 
 void ShortcutRepository::remove(const std::shared_ptr<Shortcut>& shortcut)
@@ -73,8 +71,6 @@ void ShortcutRepository::remove(const std::shared_ptr<Shortcut>& shortcut)
         AppLogger::database().error(deleteFailed, saved.error().localizedDescription());
         return;
     }
-    if (onDataChanged)
-        onDataChanged();
 }
 
 void ShortcutRepository::deleteAllShortcuts()
@@ -92,8 +88,6 @@ void ShortcutRepository::deleteAllShortcuts()
         AppLogger::database().error(deleteAllFailed, saved.error().localizedDescription());
         return;
     }
-    if (onDataChanged)
-        onDataChanged();
 }
 
 } // namespace quorbi

@@ -3,7 +3,6 @@
 #include "model/Shortcut.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,6 @@ namespace quorbi {
 class ShortcutRepositoryProtocol {
 public:
     virtual ~ShortcutRepositoryProtocol() = default;
-
-    // Called after every successful save or delete; empty unless a caller sets it.
-    std::function<void()> onDataChanged;
 
     // The shortcuts of every menu whose `ringIndex` is `ringIndex`, by position; empty when the
     // store cannot be read.

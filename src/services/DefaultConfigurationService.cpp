@@ -43,9 +43,6 @@ bool pathTaken(const QString& path)
 
 template <typename Record> struct PassOutcome {
     std::vector<std::shared_ptr<Record>> inserted;
-    std::size_t removed = 0;
-
-    bool changedKind() const { return !inserted.empty() || removed > 0; }
 };
 
 // One kind's replace pass, in the context only: stored records the document names are updated,
@@ -83,22 +80,14 @@ store::StoreResult<PassOutcome<Record>> replaceRecords(store::ModelContext& cont
         outcome.inserted.push_back(std::move(record));
     }
     for (const std::shared_ptr<Record>& record : stored) {
-        if (!listed.contains(record->id())) {
+        if (!listed.contains(record->id()))
             context.remove(record);
-            ++outcome.removed;
-        }
     }
     return outcome;
 }
 
-// What an apply changed, for the callbacks and evictions that follow a successful save.
+// What an apply changed, for the evictions that follow a successful save.
 struct AppliedChanges {
-    bool rings = false;
-    bool shortcuts = false;
-    bool savedWebsites = false;
-    bool menus = false;
-    bool savedTerminalCommands = false;
-    bool savedFiles = false;
     QStringList insertedApplications;
 };
 
@@ -106,7 +95,7 @@ struct AppliedChanges {
 // skipped so that a hand-edited empty list never wipes a kind.
 template <typename Record, typename Data, typename Fetch, typename Update, typename Make>
 std::optional<store::StoreError> runPass(store::ModelContext& context, const std::optional<QList<Data>>& collection,
-                                         const char* emptyText, Fetch fetch, Update update, Make make, bool& changed,
+                                         const char* emptyText, Fetch fetch, Update update, Make make,
                                          std::vector<std::shared_ptr<Record>>* inserted = nullptr)
 {
     if (!collection)
@@ -118,7 +107,6 @@ std::optional<store::StoreError> runPass(store::ModelContext& context, const std
     auto outcome = replaceRecords<Record>(context, *collection, fetch(context), update, make);
     if (!outcome)
         return outcome.error();
-    changed = outcome.value().changedKind();
     if (inserted)
         *inserted = std::move(outcome.value().inserted);
     return std::nullopt;
@@ -134,7 +122,7 @@ base::Result<AppliedChanges, store::StoreError> applyToContext(store::ModelConte
     const auto applyRing = [](const RingData& data, Ring& ring) { ExportRecordConversion::apply(data, ring); };
     if (auto failed = runPass<Ring>(context, config.rings,
                                     "Config rings array is empty; skipping to avoid deleting existing rings",
-                                    OrderedFetch::rings, applyRing, ExportRecordConversion::makeRing, changes.rings))
+                                    OrderedFetch::rings, applyRing, ExportRecordConversion::makeRing))
         return *failed;
 
     std::vector<std::shared_ptr<Shortcut>> newShortcuts;
@@ -146,7 +134,7 @@ base::Result<AppliedChanges, store::StoreError> applyToContext(store::ModelConte
     };
     if (auto failed = runPass<Shortcut>(
             context, config.shortcuts, "Config shortcuts array is empty; skipping to avoid deleting existing shortcuts",
-            OrderedFetch::shortcuts, applyShortcut, makeShortcut, changes.shortcuts, &newShortcuts))
+            OrderedFetch::shortcuts, applyShortcut, makeShortcut, &newShortcuts))
         return *failed;
     for (const auto& shortcut : newShortcuts) {
         if (const auto identifier = shortcut->bundleIdentifier())
@@ -156,16 +144,16 @@ base::Result<AppliedChanges, store::StoreError> applyToContext(store::ModelConte
     const auto applyWebsite = [](const SavedWebsiteData& data, SavedWebsite& website) {
         ExportRecordConversion::apply(data, website);
     };
-    if (auto failed = runPass<SavedWebsite>(
-            context, config.savedWebsites,
-            "Config websites array is empty; skipping to avoid deleting existing websites", OrderedFetch::savedWebsites,
-            applyWebsite, ExportRecordConversion::makeSavedWebsite, changes.savedWebsites))
+    if (auto failed =
+            runPass<SavedWebsite>(context, config.savedWebsites,
+                                  "Config websites array is empty; skipping to avoid deleting existing websites",
+                                  OrderedFetch::savedWebsites, applyWebsite, ExportRecordConversion::makeSavedWebsite))
         return *failed;
 
     const auto applyMenu = [](const MenuData& data, Menu& menu) { ExportRecordConversion::apply(data, menu); };
     if (auto failed = runPass<Menu>(context, config.menus,
                                     "Config menus array is empty; skipping to avoid deleting existing menus",
-                                    OrderedFetch::menus, applyMenu, ExportRecordConversion::makeMenu, changes.menus))
+                                    OrderedFetch::menus, applyMenu, ExportRecordConversion::makeMenu))
         return *failed;
 
     // A saved command has no update date; its id and creation date stay.
@@ -178,25 +166,18 @@ base::Result<AppliedChanges, store::StoreError> applyToContext(store::ModelConte
     if (auto failed = runPass<SavedTerminalCommand>(
             context, config.savedTerminalCommands,
             "Config terminal commands array is empty; skipping to avoid deleting existing commands",
-            OrderedFetch::savedTerminalCommands, applyCommand, ExportRecordConversion::makeSavedTerminalCommand,
-            changes.savedTerminalCommands))
+            OrderedFetch::savedTerminalCommands, applyCommand, ExportRecordConversion::makeSavedTerminalCommand))
         return *failed;
 
     const auto applyFile = [](const SavedFileData& data, SavedFile& file) {
         ExportRecordConversion::apply(data, file);
     };
-    if (auto failed = runPass<SavedFile>(
-            context, config.savedFiles, "Config files array is empty; skipping to avoid deleting existing files",
-            OrderedFetch::savedFiles, applyFile, ExportRecordConversion::makeSavedFile, changes.savedFiles))
+    if (auto failed = runPass<SavedFile>(context, config.savedFiles,
+                                         "Config files array is empty; skipping to avoid deleting existing files",
+                                         OrderedFetch::savedFiles, applyFile, ExportRecordConversion::makeSavedFile))
         return *failed;
 
     return changes;
-}
-
-void notifyIf(bool changed, const std::function<void()>& callback)
-{
-    if (changed && callback)
-        callback();
 }
 
 // ---- validation ----------------------------------------------------------------------------
@@ -326,12 +307,11 @@ QHash<QString, std::optional<QString>> hotkeysById(const std::vector<std::shared
 
 } // namespace
 
-DefaultConfigurationService::DefaultConfigurationService(Repositories repositories, store::ModelContext& context,
+DefaultConfigurationService::DefaultConfigurationService(store::ModelContext& context,
                                                          const WorkspaceIconProvider& icons,
                                                          IconDataCacheEvicting& iconCache, const base::WallClock& clock,
                                                          QString homeDirectory)
-    : m_repositories(repositories)
-    , m_context(context)
+    : m_context(context)
     , m_icons(icons)
     , m_iconCache(iconCache)
     , m_clock(clock)
@@ -627,12 +607,6 @@ base::Result<void, store::StoreError> DefaultConfigurationService::applyConfig(c
     const AppliedChanges& changes = applied.value();
     for (const QString& application : changes.insertedApplications)
         m_iconCache.evictApplicationIcon(application);
-    notifyIf(changes.rings, m_repositories.rings.onDataChanged);
-    notifyIf(changes.shortcuts, m_repositories.shortcuts.onDataChanged);
-    notifyIf(changes.savedWebsites, m_repositories.savedWebsites.onDataChanged);
-    notifyIf(changes.menus, m_repositories.menus.onDataChanged);
-    notifyIf(changes.savedTerminalCommands, m_repositories.savedTerminalCommands.onDataChanged);
-    notifyIf(changes.savedFiles, m_repositories.savedFiles.onDataChanged);
     return {};
 }
 

@@ -3,12 +3,6 @@
 #include "base/Result.h"
 #include "base/WallClock.h"
 #include "model/IconDataCacheEvicting.h"
-#include "model/MenuRepositoryProtocol.h"
-#include "model/RingRepositoryProtocol.h"
-#include "model/SavedFileRepositoryProtocol.h"
-#include "model/SavedTerminalCommandRepositoryProtocol.h"
-#include "model/SavedWebsiteRepositoryProtocol.h"
-#include "model/ShortcutRepositoryProtocol.h"
 #include "platform/store/ModelContext.h"
 #include "services/ConfigurationService.h"
 #include "shared/workspace/WorkspaceIconProvider.h"
@@ -24,20 +18,10 @@ namespace quorbi {
 //
 // Applying a document changes the settings record and every kind of record the document carries
 // in the main context, then saves once. When anything fails the context is rolled back, so the
-// store and the records in memory stay as they were; the repositories' change callbacks and the
-// icon-cache evictions run only after the save succeeded.
+// store and the records in memory stay as they were; the icon-cache evictions run only after the
+// save succeeded.
 class DefaultConfigurationService : public ConfigurationService {
 public:
-    // The repositories whose change callbacks an apply calls.
-    struct Repositories {
-        RingRepositoryProtocol& rings;
-        ShortcutRepositoryProtocol& shortcuts;
-        SavedWebsiteRepositoryProtocol& savedWebsites;
-        MenuRepositoryProtocol& menus;
-        SavedTerminalCommandRepositoryProtocol& savedTerminalCommands;
-        SavedFileRepositoryProtocol& savedFiles;
-    };
-
     static constexpr int backupsToKeep = 10;
     static inline const QString configFileName = QStringLiteral(".quorbirc");
     static inline const QString backupFolderName = QStringLiteral(".quorbi-backups");
@@ -46,8 +30,8 @@ public:
     // `icons` gives imported shortcuts and custom entries the icons of this machine;
     // `iconCache` forgets the icons of applications that imported shortcuts name. The clock
     // dates exports and backups; `homeDirectory` holds the default file and the backup folder.
-    DefaultConfigurationService(Repositories repositories, store::ModelContext& context,
-                                const WorkspaceIconProvider& icons, IconDataCacheEvicting& iconCache,
+    DefaultConfigurationService(store::ModelContext& context, const WorkspaceIconProvider& icons,
+                                IconDataCacheEvicting& iconCache,
                                 const base::WallClock& clock = base::SystemWallClock::shared(),
                                 QString homeDirectory = QDir::homePath());
 
@@ -79,7 +63,6 @@ public:
     QString backupFolderPath() const;
 
 private:
-    Repositories m_repositories;
     store::ModelContext& m_context;
     const WorkspaceIconProvider& m_icons;
     IconDataCacheEvicting& m_iconCache;

@@ -3,9 +3,10 @@
 namespace quorbi {
 
 RCConfigSyncManager::RCConfigSyncManager(DefaultConfigurationService& configService,
-                                         SettingsRepository& settingsRepository)
+                                         SettingsRepository& settingsRepository, base::Scheduler& scheduler)
     : m_configService(configService)
     , m_settingsRepository(settingsRepository)
+    , m_scheduler(scheduler)
 {
 }
 

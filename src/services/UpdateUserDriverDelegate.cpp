@@ -64,8 +64,7 @@ void UpdateUserDriverDelegate::actionInvoked(quint32 id, const QString& actionKe
 {
     if (id == 0 || id != m_notificationId || actionKey != QLatin1String("default"))
         return;
-    if (onNotificationTapped)
-        onNotificationTapped();
+    emit notificationTapped();
 }
 
 } // namespace quorbi

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace quorbi {
 
-// The pieces the two item editors share: field labels, the form's close
+// The widgets the two item editors share: field labels, the form's close
 // button, the "Ready" preview and the red message row, and the placeholder shown until the
 // catalogue model is there.
 class EditorFormParts {

@@ -3,7 +3,7 @@
 #include "base/Scheduler.h"
 #include "components/ContinuousCorners.h"
 #include "components/Theme.h"
-#include "settings/LocaleDateText.h"
+#include "platform/text/LocaleDateText.h"
 #include "shared/symbols/Symbols.h"
 
 #include <QClipboard>
@@ -75,7 +75,7 @@ LogEntryRow::LogEntryRow(DiagnosticEntry entry, base::Scheduler& scheduler, QWid
     m_badge->setFont(Theme::font(this, 10, QFont::DemiBold));
     m_badge->setContentsMargins(6, 2, 6, 2);
     setTextColor(m_badge, secondary); // its rounded fill is painted by the row
-    m_time = new QLabel(LocaleDateText::abbreviatedDateTime(m_entry.timestamp()), this);
+    m_time = new QLabel(text::LocaleDateText::abbreviatedDateTime(m_entry.timestamp()), this);
     m_time->setTextFormat(Qt::PlainText);
     m_time->setFont(Theme::font(this, 10));
     setTextColor(m_time, secondary);

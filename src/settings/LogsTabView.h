@@ -61,7 +61,6 @@ private:
     void appendRows(std::size_t count);
     void appendRowsIfNearEnd();
     void updateState();
-    void writeReport(QString path, const QByteArray& bytes);
 
     SettingsPageContext m_context;
     DiagnosticsLogService* m_service;

@@ -5,7 +5,7 @@
 #include "components/SettingsCard.h"
 #include "components/SoftShadow.h"
 #include "components/Theme.h"
-#include "settings/LocaleDateText.h"
+#include "platform/text/LocaleDateText.h"
 #include "settings/SpacedTextLabel.h"
 #include "shared/symbols/Symbols.h"
 
@@ -141,7 +141,7 @@ QString ReleaseNoteCard::dateText() const
 
 QString ReleaseNoteCard::formattedDate(const ReleaseNote& note, const QString& locale)
 {
-    return LocaleDateText::mediumDate(note.releaseDate ? *note.releaseDate : note.createdAt, locale);
+    return text::LocaleDateText::mediumDate(note.releaseDate ? *note.releaseDate : note.createdAt, locale);
 }
 
 void ReleaseNoteCard::paintEvent(QPaintEvent*)

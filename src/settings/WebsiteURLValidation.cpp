@@ -1,10 +1,9 @@
 #include "settings/WebsiteURLValidation.h"
 
+#include "platform/text/NumericText.h"
 #include "settings/BlankTrimming.h"
 
 #include <QRegularExpression>
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 
@@ -66,21 +65,10 @@ bool isOctet(const QString& text)
 
 } // namespace
 
-bool isAllNumeric(const QString& text)
-{
-    // Whole code points: numerals outside the Basic Multilingual Plane count too.
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint c : codePoints) {
-        if (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) == U_NT_NONE)
-            return false;
-    }
-    return true;
-}
-
 bool isValidIPv4Host(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    const QString address = pieces.isEmpty() ? QString() : pieces.first();
+    const QStringList segments = text.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString address = segments.isEmpty() ? QString() : segments.first();
     const QStringList parts = address.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return false;
@@ -88,10 +76,10 @@ bool isValidIPv4Host(const QString& text)
         if (!isOctet(part))
             return false;
     }
-    if (pieces.size() == 1)
+    if (segments.size() == 1)
         return true;
-    if (pieces.size() == 2)
-        return isAllNumeric(pieces.at(1));
+    if (segments.size() == 2)
+        return text::isAllNumeric(segments.at(1));
     return false;
 }
 
@@ -111,7 +99,7 @@ std::optional<QString> validateWebsiteURL(const QString& text)
         return std::nullopt;
     if (address.startsWith(QLatin1String("localhost:"))) {
         const QString port = address.mid(10);
-        if (!port.isEmpty() && isAllNumeric(port))
+        if (!port.isEmpty() && text::isAllNumeric(port))
             return std::nullopt;
     }
     if (isValidIPv4Host(address))

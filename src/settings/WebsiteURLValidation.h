@@ -16,11 +16,7 @@ namespace quorbi {
 std::optional<QString> validateWebsiteURL(const QString& text);
 
 // Four dot-separated decimal numbers from 0 to 255 (a sign allowed), then at most one colon
-// and a numeric port; empty pieces between dots or colons are skipped.
+// and a numeric port; empty segments between dots or colons are skipped.
 bool isValidIPv4Host(const QString& text);
-
-// Whether every character of `text` has a Unicode numeric type (digits of any script,
-// fractions, numerals such as U+4E94). True for an empty text.
-bool isAllNumeric(const QString& text);
 
 } // namespace quorbi

@@ -362,12 +362,13 @@ TEST_F(CoordinatorTest, ALoginItemThatCannotBeWrittenIsLogged)
 TEST_F(CoordinatorTest, TheUpdateNotificationStartsAManualCheck)
 {
     coordinator->setupManagers();
-    ASSERT_TRUE(updateDriver.onNotificationTapped);
-    updateDriver.onNotificationTapped();
+    emit updateDriver.notificationTapped();
     EXPECT_TRUE(updates.isCheckingForUpdates());
 
     coordinator.reset();
-    EXPECT_FALSE(updateDriver.onNotificationTapped) << "a gone coordinator leaves no callback behind";
+    QSignalSpy checks(&updates, &UpdateManaging::isCheckingForUpdatesChanged);
+    emit updateDriver.notificationTapped();
+    EXPECT_EQ(checks.count(), 0) << "a gone coordinator is not called";
 }
 
 TEST_F(CoordinatorTest, WithoutTheRingWindowTheContentIsNotSetUp)

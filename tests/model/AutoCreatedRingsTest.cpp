@@ -60,11 +60,6 @@ Shape shapeOf(const Ring& ring)
 
 class AutoCreatedRingsTest : public RepositoryTest {
 protected:
-    AutoCreatedRingsTest()
-    {
-        repository.onDataChanged = [this] { ++callbacks; };
-    }
-
     // The rings the last call created, read back from the file, by index.
     std::vector<std::shared_ptr<Ring>> createdRings()
     {
@@ -78,7 +73,6 @@ protected:
     }
 
     RingRepository repository{context()};
-    int callbacks = 0;
 };
 
 const QUuid otherMenu = QUuid::createUuid();
@@ -174,12 +168,9 @@ TEST_F(AutoCreatedRingsTest, NewRingsContinueTheUsersRingsOutwards)
             ASSERT_TRUE(context().insert(makeRing(stored)));
         ASSERT_TRUE(context().save().ok());
         RingRepository creating(context());
-        int creatingCallbacks = 0;
-        creating.onDataChanged = [&] { ++creatingCallbacks; };
 
         creating.ensureAutoCreatedRings(c.wanted);
 
-        EXPECT_EQ(creatingCallbacks, 1);
         const auto created = createdRings();
         std::vector<Shape> shapes;
         for (const auto& ring : created) {
@@ -199,16 +190,13 @@ TEST_F(AutoCreatedRingsTest, OccupiedIndicesAreNeverFilledTwice)
     seed({makeRing({{1, 150.0, 8, 0.0, 1.0}})});
 
     repository.ensureAutoCreatedRings(1);
-    EXPECT_EQ(callbacks, 0);
     EXPECT_FALSE(context().hasChanges());
 
     repository.ensureAutoCreatedRings(3);
     repository.ensureAutoCreatedRings(3);
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 3);
 
     repository.ensureAutoCreatedRings(0); // fewer than one ring asked for: nothing to do
-    EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(databaseLog().isEmpty());
 }
 
@@ -222,7 +210,6 @@ TEST_F(AutoCreatedRingsTest, UnreadableRingsMakeNoRings)
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 }
 
@@ -233,7 +220,6 @@ TEST_F(AutoCreatedRingsTest, AFailedSaveKeepsTheNewRingsPendingForTheNextSave)
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(repository.fetchRings().size(), 2u);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);
 

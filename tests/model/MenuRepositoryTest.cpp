@@ -37,13 +37,7 @@ QStringList activeInFile(StoreFile& file)
 
 class MenuRepositoryTest : public RepositoryTest {
 protected:
-    MenuRepositoryTest()
-    {
-        repository.onDataChanged = [this] { ++callbacks; };
-    }
-
     MenuRepository repository{context()};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -75,12 +69,11 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuCreatesTheMainMenuOnlyOnAStoreWithou
         const char* name;
         std::vector<std::pair<const char*, bool>> stored; // name, active; index by position
         const char* expected; // the returned menu's name, or nullptr
-        int expectedCallbacks;
         QStringList expectedNames;
     } cases[] = {
-        {"empty store", {}, "Main Menu", 1, {"Main Menu"}},
-        {"menus, none active", {{"Work", false}, {"Play", false}}, nullptr, 0, {"Work", "Play"}},
-        {"menus, one active", {{"Work", false}, {"Play", true}}, "Play", 0, {"Work", "Play"}},
+        {"empty store", {}, "Main Menu", {"Main Menu"}},
+        {"menus, none active", {{"Work", false}, {"Play", false}}, nullptr, {"Work", "Play"}},
+        {"menus, one active", {{"Work", false}, {"Play", true}}, "Play", {"Work", "Play"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +83,6 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuCreatesTheMainMenuOnlyOnAStoreWithou
         std::int64_t index = 0;
         for (const auto& [name, active] : c.stored)
             seed({makeMenu(name, index++, active)});
-        callbacks = 0;
 
         const auto menu = repository.ensureDefaultMenu();
 
@@ -100,7 +92,6 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuCreatesTheMainMenuOnlyOnAStoreWithou
         } else {
             EXPECT_EQ(menu, nullptr);
         }
-        EXPECT_EQ(callbacks, c.expectedCallbacks);
         EXPECT_EQ(names(repository.fetchMenus()), c.expectedNames);
         EXPECT_FALSE(context().hasChanges());
     }
@@ -131,7 +122,6 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuWritesNothingWhenTheMenusCannotBeRea
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: "}));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);
     EXPECT_EQ(names(repository.fetchMenus()), QStringList{"Work"});
 }
@@ -147,7 +137,6 @@ TEST_F(MenuRepositoryTest, EnsureDefaultMenuReturnsTheNewMenuEvenWhenItsSaveFail
     EXPECT_TRUE(created->isActive());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving menu: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 0);
 
     // The menu waits in the context: asking again finds it instead of making a second one.
@@ -167,17 +156,11 @@ TEST_F(MenuRepositoryTest, SetActiveMenuMakesOnlyThatMenuActiveTouchesEveryMenuA
         menu->setUpdatedAt(old);
     seed({work, play, misc});
 
-    int callbacksWhenPosted = -1;
-    QObject receiver;
-    notify::NotificationCenter::shared().observe(ProgramNotifications::activeMenuChanged, &receiver,
-                                                 [&] { callbacksWhenPosted = callbacks; });
     repository.setActiveMenu(*play);
 
     EXPECT_EQ(activeInFile(file()), QStringList{"Play"});
     for (const auto& menu : repository.fetchMenus())
         EXPECT_GT(menu->updatedAt(), old) << menu->name().toStdString();
-    EXPECT_EQ(callbacks, 1);
-    EXPECT_EQ(callbacksWhenPosted, 1); // the callback runs before the announcement
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 1);
 }
 
@@ -189,7 +172,6 @@ TEST_F(MenuRepositoryTest, ActivatingAMenuThatIsNotStoredLeavesNoneActiveAndStil
     repository.setActiveMenu(*stranger);
 
     EXPECT_EQ(activeInFile(file()), QStringList());
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 1);
 }
 
@@ -219,8 +201,6 @@ TEST_F(MenuRepositoryTest, CycleActivatesTheNextMenuAndWraps)
         for (int i = c.menus - 1; i >= 0; --i)
             seed({makeMenu(QStringLiteral("m%1").arg(i), i, i == c.active)});
         MenuRepository cycling(context());
-        int cycleCallbacks = 0;
-        cycling.onDataChanged = [&] { ++cycleCallbacks; };
         const int before = posted(ProgramNotifications::activeMenuChanged);
 
         const auto result = cycling.cycleActiveMenu();
@@ -233,7 +213,6 @@ TEST_F(MenuRepositoryTest, CycleActivatesTheNextMenuAndWraps)
         }
         EXPECT_EQ(activeInFile(file()), c.expectedActive);
         EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged) - before, c.expectedPosts);
-        EXPECT_EQ(cycleCallbacks, c.expectedPosts);
     }
 }
 
@@ -248,7 +227,6 @@ TEST_F(MenuRepositoryTest, SwitchingWithUnreadableMenusChangesAndAnnouncesNothin
     }
     EXPECT_TRUE(
         logStartsWith(databaseLog(), {"⚠️ Error setting active menu: ", "⚠️ Error setting active menu: "}));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});
 }
@@ -262,13 +240,11 @@ TEST_F(MenuRepositoryTest, AFailedSwitchIsLoggedNotAnnouncedAndWrittenByTheNextS
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error setting active menu: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error setting active menu: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});
 
     repository.save(makeMenu("Later", 2, false));
     EXPECT_EQ(activeInFile(file()), QStringList{"Play"});
-    EXPECT_EQ(callbacks, 1);
 }
 
 TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
@@ -282,13 +258,11 @@ TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: ", "⚠️ Error deleting menu: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting menu: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(names(repository.fetchMenus()), QStringList{"Play"}); // as the context sees it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);
 
     allowWrites(QStringLiteral("ZMENU"));
     repository.save(repository.fetchMenus().front());
-    EXPECT_EQ(callbacks, 1);
     reopen();
     EXPECT_EQ(names(MenuRepository(context()).fetchMenus()), QStringList{"Play"});
 }

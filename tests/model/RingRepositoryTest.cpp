@@ -52,14 +52,8 @@ std::vector<std::int64_t> indices(const std::vector<std::shared_ptr<Ring>>& ring
 
 class RingRepositoryTest : public RepositoryTest {
 protected:
-    RingRepositoryTest()
-    {
-        repository.onDataChanged = [this] { ++callbacks; };
-    }
-
     SettingsRepository settings{context()};
     RingRepository repository{context(), &settings};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -82,12 +76,11 @@ TEST_F(RingRepositoryTest, SavingAStoredRingWritesItsEditsOnce)
     ring->setRadius(175.0);
     repository.save(ring);
 
-    EXPECT_EQ(callbacks, 2);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
     EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZRADIUS"), 1), QVariant(175.0));
 }
 
-TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
+TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLogged)
 {
     const struct {
         const char* name;
@@ -111,8 +104,6 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
         if (!failure.breakStore)
             lock = std::make_unique<WriteLock>(file().path());
         RingRepository failing(context());
-        int failingCallbacks = 0;
-        failing.onDataChanged = [&] { ++failingCallbacks; };
 
         failing.save(makeRing({.index = 2}));
         failing.remove(failing.fetchRings().front());
@@ -120,7 +111,6 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLoggedWithoutCallingBack)
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: ", "⚠️ Error deleting ring: "}));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting ring: "), log::LogLevel::Error));
-        EXPECT_EQ(failingCallbacks, 0);
         lock.reset();
         if (failure.repair)
             failure.repair();
@@ -169,13 +159,10 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingBuildsRingOneFromTheRingOneSettings)
         c.setUp(*record);
         settings.saveSettings();
         RingRepository creating(context(), c.withSettingsRepository ? &settings : nullptr);
-        int creatingCallbacks = 0;
-        creating.onDataChanged = [&] { ++creatingCallbacks; };
         const QUuid menuId = QUuid::createUuid();
 
         creating.ensureDefaultRing(menuId);
 
-        EXPECT_EQ(creatingCallbacks, 1);
         ASSERT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
         const auto ring = creating.fetchRings().front();
         EXPECT_EQ(ring->index(), 1);
@@ -203,7 +190,6 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingWritesNothingWhenAnyRingExistsOrTheR
 {
     seed({makeRing({.index = 2, .menuId = QUuid::createUuid(), .isVisible = false})});
     repository.ensureDefaultRing(QUuid::createUuid());
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
     EXPECT_TRUE(databaseLog().isEmpty());
 
@@ -213,7 +199,6 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingWritesNothingWhenAnyRingExistsOrTheR
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(indices(repository.fetchRings()), std::vector<std::int64_t>{2});
 }
 
@@ -224,12 +209,10 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsKeepsTheUsersRings)
           makeRing({.index = 4, .isAutoCreated = true})});
 
     repository.deleteAutoCreatedRings();
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
     EXPECT_EQ(indices(repository.fetchRings()), (std::vector<std::int64_t>{1, 2}));
 
-    repository.deleteAutoCreatedRings(); // nothing left to delete: still one save and one callback
-    EXPECT_EQ(callbacks, 2);
+    repository.deleteAutoCreatedRings(); // nothing left to delete: still one save
     EXPECT_TRUE(databaseLog().isEmpty());
 }
 
@@ -241,7 +224,6 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
         repository.deleteAutoCreatedRings();
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: "}));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 
     refuseWrites(QStringLiteral("ZRING"));
@@ -249,10 +231,9 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
     EXPECT_TRUE(logStartsWith(
         databaseLog(), {"⚠️ Error deleting auto-created rings: ", "⚠️ Error deleting auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
 }
 
-TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingOneSaveAndLeavesTheOthers)
+TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingASpacingAndLeavesTheOthers)
 {
     auto lacking1 = makeRing({.index = 1, .spacing = std::nullopt});
     auto lacking2 = makeRing({.index = 2, .spacing = std::nullopt, .isAutoCreated = true});
@@ -263,7 +244,6 @@ TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingOneSaveAndLeavesTheOt
     seed({lacking1, lacking2, spaced});
 
     repository.backfillRingSpacing();
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(lacking1->spacing(), 1.0);
     EXPECT_EQ(lacking2->spacing(), 1.0);
     EXPECT_GT(lacking1->updatedAt(), old);
@@ -272,14 +252,13 @@ TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingOneSaveAndLeavesTheOt
     EXPECT_FALSE(context().hasChanges());
 
     repository.backfillRingSpacing(); // every ring has a spacing now: nothing to save
-    EXPECT_EQ(callbacks, 1);
 
     reopen();
     for (const auto& ring : RingRepository(context()).fetchRings())
         EXPECT_TRUE(ring->spacing().has_value());
 }
 
-TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
+TEST_F(RingRepositoryTest, AFailedBackfillIsLogged)
 {
     const struct {
         const char* name;
@@ -293,8 +272,6 @@ TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
         SCOPED_TRACE(failure.name);
         reopen();
         RingRepository backfilling(context());
-        int backfillCallbacks = 0;
-        backfilling.onDataChanged = [&] { ++backfillCallbacks; };
         for (const auto& ring : backfilling.fetchRings())
             context().remove(ring);
         auto lacking = makeRing({.index = 1, .spacing = std::nullopt});
@@ -314,7 +291,6 @@ TEST_F(RingRepositoryTest, AFailedBackfillIsLoggedWithoutCallingBack)
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error backfilling ring spacing: "}));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error backfilling ring spacing: "), log::LogLevel::Error));
-        EXPECT_EQ(backfillCallbacks, 0);
         EXPECT_EQ(context().hasChanges(), failure.leavesChangePending);
         EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZSPACING"), pk), QVariant());
 
@@ -335,7 +311,6 @@ TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);
     const auto pending = repository.fetchRings();
     ASSERT_EQ(pending.size(), 1u);
@@ -343,9 +318,7 @@ TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
 
     allowWrites(QStringLiteral("ZRING"));
     repository.ensureDefaultRing(menuId); // the pending ring counts: no second ring 1
-    EXPECT_EQ(callbacks, 0);
     repository.save(pending[0]);
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
 }
 
@@ -361,7 +334,6 @@ TEST_F(RingRepositoryTest, ResetRingsReplacesEveryRingByOneNewRingOne)
 
     repository.resetRings();
 
-    EXPECT_EQ(callbacks, 4); // three deletions and the new ring, each saved on its own
     reopen();
     const auto rings = RingRepository(context()).fetchRings();
     ASSERT_EQ(rings.size(), 1u);
@@ -415,7 +387,6 @@ TEST_F(RingRepositoryTest, ResetRingsWritesNothingWhenTheRingsOrMenusCannotBeRea
             EXPECT_FALSE(context().hasChanges());
         }
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting ring: "}));
-        EXPECT_EQ(callbacks, 0);
         EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
     }
 }
@@ -432,7 +403,6 @@ TEST_F(RingRepositoryTest, ResetRingsGoesOnAfterAFailedDeletionAndTheNextSaveWri
     // Ring 1 went; ring 2's deletion failed and, still pending, took the later saves down too.
     EXPECT_TRUE(logStartsWith(
         databaseLog(), {"⚠️ Error deleting ring: ", "⚠️ Error deleting ring: ", "⚠️ Error saving ring: "}));
-    EXPECT_EQ(callbacks, 1);
     const auto seen = repository.fetchRings();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0]->primaryKey().has_value()); // the new ring 1, not yet stored

@@ -28,12 +28,6 @@ std::shared_ptr<SavedTerminalCommand> makeCommand(const QString& name, const QSt
 
 class SavedCatalogueTest : public RepositoryTest {
 protected:
-    SavedCatalogueTest()
-    {
-        files.onDataChanged = [this] { ++callbacks; };
-        commands.onDataChanged = [this] { ++callbacks; };
-    }
-
     QStringList fileNames()
     {
         QStringList out;
@@ -53,7 +47,6 @@ protected:
     ShortcutRepository shortcuts{context(), icons};
     SavedFileRepository files{context(), shortcuts};
     SavedTerminalCommandRepository commands{context()};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -67,7 +60,6 @@ TEST_F(SavedCatalogueTest, BothCataloguesListOldestFirstWhateverTheNames)
     commands.save(makeCommand("Top", "top", 300.0));
     commands.save(makeCommand("Ls", "ls", 100.0));
 
-    EXPECT_EQ(callbacks, 6);
     EXPECT_EQ(fileNames(), (QStringList{"a.txt", "c.txt", "b.txt"}));
     EXPECT_EQ(commandNames(), (QStringList{"Ls", "Zsh", "Top"}));
 }
@@ -98,7 +90,6 @@ TEST_F(SavedCatalogueTest, DeletingACommandLeavesTheShortcutsThatRunIt)
 
     commands.remove(top);
 
-    EXPECT_EQ(callbacks, 2);
     EXPECT_TRUE(commandNames().isEmpty());
     ASSERT_EQ(shortcuts.fetchAllShortcuts().size(), 1u);
     EXPECT_EQ(shortcuts.fetchAllShortcuts().front()->terminalCommand(), QStringLiteral("top"));
@@ -124,7 +115,6 @@ TEST_F(SavedCatalogueTest, AFailedFileSaveStaysPendingWhileAFailedNewCommandIsLo
     files.save(makeFile("a.txt", "/tmp/a.txt", 100.0));
     EXPECT_FALSE(commands.save(makeCommand("Ls", "ls", 100.0)));
 
-    EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving terminal command: "}));
     EXPECT_EQ(fileNames(), QStringList{"a.txt"});
     EXPECT_TRUE(commandNames().isEmpty()); // never stored, so never listed
@@ -133,7 +123,6 @@ TEST_F(SavedCatalogueTest, AFailedFileSaveStaysPendingWhileAFailedNewCommandIsLo
     allowWrites(QStringLiteral("ZSAVEDFILE"));
     allowWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
     EXPECT_TRUE(commands.save(makeCommand("Top", "top", 200.0)));
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDFILE")), 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1); // the failed one is not written later
     EXPECT_EQ(commandNames(), QStringList{"Top"});
@@ -148,7 +137,6 @@ TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandIsLoggedAndStaysPendin
 
     EXPECT_FALSE(commands.remove(top));
 
-    EXPECT_EQ(callbacks, 1); // the save only
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting terminal command: "}));
     EXPECT_TRUE(commandNames().isEmpty()); // as the context sees it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);

@@ -51,15 +51,9 @@ std::map<QString, QVariant> iconsInFile(StoreFile& file)
 
 class SavedWebsiteRepositoryTest : public RepositoryTest {
 protected:
-    SavedWebsiteRepositoryTest()
-    {
-        repository.onDataChanged = [this] { ++callbacks; };
-    }
-
     IconCache icons;
     ShortcutRepository shortcuts{context(), icons};
     SavedWebsiteRepository repository{context(), shortcuts};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -74,7 +68,6 @@ TEST_F(SavedWebsiteRepositoryTest, ListsOldestFirstWhateverTheNames)
     mango->setCreatedAt(store::StoreDate{200.0});
     for (const auto& website : {apple, zebra, mango})
         repository.save(website);
-    EXPECT_EQ(callbacks, 3);
 
     QStringList names;
     for (const auto& website : repository.fetchSavedWebsites())
@@ -153,7 +146,6 @@ TEST_F(SavedWebsiteRepositoryTest, EditingAnIconReachesExactlyTheShortcutsOfThat
               makeShortcut("no address", std::nullopt, 4, menuA),
               makeShortcut("other site", QStringLiteral("https://other.example"), 5, menuB)});
         const int postsBefore = posted(ProgramNotifications::shortcutsChanged);
-        callbacks = 0;
 
         website->setName(QStringLiteral("Renamed"));
         website->setUrl(c.newUrl);
@@ -162,7 +154,6 @@ TEST_F(SavedWebsiteRepositoryTest, EditingAnIconReachesExactlyTheShortcutsOfThat
 
         EXPECT_EQ(iconsInFile(file()), c.expectedIcons);
         EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged) - postsBefore, c.expectedPosts);
-        EXPECT_EQ(callbacks, 1);
         EXPECT_EQ(file().value(QStringLiteral("ZSAVEDWEBSITE"), QStringLiteral("ZURL"), *website->primaryKey()),
                   QVariant(c.newUrl));
         // The shortcuts keep their own names and addresses.
@@ -236,7 +227,6 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcutAndI
         c.edit();
         EXPECT_EQ(iconsInFile(file()).at(QStringLiteral("exact")), QVariant(QByteArray("old icon")));
         EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 0);
-        EXPECT_EQ(callbacks, 0);
         ASSERT_EQ(databaseLog().size(), before + 1);
         EXPECT_TRUE(databaseLog().last().startsWith(QString::fromUtf8(c.logged)));
         // The record every list shows keeps what the file holds.
@@ -257,7 +247,6 @@ TEST_F(SavedWebsiteRepositoryTest, AShortcutThatCannotBeSavedIsLoggedAndTheChang
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: ", "⚠️ Error saving shortcut: "}));
     EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 1);
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().value(QStringLiteral("ZSAVEDWEBSITE"), QStringLiteral("ZICONDATA"), *website->primaryKey()),
               QVariant(QByteArray("new icon")));
 }
@@ -269,7 +258,6 @@ TEST_F(SavedWebsiteRepositoryTest, DeletingAWebSiteLeavesItsShortcutsAndTheirIco
 
     repository.remove(website);
 
-    EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(repository.fetchSavedWebsites().empty());
     EXPECT_EQ(iconsInFile(file()), (std::map<QString, QVariant>{{"exact", QByteArray("old icon")}}));
     EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 0);
@@ -283,14 +271,11 @@ TEST_F(SavedWebsiteRepositoryTest, FailedSavesAndDeletesAreLogged)
     IconCache otherIcons;
     ShortcutRepository otherShortcuts(context(), otherIcons);
     SavedWebsiteRepository readOnly(context(), otherShortcuts);
-    int readOnlyCallbacks = 0;
-    readOnly.onDataChanged = [&] { ++readOnlyCallbacks; };
 
     EXPECT_FALSE(readOnly.save(makeWebsite("New", "https://new.example")));
     ASSERT_EQ(readOnly.fetchSavedWebsites().size(), 1u); // the new one left the context again
     EXPECT_FALSE(readOnly.remove(readOnly.fetchSavedWebsites().front()));
 
-    EXPECT_EQ(readOnlyCallbacks, 0);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving website: ", "⚠️ Error deleting website: "}));
     EXPECT_TRUE(context().hasChanges());
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDWEBSITE")), 1);

@@ -40,13 +40,7 @@ std::shared_ptr<AppSettings> settingsCreatedAt(double seconds, const QString& ho
 
 class SettingsRepositoryTest : public RepositoryTest {
 protected:
-    SettingsRepositoryTest()
-    {
-        repository.onSettingsChanged = [this] { ++callbacks; };
-    }
-
     SettingsRepository repository{context()};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -61,7 +55,6 @@ TEST_F(SettingsRepositoryTest, AFreshStoreGetsOneStoredRecordWithTheCreationValu
     EXPECT_EQ(first->context(), &context());
     EXPECT_FALSE(context().hasChanges());
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
-    EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(databaseLog().isEmpty());
 
     reopen();
@@ -80,7 +73,6 @@ TEST_F(SettingsRepositoryTest, SeveralRecordsAreReducedToTheOldest)
     EXPECT_EQ(databaseLog(), QStringList{"Found 3 AppSettings rows; de-duplicating to the oldest"});
     EXPECT_TRUE(loggedAt(QStringLiteral("Found 3 AppSettings rows"), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
-    EXPECT_EQ(callbacks, 0);
 
     log::LogStore::shared().clear();
     EXPECT_EQ(repository.getSettings(), kept);
@@ -128,7 +120,6 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
     stored->setShowDockIcon(true);
     repository.saveSettings();
     const auto rowBefore = file().row(QStringLiteral("ZAPPSETTINGS"), 1);
-    callbacks = 0;
     log::LogStore::shared().clear();
 
     {
@@ -137,7 +128,6 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
         repository.resetToDefaults();
     }
 
-    EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(logStartsWith(
         databaseLog(),
         {"Failed to fetch settings, returning transient default (not persisted): ", "Failed to save settings: "}));
@@ -171,7 +161,6 @@ TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButRepor
 
     repository.saveSettings(); // the fallback was not even edited: the caller still holds no stored record
 
-    EXPECT_EQ(callbacks, 0);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_FALSE(context().hasChanges());
@@ -194,7 +183,6 @@ TEST_F(SettingsRepositoryTest, AReadableStoreAgainEndsTheFailureReportsWhateverO
     live->setGlobalHotkey(QStringLiteral("⌘K"));
     repository.saveSettings();
 
-    EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(databaseLog().isEmpty());
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZGLOBALHOTKEY"), 1), QVariant("⌘K"));
 }
@@ -213,26 +201,23 @@ TEST_F(SettingsRepositoryTest, ARecordThatCannotBeStoredIsStillReturnedAndStaysI
     EXPECT_EQ(readOnly.getSettings(), record); // the pending record is the one the context knows
 }
 
-TEST_F(SettingsRepositoryTest, SaveSettingsCallsBackOncePerSuccessfulSaveOnly)
+TEST_F(SettingsRepositoryTest, AFailedSaveSettingsIsLoggedAndTheNextSaveWritesIt)
 {
     auto record = repository.getSettings();
     record->setShowDockIcon(true);
     repository.saveSettings();
     repository.saveSettings();
-    EXPECT_EQ(callbacks, 2);
 
     record->setTheme(QStringLiteral("dark"));
     {
         WriteLock lock(file().path());
         repository.saveSettings(); // waits out the busy timeout once
     }
-    EXPECT_EQ(callbacks, 2);
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("system"));
 
     repository.saveSettings();
-    EXPECT_EQ(callbacks, 3);
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("dark"));
 }
 
@@ -284,11 +269,9 @@ TEST_F(SettingsRepositoryTest, ResetWritesExactlyTheUserOptionsAndKeepsTheRest)
     repository.saveSettings();
     const auto before = optionsOf(*record);
     const QUuid id = record->id();
-    callbacks = 0;
 
     repository.resetToDefaults();
 
-    EXPECT_EQ(callbacks, 1);
     reopen();
     const auto after = SettingsRepository(context()).getSettings();
     EXPECT_EQ(after->id(), id);
@@ -305,7 +288,6 @@ TEST_F(SettingsRepositoryTest, ResetOnAnEmptyStoreCreatesTheRecordFirst)
     repository.resetToDefaults();
 
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
-    EXPECT_EQ(callbacks, 1);
     const auto record = repository.getSettings();
     EXPECT_TRUE(hasCreationValues(*record));
     EXPECT_EQ(record->modifierDoubleTapKey(), std::nullopt);

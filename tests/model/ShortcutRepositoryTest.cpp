@@ -34,14 +34,8 @@ QStringList names(const std::vector<std::shared_ptr<Shortcut>>& shortcuts)
 
 class ShortcutRepositoryTest : public RepositoryTest {
 protected:
-    ShortcutRepositoryTest()
-    {
-        repository.onDataChanged = [this] { ++callbacks; };
-    }
-
     IconCache icons;
     ShortcutRepository repository{context(), icons};
-    int callbacks = 0;
 };
 
 } // namespace
@@ -72,7 +66,6 @@ TEST_F(ShortcutRepositoryTest, SavingANewShortcutTwiceStoresItOnce)
     shortcut->setName(QStringLiteral("Files renamed"));
     repository.save(shortcut);
 
-    EXPECT_EQ(callbacks, 2);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
     reopen();
     IconCache otherIcons;
@@ -127,7 +120,7 @@ TEST_F(ShortcutRepositoryTest, TheNextIconRequestAfterASaveRendersTheApplication
     EXPECT_EQ(renders, 2);
 }
 
-TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedKeepsTheIconAndDoesNotCallBack)
+TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedAndKeepsTheIcon)
 {
     const struct {
         const char* name;
@@ -144,14 +137,11 @@ TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedKeepsTheIconAndDoesNotCallBack
         IconCache cache;
         cache.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
         ShortcutRepository failing(context(), cache);
-        int failingCallbacks = 0;
-        failing.onDataChanged = [&] { ++failingCallbacks; };
 
         failing.save(makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari")));
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: "}));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving shortcut: "), log::LogLevel::Error));
-        EXPECT_EQ(failingCallbacks, 0);
         EXPECT_TRUE(cache.data(QStringLiteral("bundle:com.apple.Safari")));
         EXPECT_TRUE(context().hasChanges()); // still pending
         allowWrites(QStringLiteral("ZSHORTCUT"));
@@ -166,7 +156,6 @@ TEST_F(ShortcutRepositoryTest, DeletingOneShortcutLeavesTheIconCacheAlone)
 
     repository.remove(safari);
 
-    EXPECT_EQ(callbacks, 1);
     EXPECT_TRUE(icons.data(QStringLiteral("bundle:com.apple.Safari")));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 
@@ -174,21 +163,18 @@ TEST_F(ShortcutRepositoryTest, DeletingOneShortcutLeavesTheIconCacheAlone)
     repository.remove(repository.fetchAllShortcuts().front());
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting shortcut: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting shortcut: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 }
 
-TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsDeletesEveryOneWithOneSave)
+TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsDeletesEveryOne)
 {
     for (int count : {3, 0}) {
         SCOPED_TRACE(count);
         for (int i = 0; i < count; ++i)
             seed({makeShortcut(QStringLiteral("s%1").arg(i), 1 + i % 2, i)});
-        callbacks = 0;
 
         repository.deleteAllShortcuts();
 
-        EXPECT_EQ(callbacks, 1);
         EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 0);
         EXPECT_TRUE(databaseLog().isEmpty());
     }
@@ -204,7 +190,6 @@ TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsReportsAFailureWhenTheShortcuts
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting all shortcuts: "), log::LogLevel::Error));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(names(repository.fetchAllShortcuts()), (QStringList{"a", "b"}));
 }
 
@@ -216,7 +201,6 @@ TEST_F(ShortcutRepositoryTest, AFailedDeleteAllIsLoggedAndWrittenByTheNextSave)
         repository.deleteAllShortcuts(); // waits out the busy timeout once
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
-    EXPECT_EQ(callbacks, 0);
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 2);
     EXPECT_TRUE(repository.fetchAllShortcuts().empty());
 

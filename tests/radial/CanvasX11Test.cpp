@@ -2,8 +2,7 @@
 // program fill the slot they are dropped on, a drag from another program is refused, and the
 // opened ring shows its icons on screen with and without a compositor.
 #include "PayloadDragSource.h"
-#include "WindowManagerFixture.h"
-#include "X11TestDesktop.h"
+#include "support/X11RingFixture.h"
 
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XConnection.h"
@@ -48,26 +47,18 @@ protected:
     }
 };
 
-class CanvasX11Test : public ::testing::Test, public WindowManagerFixture {
+class CanvasX11Test : public X11RingFixture {
 protected:
+    CanvasX11Test()
+        : X11RingFixture(1.0)
+    {
+    }
+
     void SetUp() override
     {
-        const QByteArray display = qgetenv("QUORBI_TEST_DISPLAY");
-        QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
-        connection = x11::XConnection::open(display);
-        testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(15000));
-        ASSERT_TRUE(connection) << "cannot open " << display.constData();
-        rawInput = std::make_unique<x11::RawInput>(connection.get());
-        pointer.reset();
-        changeSettings([](AppSettings& settings) {
-            settings.setRadialMenuScale(1.0);
-            settings.setRadialMenuTightness(1.0);
-            settings.setLaunchPosition(QStringLiteral("middle"));
-        });
-        addRing(1, 8);
-        addShortcut(QStringLiteral("first"), 1, 0);
-        // Position 2 is the second slot of the ring's list.
-        target = addShortcut(QStringLiteral("target"), 1, 2);
+        X11RingFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QImage icon(64, 64, QImage::Format_ARGB32);
         icon.fill(iconColour);
         QBuffer png;
@@ -75,59 +66,6 @@ protected:
         icon.save(&png, "PNG");
         target->setIconData(png.data());
         shortcutRepository->save(target);
-        testDisplay.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
-    }
-
-    void TearDown() override
-    {
-        if (!testDisplay.display().isEmpty())
-            testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    // For use inside a drag's own event loop, which must keep running meanwhile.
-    void xdotoolLater(const QStringList& arguments)
-    {
-        auto* process = new QProcess(qApp);
-        process->setProcessEnvironment(testDisplay.environment());
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        process->start(QStringLiteral("xdotool"), arguments);
-    }
-    static QStringList moveTo(QPoint point)
-    {
-        return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
-    }
-
-    // Shows the ring and lets its opening run to the end on the fake clock.
-    RadialMenuView& openRing()
-    {
-        makeWindowManager(connection.get(), rawInput.get());
-        windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
-        testDisplay.settle();
-        scheduler.advance(std::chrono::milliseconds(3000));
-        RadialMenuView& view = canvas();
-        view.animationEngine().tick();
-        view.repaint();
-        testDisplay.settle();
-        return view;
-    }
-    RadialMenuView& canvas() { return *qobject_cast<RadialMenuView*>(windowManager().menuWindow()->content()); }
-
-    // The slot's centre on the screen, as drawn.
-    QPoint slotOnScreen(const QUuid& id)
-    {
-        const RingFrame frame = canvas().frame();
-        const RingFrame::Slot* slot = frame.slotWithId(id);
-        EXPECT_NE(slot, nullptr) << "no slot drawn";
-        return slot ? canvas().mapToGlobal(slot->centre).toPoint() : QPoint();
-    }
-
-    std::shared_ptr<Shortcut> storedAt(std::int64_t ring, std::int64_t position)
-    {
-        for (const auto& shortcut : shortcutRepository->fetchAllShortcuts()) {
-            if (shortcut->ringIndex() == ring && shortcut->positionInRing() == position)
-                return shortcut;
-        }
-        return nullptr;
     }
 
     void expectIconAtSlotCentre(const char* screenshot)
@@ -145,11 +83,6 @@ protected:
         QDir().mkpath(folder);
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(screenshot));
     }
-
-    std::unique_ptr<x11::XConnection> connection;
-    std::unique_ptr<x11::RawInput> rawInput;
-    X11TestDesktop testDisplay;
-    std::shared_ptr<Shortcut> target;
 };
 
 TEST_F(CanvasX11Test, ADragFromAnotherWindowOfTheProgramFillsTheSlotUnderThePointer)

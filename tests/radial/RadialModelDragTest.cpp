@@ -51,8 +51,8 @@ protected:
     void SetUp() override
     {
         active = addMenu(QStringLiteral("A"), 0, true);
-        addRing(RingSpec::of(1, 8, active->id()));
-        addRing(RingSpec::of(2, 8, active->id()));
+        addRing(RingSeed::of(1, 8, active->id()));
+        addRing(RingSeed::of(2, 8, active->id()));
         a = addShortcut(QStringLiteral("A"), 1, 0, QStringLiteral("org.example.A"), active->id(), QStringLiteral("1"));
         b = addShortcut(QStringLiteral("B"), 1, 3, QStringLiteral("org.example.B"), active->id(), QStringLiteral("2"));
         makeModel();
@@ -143,7 +143,7 @@ class SlideTest : public RadialModelTest, public ::testing::WithParamInterface<S
 TEST_P(SlideTest, NeighboursSlideFromTheStoredPositions)
 {
     for (const auto& [index, count] : GetParam().rings) {
-        addRing(RingSpec::of(index, 8));
+        addRing(RingSeed::of(index, 8));
         for (int p = 0; p < count; ++p)
             addShortcut(QStringLiteral("r%1p%2").arg(index).arg(p), index, p);
     }
@@ -196,8 +196,8 @@ class FullRingTest : public RadialModelTest {
 protected:
     void SetUp() override
     {
-        addRing(RingSpec::of(1, 8));
-        addRing(RingSpec::of(2, 4));
+        addRing(RingSeed::of(1, 8));
+        addRing(RingSeed::of(2, 4));
         dragged = addShortcut(QStringLiteral("dragged"), 1, 2);
         addShortcut(QStringLiteral("r2p0"), 2, 0);
         addShortcut(QStringLiteral("r2p1"), 2, 1);
@@ -240,8 +240,8 @@ TEST_F(FullRingTest, SlidesWithinTheFullRingStillWork)
 
 TEST_F(RadialModelTest, AGapBeforeTheLastSlotDoesNotMakeRoomForASlideThatPushesIt)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 4));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 4));
     const auto dragged = addShortcut(QStringLiteral("dragged"), 1, 0);
     addShortcut(QStringLiteral("r2p0"), 2, 0);
     addShortcut(QStringLiteral("r2p3"), 2, 3);
@@ -253,8 +253,8 @@ TEST_F(RadialModelTest, AGapBeforeTheLastSlotDoesNotMakeRoomForASlideThatPushesI
 
 TEST_F(RadialModelTest, AStoredPositionAtTheLimitOfItsTypeDoesNotOverflow)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 8));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 8));
     const auto dragged = addShortcut(QStringLiteral("dragged"), 1, 0);
     addShortcut(QStringLiteral("far"), 2, std::numeric_limits<std::int64_t>::max());
     addShortcut(QStringLiteral("near"), 2, 1);
@@ -279,8 +279,8 @@ class DragTest : public RadialModelTest {
 protected:
     void SetUp() override
     {
-        addRing(RingSpec::of(1, 8));
-        addRing(RingSpec::of(2, 12));
+        addRing(RingSeed::of(1, 8));
+        addRing(RingSeed::of(2, 12));
         for (int p = 0; p < 4; ++p)
             shortcuts.push_back(addShortcut(QStringLiteral("r1p%1").arg(p), 1, p));
         shortcuts.push_back(addShortcut(QStringLiteral("r2p0"), 2, 0));
@@ -390,16 +390,16 @@ TEST_F(RadialModelTest, ADragReleasedOverEachDrawnPlaceEndsAtThatPlacesSlot)
 {
     // Gaps (ring 1 holds 0, 3 and 5), a half-step offset (ring 2 is turned by ring 1's three
     // shortcuts), a golden auto-created ring, and a start angle.
-    RingSpec first = RingSpec::of(1, 8);
+    RingSeed first = RingSeed::of(1, 8);
     first.startAngle = 10.0;
     addRing(first);
-    addRing(RingSpec::of(2, 6));
+    addRing(RingSeed::of(2, 6));
     const auto dragged = addShortcut(QStringLiteral("a"), 1, 0);
     addShortcut(QStringLiteral("b"), 1, 3);
     addShortcut(QStringLiteral("c"), 1, 5);
     addShortcut(QStringLiteral("d"), 2, 1);
     auto& model = makeModel();
-    RingSpec golden = RingSpec::of(3, 12).autoCreatedRing();
+    RingSeed golden = RingSeed::of(3, 12).autoCreatedRing();
     golden.spacing = std::nullopt;
     addRing(golden);
     addShortcut(QStringLiteral("g1"), 3, 4);
@@ -442,7 +442,7 @@ TEST_F(RadialModelTest, ADragReleasedOverEachDrawnPlaceEndsAtThatPlacesSlot)
 
 TEST_F(RadialModelTest, ADropOnTheThirdDrawnSlotOfARingWritesThatSlotsPosition)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addShortcut(QStringLiteral("a"), 1, 0);
     addShortcut(QStringLiteral("b"), 1, 3);
     const auto third = addShortcut(QStringLiteral("c"), 1, 5);

@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         active = addMenu(QStringLiteral("A"), 0, true);
-        addRing(RingSpec::of(1, 8, active->id()));
+        addRing(RingSeed::of(1, 8, active->id()));
     }
 };
 
@@ -183,7 +183,7 @@ TEST_F(RadialModelTest, DropsKeepTheGivenSlotAndCarryNoMenuWithoutAnActiveOne)
 
 TEST_F(RadialModelTest, APayloadWithoutIconRemovesTheOccupantsIcon)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     const auto occupant = addApp(QStringLiteral("org.example.Old"), 1, 0);
     occupant->setIconData(QByteArray("old"));
     shortcutRepository->save(occupant);
@@ -196,7 +196,7 @@ class LaunchKeyTest : public RadialModelTest {
 protected:
     void SetUp() override
     {
-        addRing(RingSpec::of(1, 8));
+        addRing(RingSeed::of(1, 8));
         app = addApp(QStringLiteral("org.example.Editor"), 1, 0);
         Shortcut::Values values;
         values.id = QUuid::createUuid();
@@ -296,7 +296,7 @@ TEST_F(LaunchKeyTest, WithoutCoordinatorTheKeyIsStillStored)
 TEST_F(RadialModelTest, ClearingASlotLeavesAPlaceholderOfItsRingsMenu)
 {
     const auto active = addMenu(QStringLiteral("A"), 0, true);
-    addRing(RingSpec::of(1, 8, active->id()));
+    addRing(RingSeed::of(1, 8, active->id()));
     const auto cleared = addApp(QStringLiteral("org.example.Editor"), 1, 3, active->id());
     const auto stray = addApp(QStringLiteral("org.example.Stray"), 4, 1); // its ring is not loaded
     auto& model = makeModel();
@@ -346,7 +346,7 @@ class RefusedEditTest : public RadialModelTest, public ::testing::WithParamInter
 
 TEST_P(RefusedEditTest, LeavesTheStoredShortcutsAlone)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     const auto stored = addShortcut(QStringLiteral("site"), 1, 0);
     addApp(QStringLiteral("org.example.Mail"), 1, 1);
     runningApps.setApplications({FakeRunningApps::app(QStringLiteral("org.example.Mail"), QStringLiteral("Mail")),
@@ -423,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RadialModelTest, ADragUnderWayWhenTheFilterComesOnIsNotSaved)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     const auto a = addApp(QStringLiteral("org.example.A"), 1, 0);
     addApp(QStringLiteral("org.example.B"), 1, 1);
     auto& model = makeModel();
@@ -441,7 +441,7 @@ TEST_F(RadialModelTest, ADragUnderWayWhenTheFilterComesOnIsNotSaved)
 
 TEST_F(RadialModelTest, LaunchKeysCanStillBeRemovedWithTheFilterOn)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addShortcut(QStringLiteral("org.example.Mail"), 1, 1, QStringLiteral("org.example.Mail"), std::nullopt,
                 QStringLiteral("M"));
     runningApps.setApplications({FakeRunningApps::app(QStringLiteral("org.example.Mail"), QStringLiteral("Mail"))});

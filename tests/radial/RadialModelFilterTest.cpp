@@ -15,7 +15,7 @@ x11::RunningApplication running(const QString& id, std::optional<QString> name =
 
 TEST_F(RadialModelTest, FilterOffShowsTheLoadedShortcutsAndMakesNoRing)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addApp(QStringLiteral("org.example.A"), 1, 0);
     addShortcut(QStringLiteral("site"), 1, 1);
     runningApps.setApplications({running(QStringLiteral("org.example.Other"))});
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, FilterRingCountTest,
 
 TEST_F(RadialModelTest, ConfiguredRunningApplicationsStayWhereTheyAreOthersFillFreeSlots)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 12));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 12));
     addApp(QStringLiteral("org.example.Mail"), 1, 0);
     addApp(QStringLiteral("org.example.Editor"), 1, 4);
     addApp(QStringLiteral("org.example.Stopped"), 1, 2);
@@ -99,8 +99,8 @@ TEST_F(RadialModelTest, ConfiguredRunningApplicationsStayWhereTheyAreOthersFillF
 
 TEST_F(RadialModelTest, ConfiguredApplicationOnAHiddenRingStaysOutOfSight)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 8).hidden());
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 8).hidden());
     addApp(QStringLiteral("org.example.Hidden"), 2, 3);
     runningApps.setApplications({running(QStringLiteral("org.example.Hidden"))});
     auto& model = makeModel();
@@ -113,7 +113,7 @@ TEST_F(RadialModelTest, ConfiguredApplicationOnAHiddenRingStaysOutOfSight)
 
 TEST_F(RadialModelTest, TwoInstancesGiveTwoEntriesAndNamelessOnesSortFirst)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     runningApps.setApplications({running(QStringLiteral("org.example.Term"), QStringLiteral("Term"), 1),
                                  running(QStringLiteral("org.example.Term"), QStringLiteral("Term"), 2),
                                  x11::RunningApplication{QStringLiteral("org.example.Zed"), std::nullopt, true, 3},
@@ -130,10 +130,10 @@ TEST_F(RadialModelTest, AppsThatDoNotFitAreReportedUnderAnActiveMenu)
 {
     const auto a = addMenu(QStringLiteral("A"), 0, true);
     const auto b = addMenu(QStringLiteral("B"), 1, false);
-    addRing(RingSpec::of(1, 2, a->id()));
+    addRing(RingSeed::of(1, 2, a->id()));
     for (int index = 1; index <= 4; ++index)
-        addRing(RingSpec::of(index, 8, b->id()));
-    addRing(RingSpec::of(5, 8)); // of no menu: left out while the filter is on
+        addRing(RingSeed::of(index, 8, b->id()));
+    addRing(RingSeed::of(5, 8)); // of no menu: left out while the filter is on
     QList<x11::RunningApplication> apps;
     for (int i = 0; i < 12; ++i)
         apps.append(running(QStringLiteral("org.example.App%1").arg(i, 2, 10, QLatin1Char('0'))));
@@ -162,8 +162,8 @@ class FilterSwitchSelectionTest : public RadialModelTest, public ::testing::With
 
 TEST_P(FilterSwitchSelectionTest, TheFirstRingsEntriesChooseTheSlot)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 8));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 8));
     QList<x11::RunningApplication> apps;
     for (int i = 0; i < GetParam().firstRingEntries; ++i)
         apps.append(running(QStringLiteral("org.example.App%1").arg(i)));
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilterSwitchSelectionTest,
 
 TEST_F(RadialModelTest, SwitchingRunsWithoutAnimationForATenthOfASecond)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     auto& model = makeModel();
     model.toggleRunningAppsFilter();
     const int resizesAtOnce = host.resizeCount;
@@ -213,7 +213,7 @@ TEST_F(RadialModelTest, SwitchingRunsWithoutAnimationForATenthOfASecond)
 
 TEST_F(RadialModelTest, IconsArriveOnePerTurnAndOnlyForCurrentEntries)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     runningApps.setApplications({running(QStringLiteral("org.example.A")), running(QStringLiteral("org.example.B")),
                                  running(QStringLiteral("org.example.C"))});
     icons.insert(QStringLiteral("org.example.A"), QByteArray("icon-a"));
@@ -247,9 +247,9 @@ TEST_F(RadialModelTest, SwitchingOffRestoresWhatLoadingShows)
 {
     const auto a = addMenu(QStringLiteral("A"), 0, true);
     const auto b = addMenu(QStringLiteral("B"), 1, false);
-    addRing(RingSpec::of(1, 8, a->id()));
-    addRing(RingSpec::of(2, 8)); // of no menu
-    addRing(RingSpec::of(3, 8, b->id()));
+    addRing(RingSeed::of(1, 8, a->id()));
+    addRing(RingSeed::of(2, 8)); // of no menu
+    addRing(RingSeed::of(3, 8, b->id()));
     addApp(QStringLiteral("org.example.Mine"), 1, 0, a->id());
     addShortcut(QStringLiteral("shared"), 2, 0);
     addShortcut(QStringLiteral("theirs"), 3, 0, std::nullopt, b->id());
@@ -288,7 +288,7 @@ class FilterRingsEndTest : public RadialModelTest, public ::testing::WithParamIn
 
 TEST_P(FilterRingsEndTest, HidingTheRingWithTheFilterOnRemovesItsRings)
 {
-    addRing(RingSpec::of(1, 2));
+    addRing(RingSeed::of(1, 2));
     QList<x11::RunningApplication> apps;
     for (int i = 0; i < 15; ++i)
         apps.append(running(QStringLiteral("org.example.App%1").arg(i, 2, 10, QLatin1Char('0'))));
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilterRingsEndTest,
 
 TEST_F(RadialModelTest, LaunchingARunningAppEntryOutlivesTheHidingThatDropsIt)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     runningApps.setApplications({running(QStringLiteral("org.example.Mail"), QStringLiteral("Mail"))});
     auto& model = makeModel();
     model.prepareForPresentation(true);

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LaunchDispatchTest,
 
 TEST_F(RadialModelTest, ALaunchRemembersTheSlotEvenWhenItFails)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     const auto app = addApp(QStringLiteral("org.example.Editor"), 1, 4);
     auto& model = makeModel();
     launcher.succeeds = false;
@@ -218,7 +218,7 @@ TEST_F(RadialModelTest, HidingTheRingClearsAndCancelsTheMarker)
 
 TEST_F(RadialModelTest, ReturnLaunchesTheSelectedSlot)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addApp(QStringLiteral("first"), 1, 0);
     addApp(QStringLiteral("second"), 1, 3);
     addApp(QStringLiteral("third"), 1, 5);
@@ -235,7 +235,7 @@ TEST_F(RadialModelTest, ReturnLaunchesTheSelectedSlot)
 
 TEST_F(RadialModelTest, ReturnWithASelectionPastTheRingsEndResetsIt)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     std::vector<std::shared_ptr<Shortcut>> apps;
     for (int p = 0; p < 8; ++p)
         apps.push_back(addApp(QStringLiteral("app%1").arg(p), 1, p));
@@ -260,7 +260,7 @@ TEST_F(RadialModelTest, ReturnWithASelectionPastTheRingsEndResetsIt)
 
 TEST_F(RadialModelTest, ReturnOnAnEmptyRingLaunchesNothing)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     auto& model = makeModel();
     model.prepareForPresentation(true);
     model.launchActiveShortcut();

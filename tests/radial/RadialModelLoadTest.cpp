@@ -41,14 +41,14 @@ TEST_P(RingSelectionTest, ShowsTheActiveMenusVisibleRingsOnePerIndex)
     auto& model = makeModel(GetParam().withMenuRepository);
     std::vector<QUuid> ids;
     for (const SeedRing& seed : GetParam().rings) {
-        RingSpec spec = RingSpec::of(seed.index, 8);
-        spec.visible = seed.visible;
-        spec.autoCreated = seed.autoCreated ? std::optional<bool>(true) : std::nullopt;
+        RingSeed ring = RingSeed::of(seed.index, 8);
+        ring.visible = seed.visible;
+        ring.autoCreated = seed.autoCreated ? std::optional<bool>(true) : std::nullopt;
         if (seed.owner == Owner::activeMenu)
-            spec.menuId = active->id();
+            ring.menuId = active->id();
         else if (seed.owner == Owner::otherMenu)
-            spec.menuId = other->id();
-        ids.push_back(addRing(spec)->id());
+            ring.menuId = other->id();
+        ids.push_back(addRing(ring)->id());
     }
     model.loadData();
 
@@ -89,7 +89,7 @@ TEST_F(RadialModelTest, ShowsTheActiveMenusShortcutsAndThoseOfNoMenu)
 {
     const auto active = addMenu(QStringLiteral("A"), 0, true);
     const auto other = addMenu(QStringLiteral("B"), 1, false);
-    addRing(RingSpec::of(1, 8, active->id()));
+    addRing(RingSeed::of(1, 8, active->id()));
     addShortcut(QStringLiteral("mine"), 1, 0, std::nullopt, active->id());
     addShortcut(QStringLiteral("shared"), 1, 1, std::nullopt, std::nullopt);
     addShortcut(QStringLiteral("theirs"), 1, 2, std::nullopt, other->id());
@@ -106,7 +106,7 @@ TEST_F(RadialModelTest, ShowsTheActiveMenusShortcutsAndThoseOfNoMenu)
 TEST_F(RadialModelTest, WithoutAnActiveMenuShowsEveryShortcut)
 {
     const auto other = addMenu(QStringLiteral("B"), 1, false);
-    addRing(RingSpec::of(1, 8, other->id()));
+    addRing(RingSeed::of(1, 8, other->id()));
     addShortcut(QStringLiteral("theirs"), 1, 0, std::nullopt, other->id());
     addShortcut(QStringLiteral("shared"), 1, 1, std::nullopt, std::nullopt);
 
@@ -119,7 +119,7 @@ TEST_F(RadialModelTest, WithoutAnActiveMenuShowsEveryShortcut)
 TEST_F(RadialModelTest, LoadingWritesNothing)
 {
     const auto active = addMenu(QStringLiteral("A"), 0, true);
-    addRing(RingSpec::of(1, 8, active->id()));
+    addRing(RingSeed::of(1, 8, active->id()));
     addApp(QStringLiteral("org.example.Editor"), 1, 0, active->id());
     const QStringList shortcutsBefore = storedShortcuts();
     const QStringList ringsBefore = storedRings();
@@ -134,9 +134,9 @@ TEST_F(RadialModelTest, LoadingWritesNothing)
 TEST_F(RadialModelTest, ANewModelRemovesAutoCreatedRingsLeftBehind)
 {
     const auto active = addMenu(QStringLiteral("A"), 0, true);
-    addRing(RingSpec::of(1, 8, active->id()));
-    addRing(RingSpec::of(2, 12).autoCreatedRing());
-    addRing(RingSpec::of(3, 12).autoCreatedRing());
+    addRing(RingSeed::of(1, 8, active->id()));
+    addRing(RingSeed::of(2, 12).autoCreatedRing());
+    addRing(RingSeed::of(3, 12).autoCreatedRing());
 
     auto& model = makeModel();
 
@@ -149,10 +149,10 @@ class NotificationReloadTest : public RadialModelTest, public ::testing::WithPar
 TEST_P(NotificationReloadTest, ReloadsOnceThePosterHasReturned)
 {
     const auto active = addMenu(QStringLiteral("A"), 0, true);
-    addRing(RingSpec::of(1, 8, active->id()));
+    addRing(RingSeed::of(1, 8, active->id()));
     auto& model = makeModel();
     addApp(QStringLiteral("org.example.Late"), 1, 0, active->id());
-    addRing(RingSpec::of(2, 8, active->id()));
+    addRing(RingSeed::of(2, 8, active->id()));
 
     notify::NotificationCenter::shared().post(GetParam());
     EXPECT_TRUE(model.cachedVisibleShortcuts().isEmpty());

@@ -34,7 +34,7 @@ protected:
     void build()
     {
         for (const auto& [index, count] : GetParam().rings) {
-            addRing(RingSpec::of(index, 12));
+            addRing(RingSeed::of(index, 12));
             for (int p = 0; p < count; ++p)
                 addApp(QStringLiteral("app.%1.%2").arg(index).arg(p), index, p * 2);
         }
@@ -104,7 +104,7 @@ class ScrollTest : public RadialModelTest, public ::testing::WithParamInterface<
 
 TEST_P(ScrollTest, OneStepPerEventInTheSettingsDirection)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     for (int p = 0; p < 4; ++p)
         addApp(QStringLiteral("app%1").arg(p), 1, p);
     changeSettings([&](AppSettings& settings) { settings.setReverseScrollDirection(GetParam().reverse); });
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Deltas, ScrollTest,
 
 TEST_F(RadialModelTest, ArrowKeysIgnoreTheReversedWheelSetting)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     for (int p = 0; p < 4; ++p)
         addApp(QStringLiteral("app%1").arg(p), 1, p);
     changeSettings([](AppSettings& settings) { settings.setReverseScrollDirection(true); });
@@ -143,7 +143,7 @@ TEST_F(RadialModelTest, ArrowKeysIgnoreTheReversedWheelSetting)
 
 TEST_F(RadialModelTest, NavigationTurnedOffIgnoresWheelArrowsAndReturn)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     for (int p = 0; p < 4; ++p)
         addApp(QStringLiteral("app%1").arg(p), 1, p);
     changeSettings([](AppSettings& settings) { settings.setNavigationEnabled(false); });
@@ -161,7 +161,7 @@ TEST_F(RadialModelTest, NavigationTurnedOffIgnoresWheelArrowsAndReturn)
 
 TEST_F(RadialModelTest, AnEmptyActiveRingSaysSoAndStaysPut)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     auto& model = makeModel();
     model.prepareForPresentation(true);
 
@@ -178,9 +178,9 @@ TEST_F(RadialModelTest, AnEmptyActiveRingSaysSoAndStaysPut)
 
 TEST_F(RadialModelTest, NextRingSearch)
 {
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 8));
-    addRing(RingSpec::of(3, 8));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 8));
+    addRing(RingSeed::of(3, 8));
     addApp(QStringLiteral("one"), 1, 0);
     addApp(QStringLiteral("three"), 3, 0);
     auto& model = makeModel();
@@ -199,8 +199,8 @@ TEST_F(RadialModelTest, NextRingSearch)
 
 TEST_F(RadialModelTest, SelectionOnARingNoLongerShownMovesToTheFirstRing)
 {
-    addRing(RingSpec::of(1, 8));
-    const auto second = addRing(RingSpec::of(2, 8));
+    addRing(RingSeed::of(1, 8));
+    const auto second = addRing(RingSeed::of(2, 8));
     addApp(QStringLiteral("one"), 1, 0);
     addApp(QStringLiteral("two.a"), 2, 0);
     addApp(QStringLiteral("two.b"), 2, 1);

@@ -12,8 +12,8 @@ namespace {
 
 TEST_F(RadialModelTest, OpensOnTheFirstRingThatShowsAnything)
 {
-    addRing(RingSpec::of(2, 8));
-    addRing(RingSpec::of(3, 8));
+    addRing(RingSeed::of(2, 8));
+    addRing(RingSeed::of(3, 8));
     addApp(QStringLiteral("a"), 3, 0);
     addApp(QStringLiteral("b"), 3, 1);
     auto& model = makeModel();
@@ -48,8 +48,8 @@ class RestoreTest : public RadialModelTest, public ::testing::WithParamInterface
 TEST_P(RestoreTest, TheLastLaunchedSlotIsWhereTheRingOpens)
 {
     const RestoreCase& c = GetParam();
-    addRing(RingSpec::of(1, 8));
-    addRing(RingSpec::of(2, 8));
+    addRing(RingSeed::of(1, 8));
+    addRing(RingSeed::of(2, 8));
     addApp(QStringLiteral("org.example.A"), 1, 0);
     addApp(QStringLiteral("org.example.C"), 1, 2);
     if (c.sameAppEarlierInRing)
@@ -143,7 +143,7 @@ TEST_F(RadialModelTest, ShowingChecksBadgesAndRunningAppsLaterHidingStopsTheMoni
 
 TEST_F(RadialModelTest, HidingLeavesEditModeAndTheFilter)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     auto& model = makeModel();
     model.prepareForPresentation(true);
     model.enterEditMode();
@@ -159,7 +159,7 @@ TEST_F(RadialModelTest, HidingLeavesEditModeAndTheFilter)
 
 TEST_F(RadialModelTest, OpenAtActiveAppsTurnsTheFilterOnBeforeTheRingIsFilled)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addShortcut(QStringLiteral("site"), 1, 0);
     runningApps.setApplications({FakeRunningApps::app(QStringLiteral("org.example.Mail"), QStringLiteral("Mail"))});
     changeSettings([](AppSettings& settings) { settings.setOpenAtActiveApps(true); });
@@ -185,7 +185,7 @@ QByteArray pngOf(QColor colour)
 
 TEST_F(RadialModelTest, BadgedApplicationsNoSlotShows)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     addApp(QStringLiteral("org.example.Shown"), 1, 0);
     runningApps.setApplications({
         FakeRunningApps::app(QStringLiteral("org.example.Shown"), QStringLiteral("Shown")),

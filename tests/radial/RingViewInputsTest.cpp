@@ -15,7 +15,7 @@ namespace {
 
 TEST_F(RadialModelTest, TheFrameInputsAreTheModelsStateWithTheCanvasAndThePalette)
 {
-    addRing(RingSpec::of(1, 8));
+    addRing(RingSeed::of(1, 8));
     const auto mail = addApp(QStringLiteral("org.example.Mail"), 1, 0);
     const auto notes = addApp(QStringLiteral("org.example.Notes"), 1, 3);
     changeSettings([](AppSettings& settings) { settings.setRadialMenuScale(1.25); });

@@ -16,9 +16,9 @@ WindowManagerFixture::~WindowManagerFixture()
 std::shared_ptr<Ring> WindowManagerFixture::addRing(std::int64_t index, std::int64_t capacity,
                                                     std::optional<QUuid> menuId, std::optional<double> spacing)
 {
-    RingSpec spec = RingSpec::of(index, capacity, menuId);
-    spec.spacing = spacing;
-    return RingStore::addRing(spec);
+    RingSeed ringSeed = RingSeed::of(index, capacity, menuId);
+    ringSeed.spacing = spacing;
+    return RingStore::addRing(ringSeed);
 }
 
 std::shared_ptr<Shortcut> WindowManagerFixture::addShortcut(const QString& name, std::int64_t ring,

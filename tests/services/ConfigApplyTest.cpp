@@ -89,17 +89,6 @@ protected:
             file().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         reopenStore();
     }
-
-    std::map<QString, int> callbacks;
-    void countCallbacks()
-    {
-        ringRepository->onDataChanged = [this] { ++callbacks["rings"]; };
-        shortcutRepository->onDataChanged = [this] { ++callbacks["shortcuts"]; };
-        savedWebsiteRepository->onDataChanged = [this] { ++callbacks["websites"]; };
-        menuRepository->onDataChanged = [this] { ++callbacks["menus"]; };
-        savedTerminalCommandRepository->onDataChanged = [this] { ++callbacks["commands"]; };
-        savedFileRepository->onDataChanged = [this] { ++callbacks["files"]; };
-    }
 };
 
 } // namespace
@@ -236,10 +225,9 @@ TEST_F(ConfigApplyTest, ASettingsOnlyDocumentChangesTheSettingsAndNothingElse)
     EXPECT_EQ(storeContents(), before);
 }
 
-TEST_F(ConfigApplyTest, CallbacksAndIconEvictionsRunOnceAfterTheSave)
+TEST_F(ConfigApplyTest, IconEvictionsRunAfterTheSave)
 {
     seedEveryKind();
-    countCallbacks();
     iconCache.setData(IconCache::applicationKey("org.gnome.Nautilus"), "stale");
     iconCache.setData(IconCache::applicationKey("org.example.Untouched"), "keep");
     ConfigData config = settingsOnly();
@@ -253,16 +241,9 @@ TEST_F(ConfigApplyTest, CallbacksAndIconEvictionsRunOnceAfterTheSave)
     another.positionInRing = 1;
     config.shortcuts = QList<ShortcutData>{files, another};
     config.menus = QList<MenuData>{ExportRecordConversion::fromMenu(*all<Menu>().front())};
-    bool savedWhenCalled = true;
-    shortcutRepository->onDataChanged = [&] {
-        ++callbacks["shortcuts"];
-        savedWhenCalled = !context().hasChanges();
-    };
 
     ASSERT_TRUE(service().applyConfig(config, *settings()).ok());
 
-    EXPECT_EQ(callbacks, (std::map<QString, int>{{"shortcuts", 1}, {"menus", 1}}));
-    EXPECT_TRUE(savedWhenCalled);
     EXPECT_EQ(iconCache.data(IconCache::applicationKey("org.gnome.Nautilus")), std::nullopt);
     EXPECT_EQ(iconCache.data(IconCache::applicationKey("org.example.Untouched")), QByteArray("keep"));
 }
@@ -270,7 +251,6 @@ TEST_F(ConfigApplyTest, CallbacksAndIconEvictionsRunOnceAfterTheSave)
 TEST_F(ConfigApplyTest, AFailedSaveLeavesTheStoreAndTheRecordsInMemoryAsTheyWere)
 {
     seedEveryKind();
-    countCallbacks();
     const QStringList before = storeContents();
     auto current = settings();
     const QString hotkeyBefore = current->globalHotkey();
@@ -298,7 +278,6 @@ TEST_F(ConfigApplyTest, AFailedSaveLeavesTheStoreAndTheRecordsInMemoryAsTheyWere
     EXPECT_EQ(storedRing->radius(), radiusBefore);
     EXPECT_FALSE(context().hasChanges());
     EXPECT_EQ(all<Shortcut>().size(), shortcutsBefore);
-    EXPECT_TRUE(callbacks.empty());
     EXPECT_FALSE(logged("config").contains("Config data applied successfully"));
     // A later save by anyone writes nothing of the document.
     ASSERT_TRUE(context().save().ok());

@@ -21,11 +21,8 @@ protected:
     quorbi::DefaultConfigurationService& service()
     {
         if (!m_service) {
-            m_service = std::make_unique<quorbi::DefaultConfigurationService>(
-                quorbi::DefaultConfigurationService::Repositories{
-                    *ringRepository, *shortcutRepository, *savedWebsiteRepository, *menuRepository,
-                    *savedTerminalCommandRepository, *savedFileRepository},
-                context(), icons, iconCache, clock, home());
+            m_service =
+                std::make_unique<quorbi::DefaultConfigurationService>(context(), icons, iconCache, clock, home());
         }
         return *m_service;
     }

@@ -1,14 +1,15 @@
-// The sync manager holds its parts and does nothing with them: building it and running the
-// event loop leave ~/.quorbirc as it was.
+// The sync manager holds its parts and does nothing with them: building it schedules nothing,
+// and running whatever is due leaves ~/.quorbirc as it was.
 #include "ConfigServiceFixture.h"
 
 #include "QtPrinters.h"
 
 #include "services/RCConfigSyncManager.h"
+#include "support/ManualScheduler.h"
 
+#include <QCoreApplication>
 #include <QFileSystemWatcher>
 #include <QSignalSpy>
-#include <QTest>
 
 using namespace quorbi;
 
@@ -20,17 +21,21 @@ TEST_F(ConfigServiceTest, TheSyncManagerHoldsItsPartsAndChangesNothing)
     QSignalSpy fileChanges(&watcher, &QFileSystemWatcher::fileChanged);
     QSignalSpy folderChanges(&watcher, &QFileSystemWatcher::directoryChanged);
     const bool pendingBefore = context().hasChanges();
+    ManualScheduler scheduler;
 
     {
-        RCConfigSyncManager manager(service(), *settingsRepository);
+        RCConfigSyncManager manager(service(), *settingsRepository, scheduler);
         EXPECT_EQ(&manager.configService(), &service());
         EXPECT_EQ(&manager.settingsRepository(), settingsRepository.get());
+        EXPECT_EQ(&manager.scheduler(), &scheduler);
         EXPECT_EQ(manager.lastSyncTime(), std::nullopt);
         EXPECT_FALSE(manager.syncTask().isRunning());
         EXPECT_EQ(RCConfigSyncManager::debounceInterval, 0.5);
-        QTest::qWait(300);
+        EXPECT_EQ(scheduler.pendingCount(), 0);
+        scheduler.runAll();
     }
-    QTest::qWait(100);
+    scheduler.runAll();
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(fileChanges.count(), 0);
     EXPECT_EQ(folderChanges.count(), 0);

@@ -200,7 +200,7 @@ struct RefusalCase {
     const char* name;
     const char* database;
     Kind kind;
-    // A piece of the logged error.
+    // A fragment of the logged error.
     const char* logs;
     const char* host = "localhost";
     bool serverWithoutTLS = false;

@@ -83,7 +83,8 @@ protected:
             return workspace::Launcher().openUri(QUrl::fromLocalFile(path).toString());
         });
         // What the trigger coordinator does with a click on the notification.
-        delegate.onNotificationTapped = [this] { manager->checkForUpdates(); };
+        QObject::connect(&delegate, &UpdateUserDriverDelegate::notificationTapped, manager.get(),
+                         [this] { manager->checkForUpdates(); });
     }
 
     static QString downloads()

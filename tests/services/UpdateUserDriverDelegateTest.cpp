@@ -40,7 +40,7 @@ protected:
         QUORBI_REQUIRE_SERVICE(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "the private session bus");
         log::LogStore::shared().clear();
         policy.setPolicy(ActivationPolicy::Policy::accessory);
-        delegate.onNotificationTapped = [this] { ++taps; };
+        QObject::connect(&delegate, &UpdateUserDriverDelegate::notificationTapped, &delegate, [this] { ++taps; });
     }
 
     // Lets the bus deliver what is in flight.

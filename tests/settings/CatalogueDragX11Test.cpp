@@ -1,8 +1,7 @@
 // A tile of the settings window's grids (an application of the catalogue, a saved website) dragged
 // with the real pointer onto a filled slot of the shown ring on the test X server: the drop makes
 // the tile's item that slot's shortcut in the store.
-#include "WindowManagerFixture.h"
-#include "X11TestDesktop.h"
+#include "support/X11RingFixture.h"
 
 #include "model/SavedWebsite.h"
 #include "model/SavedWebsiteRepository.h"
@@ -56,77 +55,11 @@ protected:
     }
 };
 
-class CatalogueDragX11Test : public ::testing::Test, public WindowManagerFixture {
+class CatalogueDragX11Test : public X11RingFixture {
 protected:
-    void SetUp() override
+    CatalogueDragX11Test()
+        : X11RingFixture(1.0)
     {
-        const QByteArray display = qgetenv("QUORBI_TEST_DISPLAY");
-        QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
-        connection = x11::XConnection::open(display);
-        testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(15000));
-        ASSERT_TRUE(connection) << "cannot open " << display.constData();
-        rawInput = std::make_unique<x11::RawInput>(connection.get());
-        // The real pointer: the ring's click-outside check must see the press on the grid's window.
-        pointer.reset();
-        changeSettings([](AppSettings& settings) {
-            settings.setRadialMenuScale(1.0);
-            settings.setRadialMenuTightness(1.0);
-            settings.setLaunchPosition(QStringLiteral("middle"));
-        });
-        addRing(1, 8);
-        addShortcut(QStringLiteral("first"), 1, 0);
-        target = addShortcut(QStringLiteral("target"), 1, 2);
-        testDisplay.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
-    }
-
-    void TearDown() override
-    {
-        if (!testDisplay.display().isEmpty())
-            testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    // For use inside a drag's own event loop, which must keep running meanwhile.
-    void xdotoolLater(const QStringList& arguments)
-    {
-        auto* process = new QProcess(qApp);
-        process->setProcessEnvironment(testDisplay.environment());
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        process->start(QStringLiteral("xdotool"), arguments);
-    }
-    static QStringList moveTo(QPoint point)
-    {
-        return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
-    }
-
-    RadialMenuView& openRing()
-    {
-        makeWindowManager(connection.get(), rawInput.get());
-        windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
-        testDisplay.settle();
-        scheduler.advance(std::chrono::milliseconds(3000));
-        RadialMenuView& view = canvas();
-        view.animationEngine().tick();
-        view.repaint();
-        testDisplay.settle();
-        return view;
-    }
-    RadialMenuView& canvas() { return *qobject_cast<RadialMenuView*>(windowManager().menuWindow()->content()); }
-
-    QPoint slotOnScreen(const QUuid& id)
-    {
-        const RingFrame frame = canvas().frame();
-        const RingFrame::Slot* slot = frame.slotWithId(id);
-        EXPECT_NE(slot, nullptr) << "no slot drawn";
-        return slot ? canvas().mapToGlobal(slot->centre).toPoint() : QPoint();
-    }
-
-    std::shared_ptr<Shortcut> storedAt(std::int64_t ring, std::int64_t position)
-    {
-        for (const auto& shortcut : shortcutRepository->fetchAllShortcuts()) {
-            if (shortcut->ringIndex() == ring && shortcut->positionInRing() == position)
-                return shortcut;
-        }
-        return nullptr;
     }
 
     // Shows the grid in a window of its own at (40, 40), drags its first tile with the pointer onto
@@ -201,11 +134,6 @@ protected:
             ADD_FAILURE() << "the drop stored nothing; reached step " << stalledAt.value_or(step);
         return landed;
     }
-
-    std::unique_ptr<x11::XConnection> connection;
-    std::unique_ptr<x11::RawInput> rawInput;
-    X11TestDesktop testDisplay;
-    std::shared_ptr<Shortcut> target;
 };
 
 TEST_F(CatalogueDragX11Test, AnApplicationTileDraggedOntoASlotBecomesItsShortcut)

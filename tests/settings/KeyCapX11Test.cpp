@@ -1,8 +1,7 @@
 // A launch-key cap dragged with the real pointer on the test X server onto a filled slot of the
 // shown ring: the slot's shortcut stores the key unchanged. A reserved cap pressed and moved the
 // same way starts no drag and changes nothing.
-#include "../radial/WindowManagerFixture.h"
-#include "../radial/X11TestDesktop.h"
+#include "support/X11RingFixture.h"
 
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XConnection.h"
@@ -25,77 +24,8 @@ using namespace quorbi;
 
 namespace {
 
-class KeyCapX11Test : public ::testing::Test, public WindowManagerFixture {
+class KeyCapX11Test : public X11RingFixture {
 protected:
-    void SetUp() override
-    {
-        const QByteArray display = qgetenv("QUORBI_TEST_DISPLAY");
-        QUORBI_REQUIRE_SERVICE(display, "The test X server (QUORBI_TEST_DISPLAY)");
-        connection = x11::XConnection::open(display);
-        testDisplay = X11TestDesktop(display, connection.get(), std::chrono::milliseconds(15000));
-        ASSERT_TRUE(connection) << "cannot open " << display.constData();
-        rawInput = std::make_unique<x11::RawInput>(connection.get());
-        pointer.reset();
-        changeSettings([](AppSettings& settings) {
-            settings.setRadialMenuScale(1.0);
-            settings.setLaunchPosition(QStringLiteral("middle"));
-        });
-        addRing(1, 8);
-        addShortcut(QStringLiteral("first"), 1, 0);
-        target = addShortcut(QStringLiteral("target"), 1, 2);
-        testDisplay.xdotool({QStringLiteral("mousemove"), QStringLiteral("5"), QStringLiteral("5")});
-    }
-
-    void TearDown() override
-    {
-        if (!testDisplay.display().isEmpty())
-            testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    }
-
-    // For use inside the drag's own event loop, which must keep running meanwhile.
-    void xdotoolLater(const QStringList& arguments)
-    {
-        auto* process = new QProcess(qApp);
-        process->setProcessEnvironment(testDisplay.environment());
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-        process->start(QStringLiteral("xdotool"), arguments);
-    }
-    static QStringList moveTo(QPoint point)
-    {
-        return {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())};
-    }
-
-    RadialMenuView& openRing()
-    {
-        makeWindowManager(connection.get(), rawInput.get());
-        windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
-        testDisplay.settle();
-        scheduler.advance(std::chrono::milliseconds(3000));
-        RadialMenuView& view = canvas();
-        view.animationEngine().tick();
-        view.repaint();
-        testDisplay.settle();
-        return view;
-    }
-    RadialMenuView& canvas() { return *qobject_cast<RadialMenuView*>(windowManager().menuWindow()->content()); }
-
-    QPoint slotOnScreen(const QUuid& id)
-    {
-        const RingFrame frame = canvas().frame();
-        const RingFrame::Slot* slot = frame.slotWithId(id);
-        EXPECT_NE(slot, nullptr) << "no slot drawn";
-        return slot ? canvas().mapToGlobal(slot->centre).toPoint() : QPoint();
-    }
-
-    std::shared_ptr<Shortcut> storedAt(std::int64_t ring, std::int64_t position)
-    {
-        for (const auto& shortcut : shortcutRepository->fetchAllShortcuts()) {
-            if (shortcut->ringIndex() == ring && shortcut->positionInRing() == position)
-                return shortcut;
-        }
-        return nullptr;
-    }
-
     // Shows the cap in a window of its own at (40, 40) on the screen.
     std::unique_ptr<QWidget> showCap(KeyCapView*& cap, bool reserved)
     {
@@ -108,11 +38,6 @@ protected:
             testDisplay.pumpUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
         return window;
     }
-
-    std::unique_ptr<x11::XConnection> connection;
-    std::unique_ptr<x11::RawInput> rawInput;
-    X11TestDesktop testDisplay;
-    std::shared_ptr<Shortcut> target;
 };
 
 TEST_F(KeyCapX11Test, AFreeCapDroppedOnAFilledSlotGivesItTheKey)

@@ -8,8 +8,8 @@
 #include "components/NamedColors.h"
 #include "components/Theme.h"
 #include "platform/log/LogStore.h"
+#include "platform/text/LocaleDateText.h"
 #include "services/DiagnosticsLogService.h"
-#include "settings/LocaleDateText.h"
 #include "settings/LogEntryRow.h"
 #include "settings/LogsTabView.h"
 #include "shared/AppLogger.h"
@@ -454,21 +454,10 @@ TEST(LogEntryRowTextTest, RowShowsSymbolBadgeTimeAndTrimmedSelectableMessage)
     EXPECT_EQ(row.messageLabel()->text(), QStringLiteral("<b>not bold</b>"));
     EXPECT_EQ(row.messageLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(row.messageLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(row.timeLabel()->text(), LocaleDateText::abbreviatedDateTime(when));
+    EXPECT_EQ(row.timeLabel()->text(), text::LocaleDateText::abbreviatedDateTime(when));
     EXPECT_EQ(row.copyButton()->toolTip(), QStringLiteral("Copy entry"));
     EXPECT_EQ(LogEntryRow::symbolName(DiagnosticLevel::error), QStringLiteral("exclamationmark.triangle.fill"));
     EXPECT_EQ(LogEntryRow::symbolName(DiagnosticLevel::fault), QStringLiteral("xmark.octagon.fill"));
-}
-
-TEST(LocaleDateTextTest, AbbreviatedAndMediumStylesOfTheLocale)
-{
-    const QDateTime when(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone::systemTimeZone());
-    const QString english = LocaleDateText::abbreviatedDateTime(when, QStringLiteral("en_US"));
-    EXPECT_TRUE(english.startsWith(QStringLiteral("Mar 4, 2025"))) << english.toStdString();
-    EXPECT_TRUE(english.contains(QStringLiteral("5:06:07"))) << english.toStdString();
-    EXPECT_EQ(LocaleDateText::mediumDate(when, QStringLiteral("en_US")), QStringLiteral("Mar 4, 2025"));
-    EXPECT_EQ(LocaleDateText::mediumDate(when, QStringLiteral("de_DE")), QStringLiteral("04.03.2025"));
-    EXPECT_EQ(LocaleDateText::mediumDate(QDateTime(), QStringLiteral("en_US")), QString());
 }
 
 } // namespace

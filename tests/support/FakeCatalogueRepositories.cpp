@@ -10,8 +10,6 @@ store::StoreResult<void> FakeSavedFileRepository::save(const std::shared_ptr<Sav
     if (failSaves)
         return store::StoreError{store::StoreError::Kind::SaveFailed, QStringLiteral("disk I/O error")};
     files.push_back(file);
-    if (onDataChanged)
-        onDataChanged();
     return {};
 }
 
@@ -25,8 +23,6 @@ bool FakeSettingsRepository::saveSettings()
     ++saveCalls;
     if (failSaves)
         return false;
-    if (onSettingsChanged)
-        onSettingsChanged();
     return true;
 }
 

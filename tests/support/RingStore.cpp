@@ -35,18 +35,18 @@ std::shared_ptr<Menu> RingStore::addMenu(const QString& name, std::int64_t index
     return menu;
 }
 
-std::shared_ptr<Ring> RingStore::addRing(const RingSpec& spec)
+std::shared_ptr<Ring> RingStore::addRing(const RingSeed& ringSeed)
 {
     Ring::Values values;
     values.id = QUuid::createUuid();
-    values.index = spec.index;
-    values.radius = 100.0 + 70.0 * static_cast<double>(spec.index);
-    values.maxCapacity = spec.capacity;
-    values.isVisible = spec.visible;
-    values.startAngle = spec.startAngle;
-    values.isAutoCreated = spec.autoCreated;
-    values.menuId = spec.menuId;
-    values.spacing = spec.spacing;
+    values.index = ringSeed.index;
+    values.radius = 100.0 + 70.0 * static_cast<double>(ringSeed.index);
+    values.maxCapacity = ringSeed.capacity;
+    values.isVisible = ringSeed.visible;
+    values.startAngle = ringSeed.startAngle;
+    values.isAutoCreated = ringSeed.autoCreated;
+    values.menuId = ringSeed.menuId;
+    values.spacing = ringSeed.spacing;
     values.scale = 1.0;
     auto ring = Ring::create(values);
     seed(ring);

@@ -24,7 +24,7 @@
 #include <optional>
 
 // A ring made by the store's builder: index, capacity and menu, the rest by the named changes.
-struct RingSpec {
+struct RingSeed {
     std::int64_t index = 1;
     std::int64_t capacity = 8;
     std::optional<QUuid> menuId;
@@ -33,20 +33,20 @@ struct RingSpec {
     double startAngle = 0.0;
     std::optional<double> spacing = 1.0;
 
-    static RingSpec of(std::int64_t index, std::int64_t capacity, std::optional<QUuid> menuId = std::nullopt)
+    static RingSeed of(std::int64_t index, std::int64_t capacity, std::optional<QUuid> menuId = std::nullopt)
     {
-        RingSpec spec;
-        spec.index = index;
-        spec.capacity = capacity;
-        spec.menuId = menuId;
-        return spec;
+        RingSeed seed;
+        seed.index = index;
+        seed.capacity = capacity;
+        seed.menuId = menuId;
+        return seed;
     }
-    RingSpec& hidden()
+    RingSeed& hidden()
     {
         visible = false;
         return *this;
     }
-    RingSpec& autoCreatedRing()
+    RingSeed& autoCreatedRing()
     {
         autoCreated = true;
         return *this;
@@ -59,7 +59,7 @@ public:
 
     // Records are written to the store at once; a failed write fails the test.
     std::shared_ptr<quorbi::Menu> addMenu(const QString& name, std::int64_t index, bool active);
-    std::shared_ptr<quorbi::Ring> addRing(const RingSpec& spec);
+    std::shared_ptr<quorbi::Ring> addRing(const RingSeed& ringSeed);
     std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position,
                                                   std::optional<QString> bundleIdentifier = std::nullopt,
                                                   std::optional<QUuid> menuId = std::nullopt,

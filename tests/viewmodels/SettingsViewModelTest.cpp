@@ -4,7 +4,6 @@
 
 #include "QtPrinters.h"
 
-#include "base/TimerScheduler.h"
 #include "support/StoreTestSupport.h"
 
 #include <QMetaProperty>
@@ -370,16 +369,14 @@ TEST_F(SettingsViewModelTest, EverySetterAnnouncesAlsoAnEqualValue)
     EXPECT_EQ(any, 2);
 }
 
-TEST_F(SettingsViewModelTest, WithTheProgramTimerABurstEndsInOneSave)
+TEST_F(SettingsViewModelTest, ABurstOfChangesEndsInOneSaveOfTheLastValue)
 {
-    base::TimerScheduler timers;
-    auto made = SettingsViewModel::create({*settingsRepository, *shortcutRepository, *ringRepository, seeder, launcher,
-                                           service(), windows, login, updates, context(), timers, iconCache});
-    made->loadSettings();
+    model().loadSettings();
     for (int i = 0; i < 5; ++i)
-        made->setRadialMenuTightness(0.5 + i * 0.1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saves() >= 1; }, 10000));
-    QTest::qWait(600);
+        model().setRadialMenuTightness(0.5 + i * 0.1);
+    scheduler.advance(std::chrono::milliseconds(300));
+    ASSERT_GE(saves(), 1);
+    scheduler.runAll();
     EXPECT_EQ(saves(), 1);
     EXPECT_DOUBLE_EQ(storedSettings()->radialMenuTightness(), 0.9);
 }

@@ -189,7 +189,7 @@ private:
         return end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF;
     }
 
-    // std::string appends of small pieces are far cheaper than QByteArray's; one copy at the end.
+    // std::string appends of small fragments are far cheaper than QByteArray's; one copy at the end.
     std::string m_out;
     bool m_pretty;
 };

@@ -14,7 +14,9 @@
 namespace quorbi::log {
 namespace {
 
-struct Spec {
+// One conversion of a format text ("%-5.2f", "%{bool}d", "%@"): its flags, width, precision and
+// conversion character.
+struct FormatDirective {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -59,13 +61,13 @@ bool asInteger(const LogArgument::Value& value, std::int64_t& out)
     return false;
 }
 
-QString printfNumber(const Spec& spec, const char* lengthAndConversion, auto value)
+QString printfNumber(const FormatDirective& directive, const char* lengthAndConversion, auto value)
 {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0)
-        format += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        format += "." + std::to_string(spec.precision);
+    std::string format = "%" + directive.flags;
+    if (directive.width >= 0)
+        format += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        format += "." + std::to_string(directive.precision);
     format += lengthAndConversion;
     char buffer[128];
     const int written = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
@@ -74,9 +76,9 @@ QString printfNumber(const Spec& spec, const char* lengthAndConversion, auto val
     return QString::fromUtf8(buffer, std::min<int>(written, static_cast<int>(sizeof buffer) - 1));
 }
 
-QString convert(const Spec& spec, const LogArgument::Value& value)
+QString convert(const FormatDirective& directive, const LogArgument::Value& value)
 {
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case 's':
     case '@':
         return asText(value);
@@ -85,7 +87,7 @@ QString convert(const Spec& spec, const LogArgument::Value& value)
     case 'u':
     case 'x':
     case 'X': {
-        if (spec.boolean) {
+        if (directive.boolean) {
             std::int64_t n = 0;
             if (const auto* text = std::get_if<QString>(&value))
                 return *text;
@@ -95,12 +97,12 @@ QString convert(const Spec& spec, const LogArgument::Value& value)
         std::int64_t n = 0;
         if (!asInteger(value, n))
             return asText(value);
-        if (spec.conversion == 'd' || spec.conversion == 'i')
-            return printfNumber(spec, "lld", static_cast<long long>(n));
-        const char conv[] = {'l', 'l', spec.conversion, '\0'};
+        if (directive.conversion == 'd' || directive.conversion == 'i')
+            return printfNumber(directive, "lld", static_cast<long long>(n));
+        const char conv[] = {'l', 'l', directive.conversion, '\0'};
         if (const auto* u = std::get_if<std::uint64_t>(&value))
-            return printfNumber(spec, conv, static_cast<unsigned long long>(*u));
-        return printfNumber(spec, conv, static_cast<unsigned long long>(n));
+            return printfNumber(directive, conv, static_cast<unsigned long long>(*u));
+        return printfNumber(directive, conv, static_cast<unsigned long long>(n));
     }
     case 'f':
     case 'F':
@@ -113,8 +115,8 @@ QString convert(const Spec& spec, const LogArgument::Value& value)
             d = static_cast<double>(n);
         else
             return asText(value);
-        const char conv[] = {spec.conversion, '\0'};
-        return printfNumber(spec, conv, d);
+        const char conv[] = {directive.conversion, '\0'};
+        return printfNumber(directive, conv, d);
     }
     case 'c': {
         std::int64_t n = 0;
@@ -149,7 +151,7 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
             continue;
         }
         std::size_t j = i + 1;
-        Spec spec;
+        FormatDirective directive;
         // Unified-log modifiers: {public}, {private}, {bool}, possibly comma separated.
         if (j < text.size() && text[j] == '{') {
             const std::size_t close = text.find('}', j);
@@ -158,21 +160,21 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
                 break;
             }
             const std::string_view modifiers = text.substr(j + 1, close - j - 1);
-            spec.boolean = modifiers.find("bool") != std::string_view::npos;
+            directive.boolean = modifiers.find("bool") != std::string_view::npos;
             j = close + 1;
         }
         while (j < text.size() && std::string_view("-+ #0'").find(text[j]) != std::string_view::npos)
-            spec.flags += text[j++];
+            directive.flags += text[j++];
         if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            spec.width = 0;
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && spec.width < 1000)
-                spec.width = spec.width * 10 + (text[j++] - '0');
+            directive.width = 0;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && directive.width < 1000)
+                directive.width = directive.width * 10 + (text[j++] - '0');
         }
         if (j < text.size() && text[j] == '.') {
             ++j;
-            spec.precision = 0;
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && spec.precision < 100)
-                spec.precision = spec.precision * 10 + (text[j++] - '0');
+            directive.precision = 0;
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && directive.precision < 100)
+                directive.precision = directive.precision * 10 + (text[j++] - '0');
         }
         while (j < text.size() && std::string_view("hlqLjzt").find(text[j]) != std::string_view::npos)
             ++j;
@@ -180,15 +182,15 @@ QString composeLogMessage(const char* format, std::span<const LogArgument> argum
             out.append(text.substr(i));
             break;
         }
-        spec.conversion = text[j];
-        if (std::string_view("sdiuxXfFegc@").find(spec.conversion) == std::string_view::npos) {
+        directive.conversion = text[j];
+        if (std::string_view("sdiuxXfFegc@").find(directive.conversion) == std::string_view::npos) {
             // Not a conversion we know: keep the text as it stands.
             out.append(text.substr(i, j - i + 1));
             i = j;
             continue;
         }
         if (next < arguments.size())
-            out += convert(spec, arguments[next++].value()).toStdString();
+            out += convert(directive, arguments[next++].value()).toStdString();
         else
             out += "<missing>";
         i = j;

@@ -5,6 +5,9 @@
 
 namespace quorbi::store {
 
+// Hand-written because QCollator in numeric mode cannot stand in: it follows the process locale
+// (plain code-unit order under "C") and calls "file 7" and "file 007" equal.
+
 namespace {
 
 // Spaces and punctuation, then digits, then everything else (letters and symbols that are

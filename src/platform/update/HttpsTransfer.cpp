@@ -72,13 +72,13 @@ void HttpsTransfer::readAvailable()
     if (status < 200 || status >= 300)
         return;
     while (m_reply && m_reply->bytesAvailable() > 0) {
-        const QByteArray piece = m_reply->read(64 * 1024);
-        m_received += piece.size();
+        const QByteArray chunk = m_reply->read(64 * 1024);
+        m_received += chunk.size();
         if (m_options.maxBytes > 0 && m_received > m_options.maxBytes) {
             fail(QStringLiteral("The server sent more than %1 bytes").arg(m_options.maxBytes));
             return;
         }
-        if (m_onData && !m_onData(piece)) {
+        if (m_onData && !m_onData(chunk)) {
             fail(QStringLiteral("The transfer was stopped"));
             return;
         }

@@ -19,7 +19,7 @@ namespace quorbi::update {
 // One GET over https with the safety the updater needs: only https addresses, redirects only to
 // addresses at least as safe, the certificate checks of Qt's TLS stack (an error is never
 // ignored) against the system's CAs or the ones given, a timeout on a silent transfer, and a
-// size limit enforced while the data arrive. Each piece of the body goes to `onData`; returning
+// size limit enforced while the data arrive. Each chunk of the body goes to `onData`; returning
 // false from it stops the transfer. `finished` reports once, with an empty text on success.
 // GUI thread.
 class HttpsTransfer : public QObject {

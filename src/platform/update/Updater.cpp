@@ -132,8 +132,8 @@ void Updater::beginCheck(bool userInitiated)
     HttpsTransfer::Options transferOptions{m_options.caCertificates, m_options.transferTimeout, UpdateFeed::maxBytes};
     m_transfer = new HttpsTransfer(m_network, transferOptions, this);
     connect(m_transfer, &HttpsTransfer::finished, this, &Updater::feedArrived);
-    m_transfer->start(m_options.feedUrl, [this](QByteArrayView piece) {
-        m_feed.append(piece);
+    m_transfer->start(m_options.feedUrl, [this](QByteArrayView chunk) {
+        m_feed.append(chunk);
         return true;
     });
 }
@@ -231,7 +231,7 @@ void Updater::startDownload()
         if (m_session && m_session->release)
             m_driver.showDownloadProgress(received, m_session->release->length, cancel);
     });
-    m_transfer->start(release.url, [this](QByteArrayView piece) { return m_file && m_file->append(piece); });
+    m_transfer->start(release.url, [this](QByteArrayView chunk) { return m_file && m_file->append(chunk); });
 }
 
 void Updater::downloadFinished(const QString& error)

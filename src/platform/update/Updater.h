@@ -93,7 +93,6 @@ private:
     void downloadFinished(const QString& error);
     void endSession();
     void endWithError(const QString& message);
-    QString downloadPath(const FeedRelease& release) const;
 
     Options m_options;
     StandardUserDriver& m_driver;

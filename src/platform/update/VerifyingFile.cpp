@@ -1,7 +1,5 @@
 #include "platform/update/VerifyingFile.h"
 
-#include <openssl/evp.h>
-
 #include <QFileInfo>
 
 namespace quorbi::update {
@@ -19,16 +17,13 @@ VerifyingFile::~VerifyingFile()
     // Never leave a part behind: an unfinished download is no use to anyone.
     if (m_file.isOpen())
         discard();
-    EVP_MD_CTX_free(m_hash);
 }
 
 base::Result<void, QString> VerifyingFile::open()
 {
     QFile::remove(m_file.fileName());
     QFile::remove(m_path);
-    m_hash = EVP_MD_CTX_new();
-    if (!m_hash || EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr) != 1)
-        return QStringLiteral("The download cannot be checked (no SHA-256 available)");
+    m_hash.reset();
     // Created with these permissions, never readable by others even for a moment.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -51,7 +46,7 @@ bool VerifyingFile::append(QByteArrayView bytes)
         discard();
         return false;
     }
-    EVP_DigestUpdate(m_hash, bytes.data(), static_cast<size_t>(bytes.size()));
+    m_hash.addData(bytes);
     return true;
 }
 
@@ -59,10 +54,7 @@ base::Result<void, QString> VerifyingFile::finish()
 {
     if (!m_file.isOpen())
         return m_error.isEmpty() ? QStringLiteral("The download was not saved") : m_error;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    EVP_DigestFinal_ex(m_hash, digest, &digestLength);
-    const QByteArray sha256(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(digestLength));
+    const QByteArray sha256 = m_hash.result();
     if (m_received != m_expectedLength) {
         discard();
         return QStringLiteral("The download is %1 bytes long where the update feed says %2")

@@ -4,12 +4,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
-
-#include <memory>
-
-typedef struct evp_md_ctx_st EVP_MD_CTX;
 
 namespace quorbi::update {
 
@@ -26,7 +23,7 @@ public:
 
     // Creates the file (replacing a leftover); the error's text when it cannot.
     base::Result<void, QString> open();
-    // Writes and hashes a piece; false (and no file) once it cannot be written or the data grow
+    // Writes and hashes a chunk; false (and no file) once it cannot be written or the data grow
     // past the expected length.
     bool append(QByteArrayView bytes);
     // Compares length and hash: when both match the file has its final name (path()), else
@@ -44,7 +41,7 @@ private:
     qint64 m_expectedLength;
     QByteArray m_expectedSha256;
     QFile m_file;
-    EVP_MD_CTX* m_hash = nullptr;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_received = 0;
     QString m_error;
 };

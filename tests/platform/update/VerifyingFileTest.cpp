@@ -28,7 +28,7 @@ protected:
     QString path() const { return folder.filePath(QStringLiteral("quorbi.deb")); }
     QStringList leftovers() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    // Writes `bytes` in pieces; false as soon as a piece is refused.
+    // Writes `bytes` in chunks; false as soon as a chunk is refused.
     static bool write(VerifyingFile& file, const QByteArray& bytes)
     {
         for (qsizetype at = 0; at < bytes.size(); at += 4096)

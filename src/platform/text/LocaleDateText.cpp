@@ -1,4 +1,4 @@
-#include "settings/LocaleDateText.h"
+#include "platform/text/LocaleDateText.h"
 
 #include <unicode/udat.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <tuple>
 
-namespace quorbi {
+namespace quorbi::text {
 
 namespace {
 
@@ -70,4 +70,4 @@ QString LocaleDateText::mediumDate(const QDateTime& dateTime, const QString& loc
     return format(dateTime, UDAT_NONE, UDAT_MEDIUM, locale);
 }
 
-} // namespace quorbi
+} // namespace quorbi::text

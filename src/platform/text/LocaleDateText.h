@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace quorbi {
+namespace quorbi::text {
 
 // Dates and times in the user's locale, through ICU (Qt's own formats differ from the
 // abbreviated and medium styles people expect). Local time zone. An empty `locale` means ICU's
@@ -16,4 +16,4 @@ public:
     static QString mediumDate(const QDateTime& dateTime, const QString& locale = {});
 };
 
-} // namespace quorbi
+} // namespace quorbi::text

@@ -1,4 +1,4 @@
-// The pure pieces of the two item editors: the web address rules, the emoji check and drawing,
+// The pure helpers of the two item editors: the web address rules, the emoji check and drawing,
 // the picture import, the picker order, the emoji list and picker.
 #include "components/EmojiCatalogue.h"
 #include "components/EmojiPicker.h"
