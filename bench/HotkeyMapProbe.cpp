@@ -11,6 +11,8 @@
 // With a program path the probe starts it (on $DISPLAY, with the caller's environment), waits
 // for the ring it shows at launch and hides it first; without one, Quorbi must already run with
 // its ring hidden. --gap waits that long between a hiding and the next press (default 50 ms).
+// With a program it also reports the program's resident memory with the ring hidden, before the
+// first run and after the last (each a second after the ring hid).
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -180,6 +182,25 @@ bool watchPanel(Probe& probe, std::chrono::milliseconds guard)
     return true;
 }
 
+// The resident set of a process in kB (VmRSS), or -1.
+long residentKb(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kb = std::atol(line + 6);
+            break;
+        }
+    }
+    std::fclose(file);
+    return kb;
+}
+
 double median(std::vector<double> sorted)
 {
     std::sort(sorted.begin(), sorted.end());
@@ -256,6 +277,11 @@ int main(int argc, char** argv)
         waitFor(probe, false, std::chrono::seconds(5));
     }
     drain(probe);
+    long residentBefore = -1;
+    if (child) {
+        usleep(1000 * 1000);
+        residentBefore = residentKb(child);
+    }
 
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
@@ -281,7 +307,10 @@ int main(int argc, char** argv)
         }
     }
 
+    long residentAfter = -1;
     if (child) {
+        usleep(1000 * 1000);
+        residentAfter = residentKb(child);
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
     }
@@ -291,5 +320,8 @@ int main(int argc, char** argv)
     const auto [low, high] = std::minmax_element(times.begin(), times.end());
     std::printf("hot key -> panel mapped over %zu runs: min %.2f ms, median %.2f ms, max %.2f ms\n", times.size(),
                 *low, median(times), *high);
+    if (residentBefore >= 0 && residentAfter >= 0)
+        std::printf("resident with the ring hidden: %ld kB before the runs, %ld kB after (%+ld kB)\n", residentBefore,
+                    residentAfter, residentAfter - residentBefore);
     return times.size() == std::size_t(runs) ? 0 : 1;
 }

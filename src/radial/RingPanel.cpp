@@ -230,6 +230,15 @@ void RingPanel::paintEvent(QPaintEvent*)
         painter.drawImage(QRectF(picture), m_backdrop->image());
 }
 
+void RingPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The server moves what the window shows along with it, but the picture of the screen stays
+    // where it was taken: the panel and the discs over it are drawn again against it.
+    if (isVisible() && !m_backdrop->image().isNull())
+        update();
+}
+
 void RingPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -415,6 +415,8 @@ TEST_F(RingWindowX11Test, AWindowOfOursOpeningMovingOrClosingUnderTheRingIsWhatT
     testDisplay.settle();
     scheduler.runAll();
     ASSERT_FALSE(panel().hasCompositor());
+    // The window manager places the mapped window on its own time.
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return xwininfoGeometry() == panel().geometry(); }));
     const QRect frame = xwininfoGeometry();
     // Between the background circle and the slots the canvas paints nothing: the picture shows.
     const QPoint inDisc = frame.center() + QPoint(0, frame.height() / 2 - 30);
@@ -470,18 +472,20 @@ TEST_F(RingWindowX11Test, WithoutACompositorADraggedPanelShowsTheDiscsTintWhereI
     ASSERT_FALSE(panel().hasCompositor());
     const QRect start = xwininfoGeometry();
     const int travel = 100;
-    testDisplay.xdotool(
-        {QStringLiteral("mousemove"), QString::number(start.center().x()), QString::number(start.center().y())});
+    // Pressed where the canvas paints nothing, between the background circle and the disc's edge.
+    const QPoint press = start.center() + QPoint(0, start.height() / 2 - 30);
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y())});
     testDisplay.settle();
     testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     testDisplay.settle();
-    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(start.center().x() + travel),
-                         QString::number(start.center().y())});
+    testDisplay.xdotool(
+        {QStringLiteral("mousemove"), QString::number(press.x() + travel), QString::number(press.y())});
     testDisplay.settle();
     testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     testDisplay.settle();
     const QRect moved = xwininfoGeometry();
     ASSERT_EQ(moved.topLeft(), start.topLeft() + QPoint(travel, 0));
+    ASSERT_TRUE(windowManager().isMenuVisible());
 
     // The right edge of the disc now lies where the picture taken at the showing does not reach.
     const QPoint uncovered = moved.center() + QPoint(moved.width() / 2 - 12, 0);
