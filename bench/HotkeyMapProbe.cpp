@@ -160,6 +160,22 @@ void drain(const Probe& probe)
         std::free(event);
 }
 
+// Whether the panel has the keyboard: a window manager gives it the focus on its own time after
+// the map, and Escape pressed before then goes elsewhere.
+void waitForFocus(const Probe& probe, std::chrono::milliseconds guard)
+{
+    const auto deadline = Clock::now() + guard;
+    while (Clock::now() < deadline) {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(probe.connection, xcb_get_input_focus(probe.connection), nullptr);
+        const bool focused = reply && reply->focus == probe.panel;
+        std::free(reply);
+        if (focused)
+            return;
+        usleep(2 * 1000);
+    }
+}
+
 void tapEscape(const Probe& probe)
 {
     fake(probe, XCB_KEY_PRESS, probe.escape);
@@ -300,6 +316,7 @@ int main(int argc, char** argv)
             break;
         }
         times.push_back(std::chrono::duration<double, std::milli>(*mapped - pressed).count());
+        waitForFocus(probe, std::chrono::seconds(1));
         tapEscape(probe);
         if (!waitFor(probe, false, std::chrono::seconds(5))) {
             std::fprintf(stderr, "HotkeyMapProbe: run %d: Escape did not hide the ring\n", run + 1);
