@@ -335,8 +335,8 @@ int main(int argc, char** argv)
     if (times.empty())
         return 1;
     const auto [low, high] = std::minmax_element(times.begin(), times.end());
-    std::printf("hot key -> panel mapped over %zu runs: min %.2f ms, median %.2f ms, max %.2f ms\n", times.size(),
-                *low, median(times), *high);
+    std::printf("hot key -> panel mapped over %zu runs: min %.2f ms, median %.2f ms, max %.2f ms\n", times.size(), *low,
+                median(times), *high);
     if (residentBefore >= 0 && residentAfter >= 0)
         std::printf("resident with the ring hidden: %ld kB before the runs, %ld kB after (%+ld kB)\n", residentBefore,
                     residentAfter, residentAfter - residentBefore);

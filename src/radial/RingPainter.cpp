@@ -726,9 +726,9 @@ QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
     QRectF reach;
     auto add = [&reach](const QRectF& rect) {
         const double limit = 1 << 24;
-        if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top())
-            || !std::isfinite(rect.right()) || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > limit
-            || std::abs(rect.top()) > limit || std::abs(rect.right()) > limit || std::abs(rect.bottom()) > limit) {
+        if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > limit || std::abs(rect.top()) > limit
+            || std::abs(rect.right()) > limit || std::abs(rect.bottom()) > limit) {
             return;
         }
         reach |= rect.adjusted(-reachMargin, -reachMargin, reachMargin, reachMargin);
@@ -745,8 +745,7 @@ QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
         const QFontMetricsF metrics(semiboldFontOfSize(font, label.fontSize, device), device);
         const QSizeF capsule(metrics.horizontalAdvance(label.text) + 2 * label.paddingX,
                              metrics.height() + 2 * label.paddingY);
-        add(QRectF(label.centre - QPointF(capsule.width(), capsule.height()) * label.scale / 2,
-                   capsule * label.scale));
+        add(QRectF(label.centre - QPointF(capsule.width(), capsule.height()) * label.scale / 2, capsule * label.scale));
     }
     for (const RingFrame::Slot& slot : frame.slotLayers) {
         if (isShown(slot.scale, slot.opacity))

@@ -478,8 +478,7 @@ TEST_F(RingWindowX11Test, WithoutACompositorADraggedPanelShowsTheDiscsTintWhereI
     testDisplay.settle();
     testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     testDisplay.settle();
-    testDisplay.xdotool(
-        {QStringLiteral("mousemove"), QString::number(press.x() + travel), QString::number(press.y())});
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(press.x() + travel), QString::number(press.y())});
     testDisplay.settle();
     testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
     testDisplay.settle();
