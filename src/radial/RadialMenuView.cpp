@@ -11,6 +11,7 @@
 #include "radial/WindowManager.h"
 #include "shared/AppLogger.h"
 #include "shared/drag/DragPayload.h"
+#include "shared/text/ColorText.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -46,7 +47,7 @@ RadialMenuView::RadialMenuView(RadialMenuViewModel* model, WindowManager* window
     setAcceptDrops(true);
     capture->setParent(this);
     wireInputCapture();
-    connect(&m_engine, &AnimationEngine::frame, this, qOverload<>(&QWidget::update));
+    connect(&m_engine, &AnimationEngine::frame, this, &RadialMenuView::updateChangedArea);
     if (windowManager) {
         capture->setEnabled(windowManager->isMenuVisible());
         connect(windowManager, &WindowManager::isMenuVisibleChanged, this, &RadialMenuView::menuVisibilityChanged);
@@ -131,6 +132,7 @@ void RadialMenuView::menuVisibilityChanged(bool visible)
         m_leftPressHit.reset();
         clearHover();
         setDropTarget(std::nullopt);
+        m_painter.releaseFrameCaches();
     }
     // Only changes count: the model is prepared for each showing and each hiding.
     if (m_model)
@@ -172,7 +174,22 @@ void RadialMenuView::refresh()
         return;
     m_builder.update(RingViewInputs::fromModel(*m_model, QSizeF(size()), m_slotStates, m_isCloseButtonHovered,
                                                palette(), devicePixelRatioF()));
-    update();
+    if (RingPanel* panel = m_windowManager ? m_windowManager->menuWindow() : nullptr) {
+        const QString tint = m_builder.inputs().settings->backgroundCircleColor();
+        if (tint != m_tintText) {
+            m_tintText = tint;
+            panel->setTint(colorFromString(tint));
+        }
+    }
+    updateChangedArea();
+}
+
+void RadialMenuView::updateChangedArea()
+{
+    // Outside what the last painted frame and the new one reach, both paint nothing.
+    const QRect reach = RingPainter::reach(m_builder.frame(), this).toAlignedRect();
+    update(reach.united(m_paintedReach));
+    m_paintedReach = reach;
 }
 
 RingHit RadialMenuView::hitAt(QPointF point) const

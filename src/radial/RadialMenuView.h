@@ -105,6 +105,8 @@ private:
     void shownShortcutsChanged();
     // New frame inputs from the model and the canvas's own state.
     void refresh();
+    // Asks for the part of the canvas that the frame now due changes to be painted again.
+    void updateChangedArea();
 
     RingHit hitAt(QPointF point) const;
     // The slot a hit names (the slot itself or its remove button), in `frame`.
@@ -145,6 +147,10 @@ private:
     QPointF m_leftPressPoint;
     // The context menu open on the ring, if any; hiding the ring closes it.
     QPointer<ContextMenuWidget> m_openMenu;
+    // The colour text the panel's tint was last read from.
+    std::optional<QString> m_tintText;
+    // What the frame last asked to be painted reaches on the canvas.
+    QRect m_paintedReach;
 };
 
 } // namespace quorbi

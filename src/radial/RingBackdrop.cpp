@@ -1,8 +1,10 @@
 #include "radial/RingBackdrop.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -81,13 +83,43 @@ bool RingBackdrop::grab(const QRect& rect)
                                               area.width(), area.height());
     if (pixmap.isNull())
         return false;
-    m_image = pixmap.toImage();
+    m_grab = pixmap.toImage();
+    m_image = m_grab;
     m_rect = area;
     return true;
 }
 
+void RingBackdrop::drawWindowsOver(const QList<QWidget*>& windows)
+{
+    if (m_grab.isNull())
+        return;
+    m_blurred = QImage();
+    if (windows.isEmpty()) {
+        m_image = m_grab;
+        return;
+    }
+    QImage image = m_grab.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        for (QWidget* window : windows) {
+            if (!window || !window->isVisible())
+                continue;
+            const QRect inPicture = window->geometry().translated(-m_rect.topLeft());
+            if (!inPicture.intersects(image.rect()))
+                continue;
+            // The grab is in device pixels; the painter draws in the grab's own points.
+            painter.save();
+            painter.translate(inPicture.topLeft());
+            window->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            painter.restore();
+        }
+    }
+    m_image = image;
+}
+
 void RingBackdrop::clear()
 {
+    m_grab = QImage();
     m_image = QImage();
     m_blurred = QImage();
     m_rect = QRect();

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QRect>
 
+class QWidget;
+
 namespace quorbi {
 
-// What the screen showed under the ring just before it was mapped, and a blurred copy made
-// later, off the path from trigger to map. Not retaken while the ring is shown.
+// What the screen showed under the ring as it was mapped, and a blurred copy made later, off the
+// path from trigger to map. The screen is not grabbed again while the ring is shown (it would show
+// the ring itself); windows of our own that open or move under it are drawn into the picture.
 class RingBackdrop : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +20,10 @@ public:
     // Grabs `rect` (device-independent screen coordinates) of the screen that holds its centre.
     // Forgets the blurred copy. False when no screen could be grabbed.
     bool grab(const QRect& rect);
+    // The grab with `windows` (top-level widgets of ours, back to front) drawn over it where they
+    // lie, as the screen would show them under the ring; no windows: the grab alone. Forgets the
+    // blurred copy. Does nothing without a grab.
+    void drawWindowsOver(const QList<QWidget*>& windows);
     const QImage& image() const { return m_image; }
     QRect rect() const { return m_rect; }
 
@@ -33,6 +41,8 @@ signals:
     void blurredChanged();
 
 private:
+    // The screen as grabbed; m_image is it with our own windows drawn over.
+    QImage m_grab;
     QImage m_image;
     QImage m_blurred;
     QRect m_rect;

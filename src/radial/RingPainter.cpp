@@ -185,6 +185,11 @@ public:
 
     // Counts the textures made, so what was made from an earlier one is told apart.
     quint64 generation() const { return m_generation; }
+    void clear()
+    {
+        m_texture = QImage();
+        m_sourceKey = 0;
+    }
 
 private:
     qint64 m_sourceKey = 0;
@@ -213,17 +218,35 @@ size_t qHash(const DiscKey& key, size_t seed = 0)
 
 // Icon backgrounds as they lie on the device: the backdrop under the tint with the stroke on top,
 // cut to the disc. A slot that stands still repaints the same pixels every frame, so they are made
-// once and then copied pixel for pixel, which is far cheaper than filling three discs.
+// once and then copied pixel for pixel, which is far cheaper than filling three discs. A disc is
+// kept only while the frames use it: a moving slot needs a new one at each step, and the old ones
+// would never be drawn again.
 class DiscRasters {
 public:
-    const QImage* find(const DiscKey& key) const { return m_cache.object(key); }
-    void keep(const DiscKey& key, const QImage& image)
+    const QImage* find(const DiscKey& key)
     {
-        m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+        const auto found = m_discs.find(key);
+        if (found == m_discs.end())
+            return nullptr;
+        found->lastPaint = m_paint;
+        return &found->image;
     }
+    void keep(const DiscKey& key, const QImage& image) { m_discs.insert(key, {image, m_paint}); }
+    // Drops the discs the paint that ends did not use.
+    void endPaint()
+    {
+        m_discs.removeIf([this](QHash<DiscKey, Disc>::iterator entry) { return entry->lastPaint != m_paint; });
+        ++m_paint;
+    }
+    void clear() { m_discs.clear(); }
 
 private:
-    QCache<DiscKey, QImage> m_cache{16 * 1024 * 1024};
+    struct Disc {
+        QImage image;
+        quint64 lastPaint = 0;
+    };
+    QHash<DiscKey, Disc> m_discs;
+    quint64 m_paint = 0;
 };
 
 QPalette paletteFor(bool dark)
@@ -644,7 +667,92 @@ void FramePainter::paintLaunchingCover(const RingFrame::LaunchingCover& cover)
     m_painter.restore();
 }
 
+// Canvas points around an element that its shadows and antialiased edges may reach.
+constexpr double reachMargin = 12;
+
+// A square of `side` about the origin, for a length that may be anything.
+QRectF squareOf(double side)
+{
+    return isPositive(side) ? centredSquare({}, side) : QRectF();
+}
+
+// Where a slot's layers lie in its own coordinates, before its scale (see SlotOverlayLayout).
+QRectF slotReach(const RingFrame::Slot& slot, const QFont& font, const QPaintDevice* device)
+{
+    QRectF local = squareOf(slot.stackSide);
+    if (slot.hasIconBackground)
+        local |= squareOf(slot.backgroundDiameter + std::max(0.0, slot.backgroundStrokeWidth));
+    if (slot.hasFocusRing)
+        local |= squareOf(slot.focusRingSide + std::max(0.0, slot.focusRingLineWidth));
+    const QRectF icon = SlotOverlayLayout::iconRect(slot);
+    if (isPositive(slot.icon.pulseScale) && icon.isValid())
+        local |= centredSquare({}, std::max(icon.width(), icon.height()) * slot.icon.pulseScale);
+    if (slot.badge) {
+        const BadgeDisc disc(slot.badge->text, slot.badge->iconSize);
+        const QRectF rect = disc.discRect(SlotOverlayLayout::badgeFrame(slot, *slot.badge));
+        const double grow = std::isfinite(slot.badge->scale) ? std::max(1.0, slot.badge->scale) : 1.0;
+        local |= centredSquare(rect.center(), std::max(rect.width(), rect.height()) * grow);
+    }
+    if (slot.deleteButton) {
+        const DeleteButtonPainter button(slot.deleteButton->iconSize);
+        const QRectF rect = button.buttonRect(SlotOverlayLayout::deleteButtonFrame(slot, *slot.deleteButton));
+        local |= centredSquare(rect.center(), std::max(rect.width(), rect.height()) * 1.1);
+    }
+    if (slot.keyCap) {
+        const LaunchKeyCap cap(slot.keyCap->text, slot.keyCap->scale, slot.keyCap->color);
+        const QSizeF plate = cap.plateSize(font, device);
+        if (!plate.isEmpty())
+            local |= QRectF(SlotOverlayLayout::keyCapTopLeft(slot, *slot.keyCap, plate), plate);
+    }
+    if (slot.runningDot)
+        local |= centredSquare(SlotOverlayLayout::runningDotCentre(*slot.runningDot),
+                               std::max(0.0, slot.runningDot->diameter));
+    if (slot.longPressRing)
+        local |= squareOf(slot.longPressRing->diameter + std::max(0.0, slot.longPressRing->lineWidth));
+    if (slot.launchingCover) {
+        const double spinner = (spinnerDiameter + spinnerLineWidth)
+            * (isPositive(slot.launchingCover->spinnerScale) ? slot.launchingCover->spinnerScale : 0.0);
+        local |= squareOf(std::max(slot.launchingCover->diameter, spinner));
+    }
+    if (!isPositive(slot.scale) || !local.isValid())
+        return {};
+    return SlotOverlayLayout::toCanvas(slot, local);
+}
+
 } // namespace
+
+QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
+{
+    QRectF reach;
+    auto add = [&reach](const QRectF& rect) {
+        const double limit = 1 << 24;
+        if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > limit || std::abs(rect.top()) > limit
+            || std::abs(rect.right()) > limit || std::abs(rect.bottom()) > limit) {
+            return;
+        }
+        reach |= rect.adjusted(-reachMargin, -reachMargin, reachMargin, reachMargin);
+    };
+    const RingFrame::BackgroundCircle& circle = frame.background;
+    if (circle.present && isShown(circle.scale, circle.opacity))
+        add(centredSquare(circle.centre, circle.diameter * circle.scale));
+    const RingFrame::CloseButton& button = frame.closeButton;
+    if (button.present && isShown(button.scale, button.opacity))
+        add(centredSquare(button.centre, std::max(button.diameter, button.glyphSize) * button.scale));
+    const QFont font = QGuiApplication::font();
+    const RingFrame::HoverLabel& label = frame.label;
+    if (label.present && !label.text.isEmpty() && isShown(label.scale, label.opacity) && isPositive(label.fontSize)) {
+        const QFontMetricsF metrics(semiboldFontOfSize(font, label.fontSize, device), device);
+        const QSizeF capsule(metrics.horizontalAdvance(label.text) + 2 * label.paddingX,
+                             metrics.height() + 2 * label.paddingY);
+        add(QRectF(label.centre - QPointF(capsule.width(), capsule.height()) * label.scale / 2, capsule * label.scale));
+    }
+    for (const RingFrame::Slot& slot : frame.slotLayers) {
+        if (isShown(slot.scale, slot.opacity))
+            add(slotReach(slot, font, device));
+    }
+    return reach;
+}
 
 struct RingPainter::Caches {
     SymbolRasters symbols;
@@ -690,6 +798,13 @@ void RingPainter::paint(QPainter& painter, const RingFrame& frame, const Backdro
     for (int index : order)
         frames.paintSlot(frame.slotLayers[static_cast<size_t>(index)]);
     painter.restore();
+    m_caches->discs.endPaint();
+}
+
+void RingPainter::releaseFrameCaches()
+{
+    m_caches->discs.clear();
+    m_caches->backdrop.clear();
 }
 
 } // namespace quorbi

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 
 namespace quorbi {
@@ -30,6 +31,14 @@ public:
     // Paints `frame` at the painter's present transform; `backdrop` may hold a null image (no
     // blur then, only the tints). Text is set in the application font.
     void paint(QPainter& painter, const RingFrame& frame, const Backdrop& backdrop);
+    // A rectangle of the canvas that holds every pixel painting `frame` can change (shadows and
+    // antialiasing included), measured for `device` (none: 96 DPI); empty when it paints nothing.
+    // Everything outside it stays as it was.
+    static QRectF reach(const RingFrame& frame, const QPaintDevice* device);
+
+    // Forgets what only the frames of one showing use (the backdrop scaled to the canvas, the
+    // slots' discs over it); the symbol and icon rasters stay for the next showing.
+    void releaseFrameCaches();
 
 private:
     struct Caches;

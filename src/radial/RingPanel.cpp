@@ -1,11 +1,10 @@
 #include "radial/RingPanel.h"
 
-#include <malloc.h>
-
 #include "platform/x11/XConnection.h"
 #include "radial/PanelGeometry.h"
 #include "radial/RingBackdrop.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -45,6 +44,15 @@ QByteArray instanceName()
 QByteArray className()
 {
     return QCoreApplication::applicationName().toLocal8Bit();
+}
+
+// Menus and tooltips come and go over the ring on their own; what the ring's picture shows of our
+// windows is the ones the user works in.
+bool isDrawnUnderRing(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop
+        && !window->testAttribute(Qt::WA_DontShowOnScreen);
 }
 
 } // namespace
@@ -100,29 +108,100 @@ void RingPanel::prepareNativeWindow()
 
 void RingPanel::present(std::uint32_t eventTime)
 {
-    if (!isVisible()) {
+    const bool mapping = !isVisible();
+    if (mapping) {
         prepareNativeWindow();
-        // What the screen shows there now, before our window covers it.
-        m_backdrop->grab(geometry());
         show();
     }
     raise();
     // Showing waits until the server has mapped the window, so the activation that goes out on
     // our own connection finds it mapped.
-    if (!m_connection)
+    if (m_connection) {
+        const std::uint32_t time = eventTime != 0 ? eventTime : m_activation.serverTime();
+        m_activation.activate(static_cast<xcb_window_t>(winId()), time);
+    }
+    if (!mapping)
         return;
-    const std::uint32_t time = eventTime != 0 ? eventTime : m_activation.serverTime();
-    m_activation.activate(static_cast<xcb_window_t>(winId()), time);
+    // The panel draws on the event loop's next turn, and its window has no background of its own:
+    // until then the screen still shows what lies under it (the compositor has nothing of ours to
+    // show either), so the grab need not hold up the map.
+    m_backdrop->grab(geometry());
+    m_ownWindowsDrawn = false;
+    qApp->installEventFilter(this);
+}
+
+void RingPanel::setTint(const QColor& tint)
+{
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    if (!m_hasCompositor)
+        update();
+}
+
+QList<QWidget*> RingPanel::ownWindowsUnder() const
+{
+    QList<QWidget*> windows;
+    const QRect picture = m_backdrop->rect();
+    if (picture.isEmpty())
+        return windows;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget* window : topLevels) {
+        if (window != this && isDrawnUnderRing(window) && window->frameGeometry().intersects(picture))
+            windows.append(window);
+    }
+    return windows;
+}
+
+void RingPanel::redrawOwnWindows()
+{
+    m_redrawQueued = false;
+    if (!isVisible())
+        return;
+    const QList<QWidget*> windows = ownWindowsUnder();
+    // Nothing of ours was drawn and nothing is there: the picture is still the screen's.
+    if (windows.isEmpty() && !m_ownWindowsDrawn)
+        return;
+    m_backdrop->drawWindowsOver(windows);
+    m_ownWindowsDrawn = !windows.isEmpty();
+    update();
+    m_backdrop->blur();
+}
+
+bool RingPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
+        && type != QEvent::WindowActivate)
+        return false;
+    auto* window = qobject_cast<QWidget*>(watched);
+    if (!window || !window->isWindow() || window == this || m_redrawQueued)
+        return false;
+    const Qt::WindowType windowType = window->windowType();
+    if (windowType == Qt::Popup || windowType == Qt::ToolTip)
+        return false;
+    // A window of ours under the panel (shown, placed or brought forward there), or one that was
+    // and may have left: the picture is drawn again once the toolkit has finished with it.
+    if (!m_ownWindowsDrawn && !window->frameGeometry().intersects(m_backdrop->rect()))
+        return false;
+    m_redrawQueued = true;
+    QPointer<RingPanel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->redrawOwnWindows();
+        },
+        Qt::QueuedConnection);
+    return false;
 }
 
 void RingPanel::dismiss()
 {
+    qApp->removeEventFilter(this);
     hide();
     // A screen-sized picture held while hidden is memory an idle launcher should not keep.
     m_backdrop->clear();
-    // The grab, the blurred copy and the content's rendering leave freed pages inside the heap,
-    // which the allocator keeps unless told; the ring mostly waits hidden, so hand them back.
-    malloc_trim(0);
 }
 
 void RingPanel::activateOther(QWidget* window)
@@ -138,11 +217,26 @@ void RingPanel::paintEvent(QPaintEvent*)
     if (m_hasCompositor)
         return;
     // Without a compositor a window shows what it paints: the screen as it was under the disc.
-    // Where nothing was grabbed (off the screen) it is a plain dark ground.
+    // Where there is no picture (off the screen, or where the panel was dragged since) it shows
+    // the disc's tint, opaque.
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(20, 22, 28));
-    if (!m_backdrop->image().isNull())
-        painter.drawImage(QRectF(m_backdrop->rect().translated(-pos())), m_backdrop->image());
+    const bool hasPicture = !m_backdrop->image().isNull();
+    const QRect picture = hasPicture ? m_backdrop->rect().translated(-pos()) : QRect();
+    QColor ground = m_tint.isValid() ? m_tint : palette().color(QPalette::Window);
+    ground.setAlpha(255);
+    for (const QRect& part : QRegion(rect()).subtracted(picture))
+        painter.fillRect(part, ground);
+    if (hasPicture)
+        painter.drawImage(QRectF(picture), m_backdrop->image());
+}
+
+void RingPanel::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // The server moves what the window shows along with it, but the picture of the screen stays
+    // where it was taken: the panel and the discs over it are drawn again against it.
+    if (isVisible() && !m_backdrop->image().isNull())
+        update();
 }
 
 void RingPanel::resizeEvent(QResizeEvent* event)

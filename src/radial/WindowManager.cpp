@@ -1,5 +1,7 @@
 #include "radial/WindowManager.h"
 
+#include <malloc.h>
+
 #include "base/MonotonicClock.h"
 #include "base/Scheduler.h"
 #include "model/ProgramNotifications.h"
@@ -291,6 +293,9 @@ void WindowManager::hideMenu()
     if (m_menuWindow)
         m_menuWindow->dismiss();
     setMenuVisible(false);
+    // The grab, the blurred copy and the frames of this showing leave freed pages inside the
+    // heap, which the allocator keeps unless told; the ring mostly waits hidden, so hand them back.
+    malloc_trim(0);
 }
 
 void WindowManager::resizeToFitRings()

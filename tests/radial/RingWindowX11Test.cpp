@@ -402,6 +402,102 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     EXPECT_TRUE(panel().backdrop()->blurred().isNull());
 }
 
+TEST_F(RingWindowX11Test, AWindowOfOursOpeningMovingOrClosingUnderTheRingIsWhatTheRingShowsOfIt)
+{
+    // A window manager keeps the ring above the window, as on a desktop.
+    startOpenbox();
+    testDisplay.run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3366cc")});
+    const QColor desktop(0x33, 0x66, 0xcc);
+    const QColor window(0xd0, 0x30, 0x30);
+    makeManager();
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
+    scheduler.runAll();
+    ASSERT_FALSE(panel().hasCompositor());
+    // The window manager places the mapped window on its own time.
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return xwininfoGeometry() == panel().geometry(); }));
+    const QRect frame = xwininfoGeometry();
+    // Between the background circle and the slots the canvas paints nothing: the picture shows.
+    const QPoint inDisc = frame.center() + QPoint(0, frame.height() / 2 - 30);
+    auto near = [](const QColor& seen, const QColor& expected) {
+        return std::abs(seen.red() - expected.red()) <= 3 && std::abs(seen.green() - expected.green()) <= 3
+            && std::abs(seen.blue() - expected.blue()) <= 3;
+    };
+    auto showsOnScreen = [&](const QColor& expected) {
+        return testDisplay.pumpUntil([&] { return near(testDisplay.screenPixel(inDisc), expected); });
+    };
+    auto pictureAt = [&](QPoint screenPoint) {
+        return panel().backdrop()->image().pixelColor(screenPoint - panel().backdrop()->rect().topLeft());
+    };
+    ASSERT_TRUE(showsOnScreen(desktop));
+
+    QWidget settings;
+    settings.setObjectName(QStringLiteral("settings"));
+    QPalette palette = settings.palette();
+    palette.setColor(QPalette::Window, window);
+    settings.setPalette(palette);
+    settings.setAutoFillBackground(true);
+    settings.setGeometry(inDisc.x() - 150, inDisc.y() - 100, 300, 140);
+    settings.show();
+    EXPECT_TRUE(showsOnScreen(window)) << "the ring shows " << testDisplay.screenPixel(inDisc).name().toStdString()
+                                       << " over the window that opened under it";
+    EXPECT_TRUE(near(pictureAt(inDisc), window));
+    // The discs are drawn over a blur of what now lies under them.
+    ASSERT_FALSE(panel().backdrop()->blurred().isNull());
+    const QImage& blurred = panel().backdrop()->blurred();
+    const QPointF inBlur = QPointF(inDisc - panel().backdrop()->rect().topLeft()) * blurred.devicePixelRatio();
+    EXPECT_GT(blurred.pixelColor(inBlur.toPoint()).red(), 150);
+    EXPECT_TRUE(windowManager().isMenuVisible());
+
+    // Moved away, and then closed, it leaves the desktop showing again.
+    settings.move(frame.right() + 20, 40);
+    EXPECT_TRUE(showsOnScreen(desktop));
+    settings.move(inDisc.x() - 150, inDisc.y() - 100);
+    EXPECT_TRUE(showsOnScreen(window));
+    settings.hide();
+    EXPECT_TRUE(showsOnScreen(desktop));
+    EXPECT_TRUE(near(pictureAt(inDisc), desktop));
+}
+
+TEST_F(RingWindowX11Test, WithoutACompositorADraggedPanelShowsTheDiscsTintWhereItHasNoPicture)
+{
+    testDisplay.run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), QStringLiteral("#3366cc")});
+    changeSettings([](AppSettings& settings) { settings.setBackgroundCircleColor(QStringLiteral("#20c060")); });
+    const QColor tint(0x20, 0xc0, 0x60);
+    makeManager();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
+    scheduler.runAll();
+    ASSERT_FALSE(panel().hasCompositor());
+    const QRect start = xwininfoGeometry();
+    const int travel = 100;
+    // Pressed where the canvas paints nothing, between the background circle and the disc's edge.
+    const QPoint press = start.center() + QPoint(0, start.height() / 2 - 30);
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(press.x()), QString::number(press.y())});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(press.x() + travel), QString::number(press.y())});
+    testDisplay.settle();
+    testDisplay.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    testDisplay.settle();
+    const QRect moved = xwininfoGeometry();
+    ASSERT_EQ(moved.topLeft(), start.topLeft() + QPoint(travel, 0));
+    ASSERT_TRUE(windowManager().isMenuVisible());
+
+    // The right edge of the disc now lies where the picture taken at the showing does not reach.
+    const QPoint uncovered = moved.center() + QPoint(moved.width() / 2 - 12, 0);
+    ASSERT_GT(uncovered.x(), start.right());
+    const bool tinted = testDisplay.pumpUntil([&] {
+        const QColor pixel = testDisplay.screenPixel(uncovered);
+        return std::abs(pixel.red() - tint.red()) <= 3 && std::abs(pixel.green() - tint.green()) <= 3
+            && std::abs(pixel.blue() - tint.blue()) <= 3;
+    });
+    EXPECT_TRUE(tinted) << "the panel shows " << testDisplay.screenPixel(uncovered).name().toStdString()
+                        << " where it has no picture";
+}
+
 TEST_F(RingWindowX11Test, ThePanelIsSizedForEveryRing)
 {
     // The default scale and tightness, three rings, some slots filled, the selection moved on.
