@@ -91,6 +91,11 @@ QuorbiApp::~QuorbiApp()
 
 void QuorbiApp::start()
 {
+    // The tray item first: a tray host shows it while the rest is built, and it needs nothing
+    // of the rest until its menu is set below.
+    m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
+    m_tray->show();
+
     m_serviceContainer = std::make_unique<ServiceContainer>(*m_modelContainer, *m_platform);
     ServiceContainer& container = *m_serviceContainer;
 
@@ -138,9 +143,7 @@ void QuorbiApp::start()
                            container.updateManager(), m_platform->fileDialogs()},
         std::move(callbacks));
 
-    m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
     m_tray->setMenu(m_trayMenu->menu());
-    m_tray->show();
 }
 
 QWidget* QuorbiApp::makeSettingsView(QWidget* window)
