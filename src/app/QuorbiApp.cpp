@@ -97,6 +97,11 @@ void QuorbiApp::start()
     m_serviceContainer = std::make_unique<ServiceContainer>(*m_modelContainer, *m_platform);
     ServiceContainer& container = *m_serviceContainer;
 
+    // The tray item before the rest: a tray host shows it while the rest is built, and it needs
+    // nothing of the rest but the stored setting until its menu is set below.
+    m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
+    showTrayAsSet();
+
     m_appCoordinator = std::make_unique<AppCoordinator>(container);
     m_appCoordinator->setupManagers();
     m_appCoordinator->registerAllTriggers();
@@ -141,9 +146,7 @@ void QuorbiApp::start()
                            container.updateManager(), m_platform->fileDialogs()},
         std::move(callbacks));
 
-    m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
     m_tray->setMenu(m_trayMenu->menu());
-    showTrayAsSet();
     // Every saved change to the settings (the switch, a reset, an import) is announced.
     notify::NotificationCenter::shared().observe(ProgramNotifications::settingsChanged, this,
                                                  [this] { showTrayAsSet(); });

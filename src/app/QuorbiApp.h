@@ -37,8 +37,8 @@ public:
               QObject* parent = nullptr);
     ~QuorbiApp() override;
 
-    // Everything up to handing the window manager to the delegate, then the tray; the rest
-    // waits for the event loop's first turn (finishLaunching).
+    // The tray item, everything up to handing the window manager to the delegate, then the
+    // tray's menu; the rest waits for the event loop's first turn (finishLaunching).
     void start();
     // Once, on the event loop's first turn: the coordinator's one-time set-up, then "launching
     // finished" (the ring shows). A tray menu may never be opened, or there may be no tray, so
@@ -63,7 +63,8 @@ private:
     // The settings window's content over the container, the coordinator and the platform.
     QWidget* makeSettingsView(QWidget* window);
 
-    // In building order; destroyed in the reverse one.
+    // In building order (the tray item aside: built first, destroyed first); destroyed in the
+    // reverse one.
     std::unique_ptr<store::ModelContainer> m_modelContainer;
     std::unique_ptr<PlatformServices> m_platform;
     AppDelegate m_appDelegate;

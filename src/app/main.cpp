@@ -3,6 +3,7 @@
 #include "app/OrderlyStop.h"
 #include "app/PlatformServices.h"
 #include "app/QuorbiApp.h"
+#include "app/ResidentMemory.h"
 #include "app/SignalHandler.h"
 #include "app/SingleInstance.h"
 #include "app/StartupLadder.h"
@@ -16,7 +17,9 @@
 
 int main(int argc, char** argv)
 {
+    quorbi::ResidentMemory::limitAllocator();
     QApplication application(argc, argv);
+    quorbi::ResidentMemory::limitSharedPools();
     QCoreApplication::setApplicationName(QStringLiteral("quorbi"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -44,6 +44,18 @@ std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchAllShortcuts()
     return shortcuts ? std::move(shortcuts).value() : std::vector<std::shared_ptr<Shortcut>>();
 }
 
+std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchKeyedShortcuts(const std::optional<QUuid>& menuId)
+{
+    assertMainThread();
+    // Filtered before the sort: a menu's keyed shortcuts are a few of the store's many.
+    store::FetchDescriptor<Shortcut> descriptor;
+    descriptor.predicate = [&menuId](const Shortcut& shortcut) { return isKeyedIn(shortcut, menuId); };
+    descriptor.sortBy = {{QStringLiteral("ringIndex"), store::SortOrder::Forward},
+                         {QStringLiteral("positionInRing"), store::SortOrder::Forward}};
+    auto shortcuts = m_context.fetch<Shortcut>(descriptor);
+    return shortcuts ? std::move(shortcuts).value() : std::vector<std::shared_ptr<Shortcut>>();
+}
+
 void ShortcutRepository::save(const std::shared_ptr<Shortcut>& shortcut)
 {
     assertMainThread();

@@ -167,9 +167,8 @@ void HotkeysTabView::loadKeyAssignments(bool markUnsavedChanges)
 
     QSet<QString> assigned;
     std::vector<Assignment> assignments;
-    for (const std::shared_ptr<Shortcut>& shortcut : m_settings.shortcutRepository().fetchAllShortcuts()) {
-        if (activeMenuId && shortcut->menuId() && *shortcut->menuId() != *activeMenuId)
-            continue;
+    const auto keyed = m_settings.shortcutRepository().fetchKeyedShortcuts(activeMenuId);
+    for (const std::shared_ptr<Shortcut>& shortcut : keyed) {
         const std::optional<QString> hotkey = shortcut->hotkey();
         if (!hotkey)
             continue;

@@ -207,3 +207,40 @@ TEST_F(ShortcutRepositoryTest, AFailedDeleteAllIsLoggedAndWrittenByTheNextSave)
     repository.save(makeShortcut("c", 2, 0));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 }
+
+TEST_F(ShortcutRepositoryTest, ListsTheKeyedShortcutsOfOneMenuAndOfNoMenuInStoreOrder)
+{
+    const QUuid menuA = QUuid::createUuid();
+    const QUuid menuB = QUuid::createUuid();
+    const auto keyed = [](std::shared_ptr<Shortcut> shortcut, std::optional<QString> key) {
+        shortcut->setHotkey(std::move(key));
+        return shortcut;
+    };
+    seed({keyed(makeShortcut("A2.0 Q", 2, 0, {}, menuA), QStringLiteral("Q")),
+          keyed(makeShortcut("B1.0 W", 1, 0, {}, menuB), QStringLiteral("W")),
+          keyed(makeShortcut("A1.4 no key", 1, 4, {}, menuA), std::nullopt),
+          keyed(makeShortcut("A1.2 empty key", 1, 2, {}, menuA), QString()),
+          keyed(makeShortcut("none1.3 E", 1, 3), QStringLiteral("E")),
+          keyed(makeShortcut("A1.1 R", 1, 1, {}, menuA), QStringLiteral("R"))});
+    // Not saved yet: it counts as the store's own.
+    context().insert(keyed(makeShortcut("A3.0 T", 3, 0, {}, menuA), QStringLiteral("T")));
+
+    const struct {
+        std::optional<QUuid> menu;
+        QStringList expected;
+    } cases[] = {
+        {menuA, {"A1.1 R", "A1.2 empty key", "none1.3 E", "A2.0 Q", "A3.0 T"}},
+        {menuB, {"B1.0 W", "none1.3 E"}},
+        {QUuid::createUuid(), {"none1.3 E"}},
+        {std::nullopt, {"B1.0 W", "A1.1 R", "A1.2 empty key", "none1.3 E", "A2.0 Q", "A3.0 T"}},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(names(repository.fetchKeyedShortcuts(entry.menu)), entry.expected)
+            << (entry.menu ? entry.menu->toString().toStdString() : std::string("every menu"));
+        // The interface's own filter over every shortcut gives the same list.
+        EXPECT_EQ(names(repository.ShortcutRepositoryProtocol::fetchKeyedShortcuts(entry.menu)), entry.expected);
+    }
+
+    HiddenTable hidden(file(), QStringLiteral("ZSHORTCUT"));
+    EXPECT_TRUE(repository.fetchKeyedShortcuts(menuA).empty());
+}

@@ -3,8 +3,10 @@
 #include "platform/json/JsonTextForm.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -147,41 +149,86 @@ private:
         m_out.append(static_cast<std::size_t>(2 * depth), ' ');
     }
 
+    // How one byte of a string is written: as itself, as a backslash and a letter, or as
+    // \u00XX. The byte-order mark is written apart (see writeString).
+    struct ByteForms {
+        std::array<std::uint8_t, 256> width{};
+        std::array<char, 256> letter{};
+    };
+
+    static const ByteForms& byteForms()
+    {
+        static const ByteForms forms = [] {
+            // Characters with a two-character escape, and the letter that follows the backslash.
+            constexpr std::string_view escaped = "\"\\/\b\f\n\r\t";
+            constexpr std::string_view escapeLetter = "\"\\/bfnrt";
+            ByteForms made;
+            for (std::size_t c = 0; c < 256; ++c)
+                made.width[c] = c < 0x20 ? 6 : 1;
+            for (std::size_t i = 0; i < escaped.size(); ++i) {
+                const auto c = static_cast<unsigned char>(escaped[i]);
+                made.width[c] = 2;
+                made.letter[c] = escapeLetter[i];
+            }
+            return made;
+        }();
+        return forms;
+    }
+
     void writeString(const QByteArray& utf8)
     {
-        // Characters with a two-character escape, and the letter that follows the backslash.
-        static constexpr std::string_view escaped = "\"\\/\b\f\n\r\t";
-        static constexpr std::string_view escapeLetter = "\"\\/bfnrt";
         static const char hex[] = "0123456789abcdef";
-        m_out.push_back('"');
-        const char* run = utf8.constData();
-        const char* const end = run + utf8.size();
-        for (const char* p = run; p != end; ++p) {
+        static constexpr std::string_view byteOrderMark = "\\ufeff";
+        const ByteForms& forms = byteForms();
+        const char* const begin = utf8.constData();
+        const char* const end = begin + utf8.size();
+
+        // Measured first, so the text grows once per string rather than once per escape:
+        // pictures in Base64 escape every few characters.
+        std::size_t length = 2;
+        for (const char* p = begin; p != end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == 0xEF && isByteOrderMark(p, end)) {
+                length += byteOrderMark.size();
+                p += 2;
+                continue;
+            }
+            length += forms.width[c];
+        }
+
+        const std::size_t start = m_out.size();
+        m_out.resize(start + length);
+        char* out = m_out.data() + start;
+        *out++ = '"';
+        for (const char* p = begin; p != end; ++p) {
             const auto c = static_cast<unsigned char>(*p);
             if (c == 0xEF && isByteOrderMark(p, end)) {
                 // A byte-order mark is written escaped: UTF-8 readers (Qt's among them) drop a
                 // raw one at the start of a text, so a name starting with U+FEFF would read
                 // back without it.
-                m_out.append(run, static_cast<std::size_t>(p - run));
-                m_out.append("\\ufeff");
+                out = std::copy(byteOrderMark.begin(), byteOrderMark.end(), out);
                 p += 2;
-                run = p + 1;
                 continue;
             }
-            if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
-                continue;
-            m_out.append(run, static_cast<std::size_t>(p - run));
-            run = p + 1;
-            if (const std::size_t i = escaped.find(*p); i != std::string_view::npos) {
-                const char escape[] = {'\\', escapeLetter[i]};
-                m_out.append(escape, sizeof escape);
-            } else {
-                const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-                m_out.append(escape, sizeof escape);
+            switch (forms.width[c]) {
+            case 1:
+                *out++ = static_cast<char>(c);
+                break;
+            case 2:
+                *out++ = '\\';
+                *out++ = forms.letter[c];
+                break;
+            default:
+                *out++ = '\\';
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hex[c >> 4];
+                *out++ = hex[c & 0xF];
+                break;
             }
         }
-        m_out.append(run, static_cast<std::size_t>(end - run));
-        m_out.push_back('"');
+        *out = '"';
     }
 
     static bool isByteOrderMark(const char* p, const char* end)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <typeinfo>
 
 namespace quorbi::store {
@@ -284,11 +285,21 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
     }
 
     if (!sortBy.empty()) {
+        // Each record's keys are read once, up front: read by name inside every comparison
+        // they cost more than reading the rows.
+        const std::size_t keyCount = sortBy.size();
+        std::vector<StoreValue> keys;
+        keys.reserve(selected.size() * keyCount);
+        for (const auto& object : selected) {
+            for (std::size_t k = 0; k < keyCount; ++k)
+                keys.push_back(object->value(entity.attributes[sortPositions[k]].name));
+        }
+        std::vector<std::size_t> order(selected.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
         // Stable: equal keys keep row order, which is insertion order.
-        std::stable_sort(selected.begin(), selected.end(), [&](const auto& lhs, const auto& rhs) {
-            for (std::size_t k = 0; k < sortBy.size(); ++k) {
-                const QString& attribute = entity.attributes[sortPositions[k]].name;
-                int c = compareStoreValues(lhs->value(attribute), rhs->value(attribute));
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t lhs, std::size_t rhs) {
+            for (std::size_t k = 0; k < keyCount; ++k) {
+                int c = compareStoreValues(keys[lhs * keyCount + k], keys[rhs * keyCount + k]);
                 if (sortBy[k].order == SortOrder::Reverse)
                     c = -c;
                 if (c != 0)
@@ -296,6 +307,11 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
             }
             return false;
         });
+        Objects sorted;
+        sorted.reserve(selected.size());
+        for (const std::size_t index : order)
+            sorted.push_back(std::move(selected[index]));
+        selected = std::move(sorted);
     }
 
     if (fetchLimit && *fetchLimit > 0 && selected.size() > *fetchLimit)

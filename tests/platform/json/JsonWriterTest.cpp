@@ -318,3 +318,47 @@ TEST(JsonWriter, TextsWithAByteOrderMarkReadBackExactly)
     ASSERT_TRUE(key.ok());
     EXPECT_EQ(key.value(), bom + QStringLiteral("K…"));
 }
+
+TEST(JsonWriter, EveryASCIICharacterHasItsOneWrittenForm)
+{
+    const auto form = [](char16_t c) -> QByteArray {
+        switch (c) {
+        case u'"':
+            return "\\\"";
+        case u'\\':
+            return "\\\\";
+        case u'/':
+            return "\\/";
+        case u'\b':
+            return "\\b";
+        case u'\f':
+            return "\\f";
+        case u'\n':
+            return "\\n";
+        case u'\r':
+            return "\\r";
+        case u'\t':
+            return "\\t";
+        default:
+            break;
+        }
+        if (c < 0x20)
+            return QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+        return QByteArray(1, char(c));
+    };
+    QString text;
+    QByteArray expected = "[\"";
+    // Each character between two plain ones, so a wrong width shows as a shifted neighbour.
+    for (char16_t c = 0; c < 0x80; ++c) {
+        text += QChar(c);
+        text += u'x';
+        expected += form(c) + 'x';
+    }
+    // Pictures travel as Base64, whose slashes come every few characters.
+    const QString base64 = QString::fromLatin1(QByteArray(3000, '\x7f').toBase64());
+    text += base64;
+    expected += QByteArray(base64.toLatin1()).replace("/", "\\/");
+    expected += "\"]";
+
+    EXPECT_EQ(writeOrFail(JsonValue::array().append(text), JsonWriter::Format::compact), expected);
+}
