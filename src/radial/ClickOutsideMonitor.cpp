@@ -4,10 +4,31 @@
 #include "platform/x11/RawInputSource.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
+#include <limits>
+
 namespace quorbi {
+
+namespace {
+
+// A screen coordinate as a whole pixel; NaN reads as 0 and values beyond the int range as its ends.
+int toPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    if (rounded <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (rounded >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
+} // namespace
 
 ClickOutsideMonitor::ClickOutsideMonitor(x11::RawInputSource* rawInput, std::function<QPoint()> cursorPosition,
                                          std::function<void()> onClickOutside, QObject* parent)
@@ -22,20 +43,38 @@ ClickOutsideMonitor::ClickOutsideMonitor(x11::RawInputSource* rawInput, std::fun
         const bool press =
             event.type == x11::InputEventType::leftMouseDown || event.type == x11::InputEventType::rightMouseDown;
         if (press && self) {
+            const std::uint32_t time = event.time;
             // Handled after the event that caused it, when the toolkit has seen the press too.
             QMetaObject::invokeMethod(
                 self,
-                [self] {
+                [self, time] {
                     if (self)
-                        self->handlePress();
+                        self->handlePress(time);
                 },
                 Qt::QueuedConnection);
         }
         return false;
     });
+    qApp->installEventFilter(this);
 }
 
-ClickOutsideMonitor::~ClickOutsideMonitor() = default;
+ClickOutsideMonitor::~ClickOutsideMonitor()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ClickOutsideMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->timestamp() != 0) {
+            m_lastToolkitPressTime = static_cast<std::uint32_t>(press->timestamp());
+            const QPointF position = press->globalPosition();
+            m_lastToolkitPressPosition = QPoint(toPixel(position.x()), toPixel(position.y()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 bool ClickOutsideMonitor::ownWindowAt(const QPoint& globalPosition)
 {
@@ -52,9 +91,13 @@ bool ClickOutsideMonitor::ownWindowAt(const QPoint& globalPosition)
     return false;
 }
 
-void ClickOutsideMonitor::handlePress()
+void ClickOutsideMonitor::handlePress(std::uint32_t time)
 {
-    if (ownWindowAt(m_cursorPosition()))
+    // The pointer may have moved on since the press (the tap's connection is read on the GUI
+    // thread's own turns, late when it is busy): where the toolkit saw this very press counts,
+    // and only a press it never saw is placed at the pointer.
+    const bool toolkitSawIt = time != 0 && m_lastToolkitPressTime == time;
+    if (ownWindowAt(toolkitSawIt ? m_lastToolkitPressPosition : m_cursorPosition()))
         return;
     if (m_onClickOutside)
         m_onClickOutside();

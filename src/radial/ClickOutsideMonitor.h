@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPoint>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorbi::x11 {
 class InputTap;
@@ -14,7 +16,8 @@ class RawInputSource;
 namespace quorbi {
 
 // Watches primary and secondary presses anywhere on the desktop and reports, on the GUI thread
-// and after the event that caused it, each one that landed outside every visible window of ours.
+// and after the event that caused it, each one that landed outside every visible window of ours:
+// at the point where the toolkit saw the press when it did, else where the pointer is.
 class ClickOutsideMonitor : public QObject {
     Q_OBJECT
 public:
@@ -28,12 +31,19 @@ public:
     // under this screen point.
     static bool ownWindowAt(const QPoint& globalPosition);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void handlePress();
+    // `time` is the press's server time (0: unknown).
+    void handlePress(std::uint32_t time);
 
     std::unique_ptr<x11::InputTap> m_tap;
     std::function<QPoint()> m_cursorPosition;
     std::function<void()> m_onClickOutside;
+    // The newest press the toolkit delivered to a window of ours: its server time and where it was.
+    std::optional<std::uint32_t> m_lastToolkitPressTime;
+    QPoint m_lastToolkitPressPosition;
 };
 
 } // namespace quorbi

@@ -194,14 +194,23 @@ void RingInputCapture::handleGlobalKey(const x11::InputEvent& event)
     if (!macKeyCode || !isRingKey(*macKeyCode))
         return;
     const std::uint32_t code = *macKeyCode;
+    const std::uint32_t time = event.time;
     QMetaObject::invokeMethod(
         this,
-        [this, code] {
-            if (!m_isEnabled || !m_ringWindow || !m_ringWindow->isVisible())
+        [this, code, time] {
+            if (!m_isEnabled || !m_ringWindow || !m_ringWindow->isVisible() || toolkitHadKeyAt(time))
                 return;
             dispatchKey(code);
         },
         Qt::QueuedConnection);
+}
+
+bool RingInputCapture::toolkitHadKeyAt(std::uint32_t time) const
+{
+    if (time == 0 || !m_lastToolkitKeyTime)
+        return false;
+    // Server times wrap; the signed difference orders any two within about 24 days.
+    return static_cast<std::int32_t>(time - *m_lastToolkitKeyTime) <= 0;
 }
 
 bool RingInputCapture::eventFilter(QObject* watched, QEvent* event)
@@ -209,9 +218,13 @@ bool RingInputCapture::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Noted for every window of ours, and at the override too: a shortcut that takes the key
+        // there leaves no key press behind.
+        if (const auto time = static_cast<std::uint32_t>(keyEvent->timestamp()); time != 0)
+            m_lastToolkitKeyTime = time;
         if (!m_isEnabled || !keyIsForTheRing(watched))
             break;
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
         const std::optional<std::uint32_t> macKeyCode = macKeyCodeOf(*keyEvent);
         if (!macKeyCode || !isRingKey(*macKeyCode))
             break;

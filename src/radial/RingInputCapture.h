@@ -27,7 +27,8 @@ namespace quorbi {
 // application event filter takes them (also when the callback is unset, so they never reach the
 // focused widget); an open popup menu and every other window of ours keep theirs; while no window
 // of ours has the focus, a raw key tap sees them and hands them to the GUI thread, where they act
-// only if still enabled and the ring window still shown.
+// only if still enabled, the ring window still shown, and the toolkit has not delivered that key
+// (or a later one) to a window of ours in the meantime.
 // Wheel steps and middle presses act while the pointer is within the ring window's frame and the
 // ring window is shown; a wheel step over our settings window or another window of ours that
 // lies over the ring is left alone.
@@ -74,6 +75,11 @@ private:
     // Whether a key delivered to `receiver` is the ring's to take.
     bool keyIsForTheRing(const QObject* receiver) const;
     void dispatchKey(std::uint32_t macKeyCode);
+    // Whether the toolkit has given a window of ours the key pressed at this server time, or a
+    // later one: the tap's connection is read on the GUI thread's own turns, so its copy of a key
+    // can come after the toolkit's, when the key has already acted (a menu entry that opened the
+    // settings window) and the focus is on its way elsewhere. Time 0 (unknown) says no.
+    bool toolkitHadKeyAt(std::uint32_t time) const;
     QPoint cursorPosition() const;
     bool ringWindowShownAt(const QPoint& globalPosition) const;
 
@@ -86,6 +92,8 @@ private:
     std::unique_ptr<x11::InputTap> m_globalKeyTap;
     std::function<QPoint()> m_cursorPosition;
     std::function<bool()> m_ownWindowHasFocus;
+    // The server time of the newest key press the toolkit delivered to any window of ours.
+    std::optional<std::uint32_t> m_lastToolkitKeyTime;
 };
 
 } // namespace quorbi

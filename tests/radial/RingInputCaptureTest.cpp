@@ -113,12 +113,24 @@ protected:
         QApplication::sendEvent(target, &wheel);
     }
 
-    void sendGlobalKey(std::uint32_t xKeycode)
+    void sendGlobalKey(std::uint32_t xKeycode, std::uint32_t time = 0)
     {
         x11::InputEvent event;
         event.type = x11::InputEventType::keyDown;
         event.keycode = xKeycode;
+        event.time = time;
         rawInput.sendKey(event);
+    }
+
+    // A key press the toolkit delivers, with the server time it carries.
+    static void sendTimedKey(QWidget* target, int key, std::uint32_t time)
+    {
+        QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+        override.setTimestamp(time);
+        QApplication::sendEvent(target, &override);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        press.setTimestamp(time);
+        QApplication::sendEvent(target, &press);
     }
 
     Recorder ring;
@@ -251,6 +263,54 @@ TEST_F(RingInputCaptureTest, GlobalKeyDoesNothingWhenTheRingHidOrCaptureWasDisab
     sendGlobalKey(xRight);
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, std::vector<std::string>{"clockwise"});
+}
+
+struct LateGlobalKeyCase {
+    const char* name;
+    std::uint32_t toolkitTime; // of the press the toolkit gave another window of ours
+    std::uint32_t tapTime; // of the press the tap reports afterwards
+    bool acts;
+};
+
+// The tap's connection can be read after the toolkit's: the copy of a key that a window of ours
+// already had (a menu entry chosen with Return) must not act on the ring as well once the focus
+// has moved on.
+TEST_F(RingInputCaptureTest, AGlobalKeyTheToolkitAlreadyDeliveredDoesNotActAgain)
+{
+    const std::vector<LateGlobalKeyCase> cases = {
+        {"the same press", 1000, 1000, false},
+        {"an earlier press", 1000, 990, false},
+        {"a later press", 1000, 1010, true},
+        {"a later press past the wrap", 0xfffffff0u, 5, true},
+        {"an earlier press before the wrap", 5, 0xfffffff0u, false},
+        {"a press of unknown time", 1000, 0, true},
+    };
+    capture.reset();
+    for (const LateGlobalKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts with a capture that has seen no key yet.
+        RingInputCapture fresh(&ring, &rawInput, fakeKeymap);
+        fresh.setOwnFocusSource([] { return false; });
+        bool entered = false;
+        fresh.onEnter = [&entered] { entered = true; };
+        sendTimedKey(&other, Qt::Key_Return, c.toolkitTime);
+        sendGlobalKey(xReturn, c.tapTime);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(entered, c.acts);
+    }
+}
+
+TEST_F(RingInputCaptureTest, AGlobalKeyTheToolkitDeliversBeforeItsTurnDoesNotActAgain)
+{
+    sendGlobalKey(xReturn, 2000);
+    sendTimedKey(&other, Qt::Key_Return, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(other.received.size(), 1u) << "the window of ours that had the key keeps it";
+
+    sendGlobalKey(xReturn, 2050);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, std::vector<std::string>{"enter"}) << "a later press still acts";
 }
 
 struct PressCase {

@@ -203,12 +203,21 @@ bool ProgramSession::terminate(int index, int* status)
 
 std::optional<QByteArray> ProgramSession::x11Tool(const QString& tool, const QStringList& arguments) const
 {
+    return x11Tool(tool, arguments, nullptr);
+}
+
+std::optional<QByteArray> ProgramSession::x11Tool(const QString& tool, const QStringList& arguments,
+                                                  QByteArray* errors) const
+{
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(m_display));
     process.setProcessEnvironment(environment);
     process.start(tool, arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    const bool finished = process.waitForFinished(20000);
+    if (errors)
+        *errors = process.readAllStandardError();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return process.readAllStandardOutput();
 }
@@ -246,8 +255,17 @@ QSize ProgramSession::screenSize() const
 std::vector<ProgramSession::Window> ProgramSession::windowsOf(qint64 pid) const
 {
     std::vector<Window> windows;
-    const auto ids =
-        x11Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)});
+    // The search reads every window on the display; one that goes away meanwhile (a menu of the
+    // program closing) ends it with an X error that says nothing of the program's own windows,
+    // so it looks again. Finding none ends it without one.
+    std::optional<QByteArray> ids;
+    for (int attempt = 0; attempt < 5 && !ids; ++attempt) {
+        QByteArray errors;
+        ids = x11Tool(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid)}, &errors);
+        if (!ids && !errors.contains("X Error"))
+            break;
+    }
     if (!ids)
         return windows;
     for (const QByteArray& line : ids->split('\n')) {

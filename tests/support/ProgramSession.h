@@ -58,6 +58,8 @@ public:
 
     // Runs an X client against the display; its stdout, or nothing when it failed.
     std::optional<QByteArray> x11Tool(const QString& tool, const QStringList& arguments) const;
+    // The same, with what the client wrote to stderr put in `errors`.
+    std::optional<QByteArray> x11Tool(const QString& tool, const QStringList& arguments, QByteArray* errors) const;
     bool xdotool(const QStringList& arguments) const { return x11Tool("xdotool", arguments).has_value(); }
     QPoint pointer() const;
     QSize screenSize() const;
