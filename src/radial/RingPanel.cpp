@@ -219,7 +219,7 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
-        && type != QEvent::WindowActivate)
+        && type != QEvent::WindowActivate && type != QEvent::UpdateRequest)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !window->isWindow() || window == this || m_redrawQueued)
@@ -231,8 +231,15 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
     // and may have left: the picture and the input shape are worked out again once the toolkit
     // has finished with it.
     const QRect frame = window->frameGeometry();
-    if (!m_ownWindowsDrawn && !m_inputRegion && !frame.intersects(m_backdrop->rect()) && !frame.intersects(geometry()))
+    if (type == QEvent::UpdateRequest) {
+        // A window of ours under the panel paints anew (a page changed, a tile was picked): the
+        // picture shows it as it is now.
+        if (!isDrawnUnderRing(window) || !frame.intersects(m_backdrop->rect()))
+            return false;
+    } else if (!m_ownWindowsDrawn && !m_inputRegion && !frame.intersects(m_backdrop->rect())
+               && !frame.intersects(geometry())) {
         return false;
+    }
     m_redrawQueued = true;
     QPointer<RingPanel> self(this);
     QMetaObject::invokeMethod(

@@ -24,7 +24,7 @@ class RingBackdrop;
 // taskbar and pager, that takes the keyboard when shown. Without a compositor a clear window
 // shows black, so it paints what the screen showed under it as it was mapped and is shaped to
 // the disc that holds the rings; with one it is translucent. While shown, windows of ours that
-// open, move or close under it are drawn into that picture again, and where such a window shows
+// open, move, close or paint anew under it are drawn into that picture again, and where such a window shows
 // through the panel around the ring's own elements, the pointer goes to that window.
 class RingPanel : public QWidget {
     Q_OBJECT
