@@ -58,8 +58,13 @@ RadialMenuView::RadialMenuView(RadialMenuViewModel* model, WindowManager* window
                 refresh();
             }
         });
-        if (RingPanel* panel = windowManager->menuWindow())
+        if (RingPanel* panel = windowManager->menuWindow()) {
             connect(panel->backdrop(), &RingBackdrop::blurredChanged, this, qOverload<>(&QWidget::update));
+            // The canvas fills the panel: its points are the panel's.
+            panel->setPointerAreaSource([canvas = QPointer<RadialMenuView>(this)] {
+                return canvas ? RingHitTester::pointerArea(canvas->frame()) : QRegion();
+            });
+        }
     }
     watchModel();
     refresh();
@@ -190,6 +195,9 @@ void RadialMenuView::updateChangedArea()
     const QRect reach = RingPainter::reach(m_builder.frame(), this).toAlignedRect();
     update(reach.united(m_paintedReach));
     m_paintedReach = reach;
+    // Where the ring takes the pointer moves with its elements.
+    if (RingPanel* panel = m_windowManager ? m_windowManager->menuWindow() : nullptr)
+        panel->updateInputShape();
 }
 
 RingHit RadialMenuView::hitAt(QPointF point) const

@@ -57,7 +57,7 @@ constexpr double editPulseScale = 1.05;
 constexpr double editPulseDuration = 0.8;
 constexpr double longPressStep = 0.1;
 constexpr double removeButtonFade = 0.2;
-constexpr double removeButtonHover = 0.15;
+constexpr double removeButtonHoverFade = 0.15;
 constexpr double launchingCoverFade = 0.15;
 // One turn of the launching cover's indeterminate progress.
 constexpr double spinnerTurn = 1.0;
@@ -389,6 +389,197 @@ ResolvedIcon resolveIcon(const IconSource& source, IconCache& icons)
     return resolved;
 }
 
+// What one update says about one slot, read from the inputs once: the animation step and the
+// layout step both go by it.
+struct SlotFacts {
+    // Its ring's size factor.
+    double f = 1.0;
+    SlotViewState view;
+    bool isActive = false;
+    bool isDragged = false;
+    bool isLaunching = false;
+    bool isEmptySlot = false;
+    bool isEditMode = false;
+    bool longPressedHere = false;
+    double longPressProgress = 0.0;
+    bool focusShows = false;
+    bool isAppRunning = false;
+    std::optional<QString> badgeText;
+    bool showsRemoveButton = false;
+    bool isPulsing = false;
+};
+
+SlotFacts slotFactsOf(const SlotPlacement::Slot& placed, const RingViewInputs& in, const Look& look)
+{
+    const Shortcut& shortcut = *placed.shortcut;
+    const QUuid id = shortcut.id();
+    SlotFacts facts;
+    facts.f = placed.sizeFactor;
+    facts.view = in.slotStates.value(id);
+    facts.isActive = in.activeIndex == placed.listIndex && placed.address.ringIndex == in.activeRingIndex;
+    facts.isDragged = in.draggedShortcutId == id;
+    facts.isLaunching = in.launchingShortcutId == id;
+    facts.isEmptySlot = shortcut.name().isEmpty() && !shortcut.bundleIdentifier();
+    facts.isEditMode = in.isEditMode;
+    facts.longPressedHere = in.longPressProgress > 0.0 && in.longPressShortcutId == id && !in.isEditMode;
+    facts.longPressProgress = in.longPressProgress;
+    facts.focusShows = look.navigationOn && !facts.longPressedHere;
+    const std::optional<QString> bundleId = shortcut.bundleIdentifier();
+    facts.isAppRunning = bundleId && in.runningAppBundleIds.contains(*bundleId);
+    if (bundleId) {
+        const auto found = in.badges.constFind(*bundleId);
+        if (found != in.badges.constEnd())
+            facts.badgeText = found->badgeText;
+    }
+    facts.showsRemoveButton = in.isEditMode && !facts.isEmptySlot;
+    facts.isPulsing = in.isEditMode && !facts.isDragged;
+    return facts;
+}
+
+// The colours every slot of one update shares.
+struct SlotColours {
+    QColor focus;
+    QColor iconBackground;
+    // Transparent when the settings name none.
+    QColor keyCap;
+    // The mark of a slot that a drop would go to.
+    QColor dropTarget;
+};
+
+// --- A slot's layers that do not move ----------------------------------------------------------
+
+// The square stack that holds the slot's layers, before the focus scale: the icon background, or
+// the bare icon's room without one.
+double stackSideOf(const Look& look, double f)
+{
+    return look.showIconBackground ? iconBackgroundSide * look.s * look.iconBackgroundScale * f
+                                   : bareStackSide * look.s * f;
+}
+
+void layOutIdentity(RingFrame::Slot& l, const SlotPlacement::Slot& placed, const SlotFacts& facts)
+{
+    l.id = placed.shortcut->id();
+    l.shortcut = placed.shortcut;
+    l.address = placed.address;
+    l.ringOrdinal = placed.ringOrdinal;
+    l.listIndex = placed.listIndex;
+    // A dragged slot is painted above its siblings.
+    l.z = facts.isDragged ? 1000 : 0;
+    l.tooltip = placed.shortcut->name();
+}
+
+// The disc behind the icon: tinted by focus, hover or a drop over it, else by the setting.
+void layOutIconBackground(RingFrame::Slot& l, const SlotFacts& facts, const Look& look, const SlotColours& colours)
+{
+    const double s = look.s;
+    const QColor clear(Qt::transparent);
+    const QColor& blue = colours.dropTarget;
+    l.hasIconBackground = look.showIconBackground;
+    l.backgroundDiameter = iconBackgroundSide * s * look.iconBackgroundScale * facts.f;
+    l.backgroundStrokeWidth = iconBackgroundStroke * s;
+    const SlotViewState& view = facts.view;
+    if (facts.isActive && facts.focusShows) {
+        l.backgroundTint = withOpacity(colours.focus, 0.3);
+        l.backgroundStroke = colours.focus;
+    } else if (view.isHovered && facts.focusShows) {
+        l.backgroundTint = withOpacity(colours.focus, 0.2);
+        l.backgroundStroke = view.isDropTargeted ? blue : clear;
+    } else if (view.isDropTargeted) {
+        l.backgroundTint = withOpacity(blue, 0.3);
+        l.backgroundStroke = blue;
+    } else {
+        l.backgroundTint = withOpacity(colours.iconBackground, 0.1);
+        l.backgroundStroke = clear;
+    }
+}
+
+// Without an icon background, the active slot shows its focus as a ring.
+void layOutFocusRing(RingFrame::Slot& l, const SlotFacts& facts, const Look& look, const QColor& focusColour)
+{
+    const double s = look.s;
+    l.hasFocusRing = !look.showIconBackground && facts.isActive && facts.focusShows;
+    l.focusRingSide = focusRingSide * s * facts.f;
+    l.focusRingCornerRadius = focusRingCorner * s * facts.f;
+    l.focusRingLineWidth = focusRingLine * s * facts.f;
+    l.focusRingColor = focusColour;
+}
+
+// The picture, and the badge and remove button sized for it.
+void layOutIcon(RingFrame::Slot& l, const ResolvedIcon& icon, const Look& look, double f)
+{
+    const double s = look.s;
+    const double iconSide = icon.side * s * f;
+    l.icon = icon.icon;
+    l.icon.side = iconSide;
+    switch (icon.corner) {
+    case ResolvedIcon::Corner::square:
+        l.icon.cornerRadius = 0.0;
+        break;
+    case ResolvedIcon::Corner::website:
+        l.icon.cornerRadius = websiteCorner * s;
+        break;
+    case ResolvedIcon::Corner::terminal:
+        l.icon.cornerRadius = terminalCorner * s * f;
+        break;
+    }
+
+    if (l.badge)
+        l.badge->iconSize = iconSide;
+    if (!l.deleteButton)
+        l.deleteButton = RingFrame::DeleteButton{};
+    l.deleteButton->iconSize = icon.removeButtonSide * s * f;
+}
+
+// The launch key, shown outside edit mode on a filled slot unless the settings hide it.
+void layOutKeyCap(RingFrame::Slot& l, const Shortcut& shortcut, const SlotFacts& facts, const Look& look,
+                  const QColor& keyColour)
+{
+    const std::optional<QString> hotkey = shortcut.hotkey();
+    if (hotkey && !hotkey->isEmpty() && !facts.isEmptySlot && !facts.isEditMode && !look.keyCapHidden) {
+        const double k = look.s * facts.f * look.keyCapScale;
+        const double o = keyCapOffsetPerScale * k;
+        l.keyCap = RingFrame::KeyCap{hotkey->toUpper(), k, keyColour, look.keyCapAlignment, look.keyCapDirection * o};
+    } else {
+        l.keyCap.reset();
+    }
+}
+
+void layOutRunningDot(RingFrame::Slot& l, const SlotFacts& facts, const Look& look)
+{
+    const double s = look.s;
+    if (facts.isAppRunning && look.showRunningIndicator)
+        l.runningDot = RingFrame::RunningDot{runningDotSide * s * facts.f, runningDotDrop * s * facts.f,
+                                             QColor::fromRgbF(1, 1, 1, 0.7f)};
+    else
+        l.runningDot.reset();
+}
+
+// The ring of a long press and the cover of a launch, both the size of the stack.
+void layOutPressAndLaunch(RingFrame::Slot& l, const SlotFacts& facts, const Look& look, const QColor& accent)
+{
+    const double s = look.s;
+    const double w = stackSideOf(look, facts.f);
+    if (facts.longPressedHere)
+        l.longPressRing = RingFrame::LongPressRing{w, 0.0, longPressLine * s * facts.f, withOpacity(accent, 0.85)};
+    else
+        l.longPressRing.reset();
+    if (!l.launchingCover)
+        l.launchingCover = RingFrame::LaunchingCover{};
+    l.launchingCover->diameter = w;
+    l.launchingCover->spinnerScale = spinnerGrowth * s * facts.f;
+}
+
+// The side of the slot's largest settled layer, where it takes the pointer.
+double settledSideOf(const RingFrame::Slot& l, const SlotFacts& facts, const Look& look)
+{
+    double side = std::max(look.showIconBackground ? l.backgroundDiameter : 0.0, l.icon.side);
+    if (l.hasFocusRing)
+        side = std::max(side, l.focusRingSide);
+    if (facts.longPressedHere)
+        side = std::max(side, stackSideOf(look, facts.f));
+    return side;
+}
+
 } // namespace
 
 // The animated values of one slot and what its last update saw, so the next one knows which
@@ -407,6 +598,22 @@ struct SlotAnimation {
         , spinner(engine)
     {
     }
+
+    // The steps of one update, in this order: start (a new slot) or moveTo, then the opening,
+    // the focus scale, the pulse, the long press, the badge, the remove button and the
+    // launching cover; then remember what this update saw.
+    void start(QPointF point, double openness, const SlotFacts& facts);
+    void moveTo(QPointF point, bool jump);
+    void updateOpening(const Opening& opening, bool fansOutNow, bool animatingChanged, bool isAnimating);
+    void updateFocusScale(const SlotFacts& facts, const Look& look, bool isNew);
+    void updatePulse(const SlotFacts& facts, bool isNew);
+    void updateLongPress(const SlotFacts& facts);
+    void updateBadge(const SlotFacts& facts);
+    void updateRemoveButton(const SlotFacts& facts);
+    void updateLaunchingCover(const SlotFacts& facts);
+    void remember(const SlotFacts& facts);
+    // Looks the picture up again only when what chooses it changed.
+    void resolvePicture(const Shortcut& shortcut, IconCache& icons);
 
     AnimatedPoint place;
     // 0 closed, 1 open: offset, scale and opacity of the opening all follow it.
@@ -444,6 +651,166 @@ struct SlotAnimation {
     bool seen = false;
 };
 
+// A slot seen for the first time stands at its place at once, open or closed as `openness`
+// says, and shows every state as it is now without animating.
+void SlotAnimation::start(QPointF point, double openness, const SlotFacts& facts)
+{
+    place.setValue(point);
+    placeTarget = point;
+    open.setValue(openness);
+    isHovered = facts.view.isHovered;
+    isActive = facts.isActive;
+    isDragged = facts.isDragged;
+    isEditMode = facts.isEditMode;
+    isLaunching = facts.isLaunching;
+    cover.setValue(facts.isLaunching ? 1.0 : 0.0);
+    showsBadge = facts.badgeText.has_value();
+    badge.setValue(showsBadge ? 1.0 : 0.0);
+    showsRemoveButton = facts.showsRemoveButton;
+    removeButton.setValue(facts.showsRemoveButton ? 1.0 : 0.0);
+    isRemoveButtonHovered = facts.view.isDeleteButtonHovered;
+    removeButtonHover.setValue(facts.view.isDeleteButtonHovered ? 1.0 : 0.0);
+}
+
+// A new place is reached on the placement spring, or at once (`jump`) while the running-apps
+// filter refills the ring.
+void SlotAnimation::moveTo(QPointF point, bool jump)
+{
+    placeTarget = point;
+    if (jump)
+        place.setValue(point);
+    else
+        place.animateTo(point, placementSpring());
+}
+
+// The opening follows isAnimating: it opens on the slot's own curve and delay; the model closes
+// the ring inside an animation of zero duration, so closing jumps.
+void SlotAnimation::updateOpening(const Opening& opening, bool fansOutNow, bool animatingChanged, bool isAnimating)
+{
+    fansOut = fansOutNow;
+    closedScale = opening.closedScale;
+    if (!animatingChanged)
+        return;
+    if (isAnimating)
+        open.animateTo(1.0, opening.curve);
+    else
+        open.setValue(0.0);
+}
+
+// When hover, active and dragged change in the same update the dragged curve wins, then the
+// active one: the strongest state's own spring carries the move.
+void SlotAnimation::updateFocusScale(const SlotFacts& facts, const Look& look, bool isNew)
+{
+    double target = 1.0;
+    if (facts.isDragged)
+        target = 1.1;
+    else if (facts.isActive && look.navigationOn)
+        target = look.activeFactor;
+    else if (facts.view.isHovered)
+        target = look.hoverFactor;
+    if (isNew) {
+        focusScale.setValue(target);
+    } else if (target != focusScale.target()) {
+        if (facts.isDragged != isDragged)
+            focusScale.animateTo(target, AnimationCurve::spring(0.3, 0.7));
+        else if (facts.isActive != isActive)
+            focusScale.animateTo(target, AnimationCurve::spring(0.3, 0.6));
+        else if (facts.view.isHovered != isHovered)
+            focusScale.animateTo(target, AnimationCurve::spring(0.3, 0.6));
+        else
+            focusScale.setValue(target);
+    }
+}
+
+// The edit-mode pulse always swings between 1.0 and 1.05, starting at 1.0. Edit mode going off
+// brings the icon back with the default curve; a drag stops the pulse at once.
+void SlotAnimation::updatePulse(const SlotFacts& facts, bool isNew)
+{
+    if (facts.isPulsing && (!isPulsing || isNew)) {
+        pulse.setValue(1.0);
+        pulse.animateTo(editPulseScale,
+                        AnimationCurve::easeInOut(editPulseDuration).repeatingForever(/*autoreverses=*/true));
+    } else if (!facts.isPulsing && isPulsing) {
+        if (facts.isEditMode)
+            pulse.setValue(1.0);
+        else
+            pulse.animateTo(1.0, AnimationCurve::defaultCurve());
+    }
+}
+
+// Long-press progress follows the reports in straight 0.1 s steps.
+void SlotAnimation::updateLongPress(const SlotFacts& facts)
+{
+    if (facts.longPressedHere) {
+        const double progress = clamp01(facts.longPressProgress);
+        if (progress != longPress.target())
+            longPress.animateTo(progress, AnimationCurve::linear(longPressStep));
+    } else if (longPress.target() != 0.0 || longPress.value() != 0.0) {
+        longPress.setValue(0.0);
+    }
+}
+
+// The badge comes and goes with a fade and a scale from 0.4 on the badge's spring; its last text
+// stays while it fades out.
+void SlotAnimation::updateBadge(const SlotFacts& facts)
+{
+    if (facts.badgeText) {
+        layout.badge = RingFrame::Badge{*facts.badgeText, 0.0, 1.0, 1.0};
+        if (!showsBadge)
+            badge.animateTo(1.0, nameSpring());
+    } else if (showsBadge) {
+        badge.animateTo(0.0, nameSpring());
+    }
+    showsBadge = facts.badgeText.has_value();
+}
+
+// The remove button fades with edit mode; a slot turning empty or filled meanwhile jumps.
+void SlotAnimation::updateRemoveButton(const SlotFacts& facts)
+{
+    if (facts.showsRemoveButton != showsRemoveButton) {
+        if (facts.isEditMode != isEditMode)
+            removeButton.animateTo(facts.showsRemoveButton ? 1.0 : 0.0, AnimationCurve::easeInOut(removeButtonFade));
+        else
+            removeButton.setValue(facts.showsRemoveButton ? 1.0 : 0.0);
+    }
+    if (facts.view.isDeleteButtonHovered != isRemoveButtonHovered)
+        removeButtonHover.animateTo(facts.view.isDeleteButtonHovered ? 1.0 : 0.0,
+                                    AnimationCurve::easeInOut(removeButtonHoverFade));
+}
+
+// The launching cover fades with the launch marker, its spinner turning meanwhile.
+void SlotAnimation::updateLaunchingCover(const SlotFacts& facts)
+{
+    if (facts.isLaunching != isLaunching)
+        cover.animateTo(facts.isLaunching ? 1.0 : 0.0, AnimationCurve::easeInOut(launchingCoverFade));
+    if (facts.isLaunching && !spinner.isMoving()) {
+        spinner.setValue(0.0);
+        spinner.animateTo(360.0, AnimationCurve::linear(spinnerTurn).repeatingForever(/*autoreverses=*/false));
+    }
+}
+
+void SlotAnimation::remember(const SlotFacts& facts)
+{
+    isHovered = facts.view.isHovered;
+    isActive = facts.isActive;
+    isDragged = facts.isDragged;
+    isEditMode = facts.isEditMode;
+    isPulsing = facts.isPulsing;
+    isLaunching = facts.isLaunching;
+    showsRemoveButton = facts.showsRemoveButton;
+    isRemoveButtonHovered = facts.view.isDeleteButtonHovered;
+}
+
+void SlotAnimation::resolvePicture(const Shortcut& shortcut, IconCache& icons)
+{
+    IconSource source = iconSourceOf(shortcut);
+    if (iconResolved && source == iconSource)
+        return;
+    icon = resolveIcon(source, icons);
+    iconSource = std::move(source);
+    iconResolved = true;
+}
+
 struct RingFrameBuilder::State {
     State(AnimationEngine& engine_, IconCache& icons_)
         : engine(engine_)
@@ -455,7 +822,15 @@ struct RingFrameBuilder::State {
     {
     }
 
+    // One step per shown slot for its animations and one for its layout, in paint order.
     void updateSlots(const AppSettings& settings, bool animatingChanged);
+    SlotColours slotColoursOf(const AppSettings& settings);
+    void animateSlot(SlotAnimation& slot, const SlotPlacement::Slot& placed, const SlotFacts& facts, bool isNew,
+                     bool animatingChanged);
+    void layOutSlot(SlotAnimation& slot, const SlotPlacement::Slot& placed, const SlotFacts& facts,
+                    const SlotColours& colours);
+    // Forgets the slots this update did not show.
+    void dropUnseenSlots();
     void stopFinishedSpinners();
 
     AnimationEngine& engine;
@@ -597,17 +972,7 @@ void RingFrameBuilder::update(const RingViewInputs& newInputs)
 
 void RingFrameBuilder::State::updateSlots(const AppSettings& settings, bool animatingChanged)
 {
-    const RingViewInputs& in = inputs;
-    const double s = look.s;
-    const QColor focusColour =
-        look.customFocusColour ? focusCustomColour.of(settings.focusRingCustomColor()) : in.accentColor;
-    const QColor backgroundColour = iconBackgroundColour.of(settings.iconBackgroundColor());
-    const std::optional<QString> keyColourText = settings.launchKeyBadgeColor();
-    const QColor keyColour =
-        keyColourText && !keyColourText->isEmpty() ? keyCapColour.of(*keyColourText) : QColor(Qt::transparent);
-    const QColor clear(Qt::transparent);
-    const QColor blue = colorFromString(QStringLiteral("blue"));
-
+    const SlotColours colours = slotColoursOf(settings);
     for (auto& [id, slot] : slotAnimations)
         slot->seen = false;
     order.clear();
@@ -615,264 +980,83 @@ void RingFrameBuilder::State::updateSlots(const AppSettings& settings, bool anim
     for (const SlotPlacement::Slot& placed : placement->shortcutSlots()) {
         if (!placed.drawn)
             continue;
-        const Shortcut& shortcut = *placed.shortcut;
-        const QUuid id = shortcut.id();
-        auto& owned = slotAnimations[id];
+        auto& owned = slotAnimations[placed.shortcut->id()];
         const bool isNew = !owned;
         if (isNew)
             owned = std::make_unique<SlotAnimation>(engine);
-        SlotAnimation& a = *owned;
-        if (a.seen)
+        SlotAnimation& slot = *owned;
+        if (slot.seen)
             continue; // the list holds this shortcut twice; the first one is drawn
-        a.seen = true;
-
-        const double f = placed.sizeFactor;
-        const SlotViewState view = in.slotStates.value(id);
-        const bool isActive = in.activeIndex == placed.listIndex && placed.address.ringIndex == in.activeRingIndex;
-        const bool isDragged = in.draggedShortcutId == id;
-        const bool isLaunching = in.launchingShortcutId == id;
-        const bool isEmptySlot = shortcut.name().isEmpty() && !shortcut.bundleIdentifier();
-        const bool longPressedHere = in.longPressProgress > 0.0 && in.longPressShortcutId == id && !in.isEditMode;
-        const bool focusShows = look.navigationOn && !longPressedHere;
-        const std::optional<QString> bundleId = shortcut.bundleIdentifier();
-        const bool isAppRunning = bundleId && in.runningAppBundleIds.contains(*bundleId);
-        std::optional<QString> badgeText;
-        if (bundleId) {
-            const auto found = in.badges.constFind(*bundleId);
-            if (found != in.badges.constEnd())
-                badgeText = found->badgeText;
-        }
-        const bool showsRemoveButton = in.isEditMode && !isEmptySlot;
-        const bool isPulsing = in.isEditMode && !isDragged;
-
-        // Place and opening. A slot seen for the first time stands at its place at once, open
-        // or closed as the others were before this update.
-        if (isNew) {
-            a.place.setValue(placed.point);
-            a.placeTarget = placed.point;
-            a.open.setValue(animatingChanged ? (in.isAnimating ? 0.0 : 1.0) : (in.isAnimating ? 1.0 : 0.0));
-            a.isHovered = view.isHovered;
-            a.isActive = isActive;
-            a.isDragged = isDragged;
-            a.isEditMode = in.isEditMode;
-            a.isLaunching = isLaunching;
-            a.cover.setValue(isLaunching ? 1.0 : 0.0);
-            a.showsBadge = badgeText.has_value();
-            a.badge.setValue(a.showsBadge ? 1.0 : 0.0);
-            a.showsRemoveButton = showsRemoveButton;
-            a.removeButton.setValue(showsRemoveButton ? 1.0 : 0.0);
-            a.isRemoveButtonHovered = view.isDeleteButtonHovered;
-            a.removeButtonHover.setValue(view.isDeleteButtonHovered ? 1.0 : 0.0);
-        } else if (placed.point != a.placeTarget) {
-            a.placeTarget = placed.point;
-            if (in.isTogglingFilter)
-                a.place.setValue(placed.point);
-            else
-                a.place.animateTo(placed.point, placementSpring());
-        }
-        const Opening opening = slotOpening(look.animationType, placed.slotIndex);
-        a.fansOut = look.animationType == AnimationType::fanOut;
-        a.closedScale = opening.closedScale;
-        if (animatingChanged) {
-            if (in.isAnimating)
-                a.open.animateTo(1.0, opening.curve);
-            else
-                a.open.setValue(0.0);
-        }
-
-        // Focus scale. When hover, active and dragged change in the same update the dragged
-        // curve wins, then the active one: the strongest state's own spring carries the move.
-        double focusTarget = 1.0;
-        if (isDragged)
-            focusTarget = 1.1;
-        else if (isActive && look.navigationOn)
-            focusTarget = look.activeFactor;
-        else if (view.isHovered)
-            focusTarget = look.hoverFactor;
-        if (isNew) {
-            a.focusScale.setValue(focusTarget);
-        } else if (focusTarget != a.focusScale.target()) {
-            if (isDragged != a.isDragged)
-                a.focusScale.animateTo(focusTarget, AnimationCurve::spring(0.3, 0.7));
-            else if (isActive != a.isActive)
-                a.focusScale.animateTo(focusTarget, AnimationCurve::spring(0.3, 0.6));
-            else if (view.isHovered != a.isHovered)
-                a.focusScale.animateTo(focusTarget, AnimationCurve::spring(0.3, 0.6));
-            else
-                a.focusScale.setValue(focusTarget);
-        }
-
-        // Edit-mode pulse: always swings between 1.0 and 1.05, starting at 1.0. Edit mode going
-        // off brings the icon back with the default curve; a drag stops the pulse at once.
-        if (isPulsing && (!a.isPulsing || isNew)) {
-            a.pulse.setValue(1.0);
-            a.pulse.animateTo(editPulseScale,
-                              AnimationCurve::easeInOut(editPulseDuration).repeatingForever(/*autoreverses=*/true));
-        } else if (!isPulsing && a.isPulsing) {
-            if (in.isEditMode)
-                a.pulse.setValue(1.0);
-            else
-                a.pulse.animateTo(1.0, AnimationCurve::defaultCurve());
-        }
-
-        // Long-press progress follows the reports in straight 0.1 s steps.
-        if (longPressedHere) {
-            const double progress = clamp01(in.longPressProgress);
-            if (progress != a.longPress.target())
-                a.longPress.animateTo(progress, AnimationCurve::linear(longPressStep));
-        } else if (a.longPress.target() != 0.0 || a.longPress.value() != 0.0) {
-            a.longPress.setValue(0.0);
-        }
-
-        // Badge: comes and goes with a fade and a scale from 0.4 on the badge's spring; its last
-        // text stays while it fades out.
-        if (badgeText) {
-            a.layout.badge = RingFrame::Badge{*badgeText, 0.0, 1.0, 1.0};
-            if (!a.showsBadge)
-                a.badge.animateTo(1.0, nameSpring());
-        } else if (a.showsBadge) {
-            a.badge.animateTo(0.0, nameSpring());
-        }
-        a.showsBadge = badgeText.has_value();
-
-        // Remove button: fades with edit mode; a slot turning empty or filled meanwhile jumps.
-        if (showsRemoveButton != a.showsRemoveButton) {
-            if (in.isEditMode != a.isEditMode)
-                a.removeButton.animateTo(showsRemoveButton ? 1.0 : 0.0, AnimationCurve::easeInOut(removeButtonFade));
-            else
-                a.removeButton.setValue(showsRemoveButton ? 1.0 : 0.0);
-        }
-        if (view.isDeleteButtonHovered != a.isRemoveButtonHovered)
-            a.removeButtonHover.animateTo(view.isDeleteButtonHovered ? 1.0 : 0.0,
-                                          AnimationCurve::easeInOut(removeButtonHover));
-
-        // Launching cover: fades with the launch marker, its spinner turning meanwhile.
-        if (isLaunching != a.isLaunching)
-            a.cover.animateTo(isLaunching ? 1.0 : 0.0, AnimationCurve::easeInOut(launchingCoverFade));
-        if (isLaunching && !a.spinner.isMoving()) {
-            a.spinner.setValue(0.0);
-            a.spinner.animateTo(360.0, AnimationCurve::linear(spinnerTurn).repeatingForever(/*autoreverses=*/false));
-        }
-
-        a.isHovered = view.isHovered;
-        a.isActive = isActive;
-        a.isDragged = isDragged;
-        a.isEditMode = in.isEditMode;
-        a.isPulsing = isPulsing;
-        a.isLaunching = isLaunching;
-        a.showsRemoveButton = showsRemoveButton;
-        a.isRemoveButtonHovered = view.isDeleteButtonHovered;
-
-        // The picture, looked up again only when what chooses it changed.
-        IconSource source = iconSourceOf(shortcut);
-        if (!a.iconResolved || !(source == a.iconSource)) {
-            a.icon = resolveIcon(source, icons);
-            a.iconSource = std::move(source);
-            a.iconResolved = true;
-        }
-
-        // The layers that do not move.
-        RingFrame::Slot& l = a.layout;
-        l.id = id;
-        l.shortcut = placed.shortcut;
-        l.address = placed.address;
-        l.ringOrdinal = placed.ringOrdinal;
-        l.listIndex = placed.listIndex;
-        l.z = isDragged ? 1000 : 0;
-        l.tooltip = shortcut.name();
-
-        const double stackSide =
-            look.showIconBackground ? iconBackgroundSide * s * look.iconBackgroundScale * f : bareStackSide * s * f;
-        l.hasIconBackground = look.showIconBackground;
-        l.backgroundDiameter = iconBackgroundSide * s * look.iconBackgroundScale * f;
-        l.backgroundStrokeWidth = iconBackgroundStroke * s;
-        if (isActive && focusShows) {
-            l.backgroundTint = withOpacity(focusColour, 0.3);
-            l.backgroundStroke = focusColour;
-        } else if (view.isHovered && focusShows) {
-            l.backgroundTint = withOpacity(focusColour, 0.2);
-            l.backgroundStroke = view.isDropTargeted ? blue : clear;
-        } else if (view.isDropTargeted) {
-            l.backgroundTint = withOpacity(blue, 0.3);
-            l.backgroundStroke = blue;
-        } else {
-            l.backgroundTint = withOpacity(backgroundColour, 0.1);
-            l.backgroundStroke = clear;
-        }
-
-        l.hasFocusRing = !look.showIconBackground && isActive && focusShows;
-        l.focusRingSide = focusRingSide * s * f;
-        l.focusRingCornerRadius = focusRingCorner * s * f;
-        l.focusRingLineWidth = focusRingLine * s * f;
-        l.focusRingColor = focusColour;
-
-        const double iconSide = a.icon.side * s * f;
-        l.icon = a.icon.icon;
-        l.icon.side = iconSide;
-        switch (a.icon.corner) {
-        case ResolvedIcon::Corner::square:
-            l.icon.cornerRadius = 0.0;
-            break;
-        case ResolvedIcon::Corner::website:
-            l.icon.cornerRadius = websiteCorner * s;
-            break;
-        case ResolvedIcon::Corner::terminal:
-            l.icon.cornerRadius = terminalCorner * s * f;
-            break;
-        }
-
-        if (l.badge)
-            l.badge->iconSize = iconSide;
-        if (!l.deleteButton)
-            l.deleteButton = RingFrame::DeleteButton{};
-        l.deleteButton->iconSize = a.icon.removeButtonSide * s * f;
-
-        const std::optional<QString> hotkey = shortcut.hotkey();
-        if (hotkey && !hotkey->isEmpty() && !isEmptySlot && !in.isEditMode && !look.keyCapHidden) {
-            const double k = s * f * look.keyCapScale;
-            const double o = keyCapOffsetPerScale * k;
-            l.keyCap =
-                RingFrame::KeyCap{hotkey->toUpper(), k, keyColour, look.keyCapAlignment, look.keyCapDirection * o};
-        } else {
-            l.keyCap.reset();
-        }
-
-        if (isAppRunning && look.showRunningIndicator)
-            l.runningDot =
-                RingFrame::RunningDot{runningDotSide * s * f, runningDotDrop * s * f, QColor::fromRgbF(1, 1, 1, 0.7f)};
-        else
-            l.runningDot.reset();
-
-        const double w = stackSide;
-        if (longPressedHere)
-            l.longPressRing =
-                RingFrame::LongPressRing{w, 0.0, longPressLine * s * f, withOpacity(in.accentColor, 0.85)};
-        else
-            l.longPressRing.reset();
-        if (!l.launchingCover)
-            l.launchingCover = RingFrame::LaunchingCover{};
-        l.launchingCover->diameter = w;
-        l.launchingCover->spinnerScale = spinnerGrowth * s * f;
-
-        double side = std::max(look.showIconBackground ? l.backgroundDiameter : 0.0, iconSide);
-        if (l.hasFocusRing)
-            side = std::max(side, l.focusRingSide);
-        if (longPressedHere)
-            side = std::max(side, w);
-        a.settledSide = side;
-
-        order.push_back(&a);
+        slot.seen = true;
+        const SlotFacts facts = slotFactsOf(placed, inputs, look);
+        animateSlot(slot, placed, facts, isNew, animatingChanged);
+        layOutSlot(slot, placed, facts, colours);
+        order.push_back(&slot);
     }
 
+    dropUnseenSlots();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const SlotAnimation* x, const SlotAnimation* y) { return x->layout.z < y->layout.z; });
+    stopFinishedSpinners();
+}
+
+SlotColours RingFrameBuilder::State::slotColoursOf(const AppSettings& settings)
+{
+    SlotColours colours;
+    colours.focus = look.customFocusColour ? focusCustomColour.of(settings.focusRingCustomColor()) : inputs.accentColor;
+    colours.iconBackground = iconBackgroundColour.of(settings.iconBackgroundColor());
+    const std::optional<QString> keyColourText = settings.launchKeyBadgeColor();
+    colours.keyCap =
+        keyColourText && !keyColourText->isEmpty() ? keyCapColour.of(*keyColourText) : QColor(Qt::transparent);
+    colours.dropTarget = colorFromString(QStringLiteral("blue"));
+    return colours;
+}
+
+void RingFrameBuilder::State::animateSlot(SlotAnimation& slot, const SlotPlacement::Slot& placed,
+                                          const SlotFacts& facts, bool isNew, bool animatingChanged)
+{
+    const bool isAnimating = inputs.isAnimating;
+    if (isNew) {
+        // Open or closed as the other slots were before this update.
+        const double openness = animatingChanged ? (isAnimating ? 0.0 : 1.0) : (isAnimating ? 1.0 : 0.0);
+        slot.start(placed.point, openness, facts);
+    } else if (placed.point != slot.placeTarget) {
+        slot.moveTo(placed.point, inputs.isTogglingFilter);
+    }
+    slot.updateOpening(slotOpening(look.animationType, placed.slotIndex), look.animationType == AnimationType::fanOut,
+                       animatingChanged, isAnimating);
+    slot.updateFocusScale(facts, look, isNew);
+    slot.updatePulse(facts, isNew);
+    slot.updateLongPress(facts);
+    slot.updateBadge(facts);
+    slot.updateRemoveButton(facts);
+    slot.updateLaunchingCover(facts);
+    slot.remember(facts);
+}
+
+void RingFrameBuilder::State::layOutSlot(SlotAnimation& slot, const SlotPlacement::Slot& placed, const SlotFacts& facts,
+                                         const SlotColours& colours)
+{
+    slot.resolvePicture(*placed.shortcut, icons);
+    RingFrame::Slot& l = slot.layout;
+    layOutIdentity(l, placed, facts);
+    layOutIconBackground(l, facts, look, colours);
+    layOutFocusRing(l, facts, look, colours.focus);
+    layOutIcon(l, slot.icon, look, facts.f);
+    layOutKeyCap(l, *placed.shortcut, facts, look, colours.keyCap);
+    layOutRunningDot(l, facts, look);
+    layOutPressAndLaunch(l, facts, look, inputs.accentColor);
+    slot.settledSide = settledSideOf(l, facts, look);
+}
+
+void RingFrameBuilder::State::dropUnseenSlots()
+{
     for (auto it = slotAnimations.begin(); it != slotAnimations.end();) {
         if (it->second->seen)
             ++it;
         else
             it = slotAnimations.erase(it);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const SlotAnimation* x, const SlotAnimation* y) { return x->layout.z < y->layout.z; });
-    stopFinishedSpinners();
 }
 
 RingFrame RingFrameBuilder::frame() const

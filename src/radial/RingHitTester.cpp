@@ -3,6 +3,7 @@
 #include "radial/SlotOverlayLayout.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quorbi {
 
@@ -31,6 +32,30 @@ bool deleteButtonHit(const RingFrame::Slot& slot, QPointF point)
     const QRectF square =
         SlotOverlayLayout::toCanvas(slot, SlotOverlayLayout::deleteButtonRect(slot, *slot.deleteButton));
     return square.isValid() && square.contains(point);
+}
+
+// The pixels a rectangle of the canvas reaches into; nothing when it is not finite or lies far
+// beyond any canvas (whole pixels must fit an int).
+std::optional<QRect> pixelsReached(const QRectF& rect)
+{
+    constexpr double limit = 1 << 24;
+    if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+        || !std::isfinite(rect.bottom()) || rect.left() < -limit || rect.top() < -limit || rect.right() > limit
+        || rect.bottom() > limit)
+        return std::nullopt;
+    return rect.toAlignedRect();
+}
+
+QRegion circleArea(QPointF centre, double diameter, double scale)
+{
+    const double radius = diameter * scale / 2;
+    if (!std::isfinite(radius) || radius <= 0)
+        return {};
+    const std::optional<QRect> square =
+        pixelsReached(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    // A pixel wider all round, so that every pixel the circle touches is in, not only those
+    // wholly inside it.
+    return square ? QRegion(square->adjusted(-1, -1, 1, 1), QRegion::Ellipse) : QRegion();
 }
 
 } // namespace
@@ -65,6 +90,29 @@ RingHit RingHitTester::hitTest(const RingFrame& frame, QPointF point)
         && insideCircle(point, background.centre, background.diameter, background.scale))
         return {RingHit::Kind::backgroundCircle, {}};
     return {};
+}
+
+QRegion RingHitTester::pointerArea(const RingFrame& frame)
+{
+    QRegion area;
+    for (const RingFrame::Slot& slot : frame.slotLayers) {
+        if (!isShown(slot.scale, slot.opacity))
+            continue;
+        area += circleArea(slot.centre, slot.stackSide, slot.scale);
+        if (slot.deleteButton && slot.deleteButton->opacity > 0) {
+            const QRectF square =
+                SlotOverlayLayout::toCanvas(slot, SlotOverlayLayout::deleteButtonRect(slot, *slot.deleteButton));
+            if (const std::optional<QRect> pixels = pixelsReached(square))
+                area += *pixels;
+        }
+    }
+    const RingFrame::CloseButton& close = frame.closeButton;
+    if (close.present && isShown(close.scale, close.opacity))
+        area += circleArea(close.centre, close.diameter, close.scale);
+    const RingFrame::BackgroundCircle& background = frame.background;
+    if (background.present && isShown(background.scale, background.opacity))
+        area += circleArea(background.centre, background.diameter, background.scale);
+    return area;
 }
 
 } // namespace quorbi

@@ -3,6 +3,7 @@
 #include "radial/RingFrame.h"
 
 #include <QPointF>
+#include <QRegion>
 #include <QUuid>
 
 namespace quorbi {
@@ -23,6 +24,9 @@ struct RingHit {
 class RingHitTester {
 public:
     static RingHit hitTest(const RingFrame& frame, QPointF point);
+    // Every point where hitTest finds more than the tap area, as whole pixels of the canvas (a
+    // pixel counts when an element reaches into it).
+    static QRegion pointerArea(const RingFrame& frame);
 };
 
 } // namespace quorbi

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace quorbi {
 
@@ -62,6 +63,7 @@ RingPanel::RingPanel(x11::XConnection* connection, QWidget* parent)
     , m_connection(connection)
     , m_windowSetup(connection)
     , m_activation(connection)
+    , m_inputShape(connection)
     , m_backdrop(new RingBackdrop(this))
 {
     setObjectName(QStringLiteral("ring"));
@@ -122,6 +124,7 @@ void RingPanel::present(std::uint32_t eventTime)
     }
     if (!mapping)
         return;
+    updateInputShape();
     // The panel draws on the event loop's next turn, and its window has no background of its own:
     // until then the screen still shows what lies under it (the compositor has nothing of ours to
     // show either), so the grab need not hold up the map.
@@ -153,11 +156,55 @@ QList<QWidget*> RingPanel::ownWindowsUnder() const
     return windows;
 }
 
+QRegion RingPanel::ownWindowsArea() const
+{
+    QRegion area;
+    const QRect panel = geometry();
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget* window : topLevels) {
+        if (window != this && isDrawnUnderRing(window))
+            area += window->frameGeometry().intersected(panel).translated(-panel.topLeft());
+    }
+    return area;
+}
+
+void RingPanel::updateInputShape()
+{
+    if (!isVisible())
+        return;
+    const QRegion ownWindows = ownWindowsArea();
+    std::optional<QRegion> input;
+    if (!ownWindows.isEmpty()) {
+        QRegion taken = QRegion(rect()).subtracted(ownWindows);
+        if (m_pointerArea)
+            taken += m_pointerArea().intersected(rect());
+        input = taken;
+    }
+    if (input == m_inputRegion)
+        return;
+    m_inputRegion = input;
+    const auto window = static_cast<xcb_window_t>(winId());
+    if (!input) {
+        m_inputShape.clear(window);
+        return;
+    }
+    // The server counts in device pixels; every rectangle lies within the panel.
+    const double ratio = devicePixelRatioF();
+    std::vector<QRect> rectangles;
+    rectangles.reserve(static_cast<std::size_t>(input->rectCount()));
+    for (const QRect& rect : *input) {
+        rectangles.push_back(
+            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio).toAlignedRect());
+    }
+    m_inputShape.set(window, rectangles);
+}
+
 void RingPanel::redrawOwnWindows()
 {
     m_redrawQueued = false;
     if (!isVisible())
         return;
+    updateInputShape();
     const QList<QWidget*> windows = ownWindowsUnder();
     // Nothing of ours was drawn and nothing is there: the picture is still the screen's.
     if (windows.isEmpty() && !m_ownWindowsDrawn)
@@ -172,7 +219,7 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::Move && type != QEvent::Resize
-        && type != QEvent::WindowActivate)
+        && type != QEvent::WindowActivate && type != QEvent::UpdateRequest)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
     if (!window || !window->isWindow() || window == this || m_redrawQueued)
@@ -181,9 +228,18 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
     if (windowType == Qt::Popup || windowType == Qt::ToolTip)
         return false;
     // A window of ours under the panel (shown, placed or brought forward there), or one that was
-    // and may have left: the picture is drawn again once the toolkit has finished with it.
-    if (!m_ownWindowsDrawn && !window->frameGeometry().intersects(m_backdrop->rect()))
+    // and may have left: the picture and the input shape are worked out again once the toolkit
+    // has finished with it.
+    const QRect frame = window->frameGeometry();
+    if (type == QEvent::UpdateRequest) {
+        // A window of ours under the panel paints anew (a page changed, a tile was picked): the
+        // picture shows it as it is now.
+        if (!isDrawnUnderRing(window) || !frame.intersects(m_backdrop->rect()))
+            return false;
+    } else if (!m_ownWindowsDrawn && !m_inputRegion && !frame.intersects(m_backdrop->rect())
+               && !frame.intersects(geometry())) {
         return false;
+    }
     m_redrawQueued = true;
     QPointer<RingPanel> self(this);
     QMetaObject::invokeMethod(
@@ -200,6 +256,10 @@ void RingPanel::dismiss()
 {
     qApp->removeEventFilter(this);
     hide();
+    if (m_inputRegion) {
+        m_inputRegion.reset();
+        m_inputShape.clear(static_cast<xcb_window_t>(winId()));
+    }
     // A screen-sized picture held while hidden is memory an idle launcher should not keep.
     m_backdrop->clear();
 }
@@ -237,6 +297,7 @@ void RingPanel::moveEvent(QMoveEvent* event)
     // where it was taken: the panel and the discs over it are drawn again against it.
     if (isVisible() && !m_backdrop->image().isNull())
         update();
+    updateInputShape();
 }
 
 void RingPanel::resizeEvent(QResizeEvent* event)
@@ -245,6 +306,7 @@ void RingPanel::resizeEvent(QResizeEvent* event)
     if (m_content)
         m_content->setGeometry(rect());
     updateShape();
+    updateInputShape();
 }
 
 void RingPanel::updateShape()

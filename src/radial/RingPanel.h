@@ -2,11 +2,15 @@
 
 #include "platform/x11/PanelWindowSetup.h"
 #include "platform/x11/WindowActivation.h"
+#include "platform/x11/WindowInputShape.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace quorbi::x11 {
 class XConnection;
@@ -20,7 +24,8 @@ class RingBackdrop;
 // taskbar and pager, that takes the keyboard when shown. Without a compositor a clear window
 // shows black, so it paints what the screen showed under it as it was mapped and is shaped to
 // the disc that holds the rings; with one it is translucent. While shown, windows of ours that
-// open, move or close under it are drawn into that picture again.
+// open, move, close or paint anew under it are drawn into that picture again, and where such a window shows
+// through the panel around the ring's own elements, the pointer goes to that window.
 class RingPanel : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +67,17 @@ public:
     void setTint(const QColor& tint);
     QColor tint() const { return m_tint; }
 
+    // Where the ring itself takes the pointer (its discs and buttons), in the panel's coordinates;
+    // asked whenever the input shape is worked out. Unset: nowhere.
+    void setPointerAreaSource(std::function<QRegion()> source) { m_pointerArea = std::move(source); }
+    // Works out again where the shown panel takes the pointer: everywhere, except over a window of
+    // ours that lies under it, where only the ring's own pointer area does; the rest of that
+    // window's part gets its clicks as if the panel were not there. The content calls it when its
+    // elements move; the panel itself when it or one of our windows moves.
+    void updateInputShape();
+    // Where the panel takes the pointer as last worked out, in its own coordinates; nothing: everywhere.
+    const std::optional<QRegion>& inputRegion() const { return m_inputRegion; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -72,11 +88,16 @@ private:
     void updateShape();
     // Our other top-level windows that the picture under the panel shows, back to front.
     QList<QWidget*> ownWindowsUnder() const;
+    // What our other top-level windows cover of the panel where it stands now, in its coordinates.
+    QRegion ownWindowsArea() const;
     void redrawOwnWindows();
 
     QPointer<x11::XConnection> m_connection;
     x11::PanelWindowSetup m_windowSetup;
     x11::WindowActivation m_activation;
+    x11::WindowInputShape m_inputShape;
+    std::function<QRegion()> m_pointerArea;
+    std::optional<QRegion> m_inputRegion;
     QPointer<QWidget> m_content;
     RingBackdrop* m_backdrop;
     double m_side = 500.0;

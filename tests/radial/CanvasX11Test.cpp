@@ -1,6 +1,7 @@
 // The ring's canvas on the test X server: items dragged with the real pointer from a window of the
-// program fill the slot they are dropped on, a drag from another program is refused, and the
-// opened ring shows its icons on screen with and without a compositor.
+// program fill the slot they are dropped on, a drag from another program is refused, the opened
+// ring shows its icons on screen with and without a compositor, and a window of ours that shows
+// through the ring around its elements gets its clicks there.
 #include "PayloadDragSource.h"
 #include "support/X11RingFixture.h"
 
@@ -8,6 +9,7 @@
 #include "platform/x11/XConnection.h"
 #include "radial/RadialMenuView.h"
 #include "radial/RadialMenuViewModel.h"
+#include "radial/RingHitTester.h"
 #include "radial/RingPanel.h"
 #include "shared/drag/DraggableApp.h"
 #include "support/TestServices.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -189,6 +192,61 @@ TEST_F(CanvasX11Test, WithACompositorTheOpenedRingShowsTheIconAtItsSlotCentre)
     compositor.terminate();
     compositor.waitForFinished(5000);
     testDisplay.pumpUntil([&] { return !testDisplay.compositorRuns(); });
+}
+
+TEST_F(CanvasX11Test, AWindowOfOursShowingThroughTheRingTakesTheFirstClickAroundTheRingsElements)
+{
+    RadialMenuView& view = openRing();
+    RingPanel& panel = *windowManager().menuWindow();
+    const QRect frame = panel.geometry();
+    // Between the background circle and the panel's edge, where the ring draws and takes nothing.
+    const QPoint around = frame.center() + QPoint(0, frame.height() / 2 - 30);
+    ASSERT_EQ(RingHitTester::hitTest(view.frame(), view.mapFromGlobal(QPointF(around))).kind, RingHit::Kind::tapArea);
+    const QPoint slot = slotOnScreen(target->id());
+
+    // A window of ours under the ring, as the settings window lies under it after "Add App".
+    QPushButton tile(QStringLiteral("Tile"));
+    int clicks = 0;
+    QObject::connect(&tile, &QPushButton::clicked, [&] { ++clicks; });
+    tile.setGeometry(
+        QRect(QPoint(frame.left() + 20, frame.center().y() - 20), QPoint(frame.right() - 20, frame.bottom() - 10)));
+    ASSERT_TRUE(tile.geometry().contains(around));
+    tile.show();
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return tile.windowHandle() && tile.windowHandle()->isExposed(); }));
+    // With no window manager to keep the ring above, it is raised by hand.
+    panel.raise();
+    testDisplay.settle();
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return panel.inputRegion().has_value(); }));
+
+    auto clickAt = [&](QPoint point) {
+        testDisplay.xdotool({QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                             QStringLiteral("click"), QStringLiteral("1")});
+        testDisplay.settle();
+    };
+    clickAt(around);
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return clicks == 1; })) << "the window under the ring missed the click";
+    EXPECT_TRUE(windowManager().isMenuVisible()) << "a click in our own window leaves the ring open";
+
+    // Over the same window the ring's slot still takes its click, and the window gets none.
+    tile.setGeometry(QRect(slot - QPoint(60, 60), QSize(120, 120)));
+    testDisplay.settle();
+    ASSERT_TRUE(testDisplay.pumpUntil(
+        [&] { return panel.inputRegion() && panel.inputRegion()->contains(slot - frame.topLeft()); }));
+    clickAt(slot);
+    scheduler.runAll();
+    EXPECT_FALSE(windowManager().isMenuVisible()) << "the slot was not launched";
+    ASSERT_EQ(launcher.calls.size(), 1);
+    EXPECT_EQ(launcher.calls.first().shortcutId, target->id());
+    EXPECT_EQ(clicks, 1);
+
+    // With no window of ours under it, a click around the elements is a tap on the ring's empty
+    // area, which closes it.
+    tile.hide();
+    openRing();
+    ASSERT_FALSE(panel.inputRegion().has_value());
+    clickAt(around);
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return !windowManager().isMenuVisible(); }));
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

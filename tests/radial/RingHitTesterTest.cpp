@@ -160,3 +160,59 @@ TEST(RingHitTester, OverlappingSlotsGoToTheOnePaintedLast)
     EXPECT_EQ(RingHitTester::hitTest(f.frame, between), (RingHit{RingHit::Kind::slot, first}));
     EXPECT_EQ(RingHitTester::hitTest(f.frame, QPointF(370, 200)), (RingHit{RingHit::Kind::slot, f.overlapping}));
 }
+
+TEST(RingHitTester, ThePointerAreaHoldsEveryPixelAnElementTakesAndTheTapAreaBeyondStaysOut)
+{
+    const struct {
+        const char* what;
+        void (*change)(HitFixture&);
+    } cases[] = {
+        {"edit mode, every element shown", [](HitFixture&) {}},
+        {"no background circle, a slot shrunk",
+         [](HitFixture& f) {
+             f.frame.background.present = false;
+             f.slot(f.right).scale = 0.5;
+         }},
+        {"the close button not yet grown, a slot faded out",
+         [](HitFixture& f) {
+             f.frame.closeButton.scale = 0;
+             f.slot(f.overlapping).opacity = 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HitFixture f;
+        c.change(f);
+        const QRegion area = RingHitTester::pointerArea(f.frame);
+        int missing = 0;
+        int beyond = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                const QPointF centre(x + 0.5, y + 0.5);
+                const bool taken = RingHitTester::hitTest(f.frame, centre).kind != RingHit::Kind::tapArea;
+                const bool inArea = area.contains(QPoint(x, y));
+                if (taken && !inArea)
+                    ++missing;
+                if (taken || !inArea)
+                    continue;
+                // Beyond an element's edge by more than the pixel it reaches into, nothing of it.
+                bool nearAnElement = false;
+                for (const QPointF step : {QPointF(-2, 0), QPointF(2, 0), QPointF(0, -2), QPointF(0, 2),
+                                           QPointF(-2, -2), QPointF(2, 2), QPointF(-2, 2), QPointF(2, -2)}) {
+                    nearAnElement =
+                        nearAnElement || RingHitTester::hitTest(f.frame, centre + step).kind != RingHit::Kind::tapArea;
+                }
+                if (!nearAnElement)
+                    ++beyond;
+            }
+        }
+        EXPECT_EQ(missing, 0) << "pixels an element takes that the area leaves out";
+        EXPECT_EQ(beyond, 0) << "pixels of the tap area the area holds";
+    }
+
+    HitFixture nothing;
+    nothing.frame.background.present = false;
+    nothing.frame.closeButton.present = false;
+    nothing.frame.slotLayers.clear();
+    EXPECT_TRUE(RingHitTester::pointerArea(nothing.frame).isEmpty());
+}

@@ -450,6 +450,16 @@ TEST_F(RingWindowX11Test, AWindowOfOursOpeningMovingOrClosingUnderTheRingIsWhatT
     EXPECT_GT(blurred.pixelColor(inBlur.toPoint()).red(), 150);
     EXPECT_TRUE(windowManager().isMenuVisible());
 
+    // It paints anew where it stands (another page, a tile picked): the ring shows it as it is now.
+    const QColor repainted(0x30, 0xa0, 0x40);
+    palette.setColor(QPalette::Window, repainted);
+    settings.setPalette(palette);
+    EXPECT_TRUE(showsOnScreen(repainted)) << "the ring shows " << testDisplay.screenPixel(inDisc).name().toStdString()
+                                          << " over the window that painted anew under it";
+    palette.setColor(QPalette::Window, window);
+    settings.setPalette(palette);
+    EXPECT_TRUE(showsOnScreen(window));
+
     // Moved away, and then closed, it leaves the desktop showing again.
     settings.move(frame.right() + 20, 40);
     EXPECT_TRUE(showsOnScreen(desktop));
