@@ -4,6 +4,7 @@
 
 #include "DiscoveryTestSupport.h"
 #include "LaunchTestSupport.h"
+#include "services/IconCache.h"
 #include "shared/symbols/Symbols.h"
 #include "support/FakeCatalogueRepositories.h"
 #include "support/FakeWorkspaceIconProvider.h"
@@ -105,6 +106,20 @@ TEST_F(FolderDiscoveryTest, CustomIconsComeFromTheAttributeAndOtherFoldersFromTh
     EXPECT_FALSE(service.folderIcon(root.path() + "/no-icon-anywhere"));
     EXPECT_EQ(loggedLines(QStringLiteral("app")).last(),
               "Could not get icon for folder: " + root.path() + "/no-icon-anywhere");
+}
+
+// A desktop without an icon theme has no picture for an ordinary folder: it gets the folder
+// symbol, and nothing is reported.
+TEST_F(FolderDiscoveryTest, AFolderTheDesktopHasNoPictureForShowsTheFolderSymbol)
+{
+    FolderDiscoveryService service(settings, icons);
+    const QString bare = root.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(bare));
+
+    const QImage image = decodePng(service.folderIcon(bare));
+
+    EXPECT_EQ(image, decodePng(IconCache::resizedPNGData(*Symbols::image("folder", 128, 128), 128, 128)));
+    EXPECT_EQ(loggedLines(QStringLiteral("app")), QStringList());
 }
 
 TEST_F(FolderDiscoveryTest, ManyThreadsGetTheirOwnIcons)
