@@ -80,8 +80,9 @@ std::optional<QByteArray> FolderDiscoveryService::IconState::icon(const QString&
     }
     auto data = provider->iconDataForPath(path);
     // A desktop without a folder picture (no icon theme, or one that lacks it) still shows a
-    // folder as a folder: our own symbol is its icon, and that is no failure.
-    if (!data && QFileInfo(path).isDir()) {
+    // folder as a folder, also a standard one not made yet: our own symbol is its icon, and
+    // that is no failure.
+    if (!data) {
         if (const auto symbol = Symbols::image(QStringLiteral("folder"), iconSide, iconSide))
             data = IconCache::resizedPNGData(*symbol, iconSide, iconSide);
     }
