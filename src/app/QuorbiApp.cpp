@@ -85,6 +85,8 @@ QuorbiApp::~QuorbiApp()
     if (m_serviceContainer)
         m_serviceContainer->ringWindow().setSettingsWindowOpening(nullptr);
     m_settingsWindowHost.reset();
+    // Stops a release-notes read still under way and waits for its thread.
+    m_releaseNotes.reset();
     m_settingsAnimations.reset();
     m_appCoordinator.reset();
     m_serviceContainer.reset();
@@ -212,7 +214,9 @@ QWidget* QuorbiApp::makeSettingsView(QWidget* window)
     page.scheduler = &platform.scheduler();
     page.animations = m_settingsAnimations.get();
     page.clock = platform.clock().get();
-    page.releaseNotesDatabaseURL = ReleaseNotesService::resolveDatabaseURL();
+    if (!m_releaseNotes)
+        m_releaseNotes = std::make_unique<ReleaseNotesService>(ReleaseNotesService::resolveDatabaseURL());
+    page.releaseNotes = m_releaseNotes.get();
     page.rawInput = &platform.rawInput();
     // A recorder takes the keys for itself meanwhile.
     page.onHotkeyRecordingStarted = [&coordinator] { coordinator.unregisterAllTriggers(); };

@@ -21,6 +21,7 @@ namespace quorbi {
 class AnimationEngine;
 class AppCoordinator;
 class PlatformServices;
+class ReleaseNotesService;
 class ServiceContainer;
 class SettingsWindowHost;
 class TrayMenu;
@@ -73,6 +74,8 @@ private:
     // Drives the settings pages' transitions on the program's clock.
     std::unique_ptr<AnimationEngine> m_settingsAnimations;
     std::unique_ptr<SettingsWindowHost> m_settingsWindowHost;
+    // Made with the first settings window; its reads may outlive the window.
+    std::unique_ptr<ReleaseNotesService> m_releaseNotes;
     std::unique_ptr<TrayMenu> m_trayMenu;
     std::unique_ptr<desktop::Tray> m_tray;
 };

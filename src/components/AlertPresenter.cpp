@@ -52,6 +52,15 @@ int answerOf(const QMessageBox* box)
     return ok ? answer : AlertPresenting::declined;
 }
 
+// The texts' column: 420 pt, but never more than half the screen the window is on.
+int readableTextWidth(const QWidget* window)
+{
+    int width = Theme::px(alertTextWidth);
+    if (const QScreen* screen = window->screen())
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    return width;
+}
+
 // Left to itself a message box sizes its wrapped texts to about twenty characters, so a file
 // path breaks over three or more lines. A strut under the texts holds them to a readable
 // column (a typical path on one or two lines), never wider than the screen leaves room for.
@@ -67,9 +76,7 @@ void keepReadableWidth(QMessageBox* box)
     int rowSpan = 0;
     int columnSpan = 0;
     grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    int width = Theme::px(alertTextWidth);
-    if (const QScreen* screen = box->screen())
-        width = std::min(width, screen->availableGeometry().width() / 2);
+    const int width = readableTextWidth(box);
     // An empty row of its own: it widens the column and adds no spacing.
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), column);
 }
@@ -181,6 +188,9 @@ void AlertPresenter::promptText(const TextPrompt& prompt, QWidget* parent,
     }
     auto* field = new QLineEdit(prompt.text, dialog);
     field->setPlaceholderText(prompt.placeholder);
+    // The field sets the column the texts wrap in: as wide as an alert's, or a dialog sized to
+    // its buttons cuts a name short and breaks the texts over many lines.
+    field->setMinimumWidth(readableTextWidth(dialog));
     layout->addWidget(field);
     auto* buttonBox = new QDialogButtonBox(dialog);
     const QStringList buttons =

@@ -14,6 +14,9 @@ SettingsPage::SettingsPage(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page is no stop of its own: Tab goes from one control on it to the next, and the
+    // scroll area brings the focused one into view.
+    setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("settingsPageContent"));
     m_column = new QVBoxLayout(content);

@@ -269,15 +269,22 @@ template <typename T> void setOrRemove(json::JsonValue& object, const QString& k
 
 // Sets or removes "hotkey" of every element of the list under `listKey` whose "id" text names a
 // stored record. Left alone when the value is not a list of objects.
-void patchHotkeys(json::JsonValue& document, const QString& listKey,
-                  const QHash<QString, std::optional<QString>>& hotkeyById)
+// How many elements of a patched list carry a text id, and how many of those name a stored record.
+struct PatchedIds {
+    int listed = 0;
+    int matched = 0;
+};
+
+PatchedIds patchHotkeys(json::JsonValue& document, const QString& listKey,
+                        const QHash<QString, std::optional<QString>>& hotkeyById)
 {
+    PatchedIds ids;
     json::JsonValue* list = document.member(listKey);
     if (!list || !list->isArray())
-        return;
+        return ids;
     for (qsizetype i = 0; i < list->size(); ++i) {
         if (!list->at(i).isObject())
-            return;
+            return ids;
     }
     const QString idKey = QStringLiteral("id");
     const QString hotkeyKey = QStringLiteral("hotkey");
@@ -286,11 +293,14 @@ void patchHotkeys(json::JsonValue& document, const QString& listKey,
         const json::JsonValue* id = element.member(idKey);
         if (!id || id->type() != json::JsonValue::Type::string)
             continue;
+        ++ids.listed;
         const auto found = hotkeyById.constFind(id->toString());
         if (found == hotkeyById.constEnd())
             continue;
+        ++ids.matched;
         setOrRemove(element, hotkeyKey, *found);
     }
+    return ids;
 }
 
 template <typename Record>
@@ -659,9 +669,15 @@ base::Result<QString, ConfigurationError> DefaultConfigurationService::exportHot
     setOrRemove(document, QStringLiteral("launchKeyBadgeColor"), settings.launchKeyBadgeColor());
     setOrRemove(document, QStringLiteral("launchKeyBadgeHidden"), settings.launchKeyBadgeHidden());
 
-    patchHotkeys(document, QStringLiteral("shortcuts"), hotkeysById(shortcuts.value()));
+    const PatchedIds shortcutIds = patchHotkeys(document, QStringLiteral("shortcuts"), hotkeysById(shortcuts.value()));
     // Menu hot keys too, or a later import would bring back the ones the file still holds.
-    patchHotkeys(document, QStringLiteral("menus"), hotkeysById(menus.value()));
+    const PatchedIds menuIds = patchHotkeys(document, QStringLiteral("menus"), hotkeysById(menus.value()));
+    // A file written before the menus were made anew (restoring the defaults does that) names
+    // none of them: no launch key would land in it, so the save is refused, not reported done.
+    if (shortcutIds.listed + menuIds.listed > 0 && shortcutIds.matched + menuIds.matched == 0)
+        return ConfigurationError::exportFailed(
+            QStringLiteral("Existing ~/.quorbirc holds other menus than the current ones, so no launch key could be "
+                           "saved into it. Export the whole configuration instead."));
 
     if (auto backup = createConfigBackup(target); !backup)
         return fail(backup.error());

@@ -78,7 +78,14 @@ std::optional<QByteArray> FolderDiscoveryService::IconState::icon(const QString&
         std::lock_guard lock(noCustomIconLock);
         noCustomIconCache.insert(path);
     }
-    const auto data = provider->iconDataForPath(path);
+    auto data = provider->iconDataForPath(path);
+    // A desktop without a folder picture (no icon theme, or one that lacks it) still shows a
+    // folder as a folder, also a standard one not made yet: our own symbol is its icon, and
+    // that is no failure.
+    if (!data) {
+        if (const auto symbol = Symbols::image(QStringLiteral("folder"), iconSide, iconSide))
+            data = IconCache::resizedPNGData(*symbol, iconSide, iconSide);
+    }
     if (!data) {
         AppLogger::app().error("Could not get icon for folder: %s", path);
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <stop_token>
 #include <thread>
 
 namespace quorbi {
@@ -48,7 +49,7 @@ pg::PgConnection::Keywords keywordsFor(const PostgresConnectionInfo& info, const
         {"sslrootcert", options.certificateBundle.toUtf8()},
         // libpq would otherwise prefer GSSAPI encryption over TLS whatever sslmode says.
         {"gssencmode", "disable"},
-        {"connect_timeout", "10"},
+        {"connect_timeout", QByteArray::number(static_cast<qint64>(options.connectTimeout.count()))},
         {"options", serverOptions},
         // A server that stops answering mid-query is noticed: unacknowledged data and a silent
         // connection both end it.
@@ -64,11 +65,16 @@ pg::PgConnection::Keywords keywordsFor(const PostgresConnectionInfo& info, const
 
 // Connect, query, decode; the connection closes here, on the worker, on every way out.
 ReleaseNotesService::Outcome fetchOnWorker(const PostgresConnectionInfo& info,
-                                           const ReleaseNotesService::Options& options)
+                                           const ReleaseNotesService::Options& options, std::stop_token stop)
 {
     const log::Logger& log = AppLogger::database();
     log.info("Attempting to connect to PostgreSQL...");
-    pg::PgConnection connection(keywordsFor(info, options), clientLogger());
+    pg::PgConnection connection(keywordsFor(info, options), clientLogger(), stop);
+    // Stopped because the program is going: nothing failed, and nobody waits for the answer.
+    if (stop.stop_requested()) {
+        log.info("Release notes fetch stopped");
+        return ReleaseNotesError(ReleaseNotesError::Kind::connectionFailed);
+    }
     if (!connection.isOpen()) {
         log.error("Failed to connect to database: %s", connection.errorMessage());
         return ReleaseNotesError(ReleaseNotesError::Kind::connectionFailed);
@@ -76,6 +82,10 @@ ReleaseNotesService::Outcome fetchOnWorker(const PostgresConnectionInfo& info,
     log.info("Successfully connected to database");
     log.debug("Executing query: %s", ReleaseNotesService::query);
     const pg::PgResult result = connection.exec(ReleaseNotesService::query, true);
+    if (stop.stop_requested()) {
+        log.info("Release notes fetch stopped");
+        return ReleaseNotesError(ReleaseNotesError::Kind::queryFailed);
+    }
     if (!result.hasRows()) {
         log.error("Query failed: %s", result.errorMessage());
         return ReleaseNotesError(ReleaseNotesError::Kind::queryFailed);
@@ -97,17 +107,16 @@ struct Delivery {
     std::optional<ReleaseNotesService::Outcome> outcome;
 };
 
-// Hands the outcome to `done` on a later turn, through a receiver of our own that nobody else
-// can delete while the worker posts to it. The last reference to the delivery moves into the
-// posted call, so `done` and the guard go on the GUI thread.
+// Hands the outcome to `done` on a later turn, through the service's own receiver, which
+// outlives every worker. The last reference to the delivery moves into the posted call, so
+// `done` and the guard go on the GUI thread, with the call or with the receiver.
 void deliverLater(QObject* relay, std::shared_ptr<Delivery> delivery)
 {
     QMetaObject::invokeMethod(
         relay,
-        [relay, delivery = std::move(delivery)] {
+        [delivery = std::move(delivery)] {
             if (delivery->context && delivery->done)
                 delivery->done(std::move(*delivery->outcome));
-            relay->deleteLater();
         },
         Qt::QueuedConnection);
 }
@@ -122,7 +131,20 @@ ReleaseNotesService::ReleaseNotesService(QString connectionString)
 ReleaseNotesService::ReleaseNotesService(QString connectionString, Options options)
     : m_connectionString(std::move(connectionString))
     , m_options(std::move(options))
+    , m_relay(std::make_unique<QObject>())
 {
+}
+
+ReleaseNotesService::~ReleaseNotesService()
+{
+    // Each thread is asked to stop and joined; its connection closes on it. Outcomes it posted
+    // that were not handed on yet go with the relay, undelivered.
+    m_workers.clear();
+}
+
+void ReleaseNotesService::forgetFinishedWorkers() const
+{
+    m_workers.remove_if([](const Worker& worker) { return worker.finished.load(); });
 }
 
 QString ReleaseNotesService::resolveDatabaseURL()
@@ -158,14 +180,18 @@ void ReleaseNotesService::fetchReleaseNotes(QObject* context, std::function<void
 {
     const log::Logger& log = AppLogger::database();
     log.info("Fetching release notes from database");
+    forgetFinishedWorkers();
     auto delivery = std::make_shared<Delivery>();
     delivery->context = context;
     delivery->done = std::move(done);
-    auto* relay = new QObject;
+    QObject* relay = m_relay.get();
 
     std::optional<PostgresConnectionInfo> info;
     if (m_connectionString.isEmpty()) {
-        log.error("Database connection string is empty");
+        // A build without a database: worth one line, not an error on every read.
+        if (!m_toldAddressMissing)
+            log.notice("Database connection string is empty");
+        m_toldAddressMissing = true;
     } else {
         info = parseConnectionString(m_connectionString);
         if (!info)
@@ -178,10 +204,13 @@ void ReleaseNotesService::fetchReleaseNotes(QObject* context, std::function<void
     }
     log.debug("Parsed connection - host: %s, port: %ld, database: %s", info->host, info->port, info->database);
 
-    std::thread([info = std::move(*info), options = m_options, relay, delivery = std::move(delivery)]() mutable {
-        delivery->outcome = fetchOnWorker(info, options);
+    Worker& worker = m_workers.emplace_back();
+    worker.thread = std::jthread([info = std::move(*info), options = m_options, relay, delivery = std::move(delivery),
+                                  &finished = worker.finished](std::stop_token stop) mutable {
+        delivery->outcome = fetchOnWorker(info, options, std::move(stop));
         deliverLater(relay, std::move(delivery));
-    }).detach();
+        finished = true;
+    });
 }
 
 } // namespace quorbi

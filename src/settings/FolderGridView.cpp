@@ -1,5 +1,6 @@
 #include "settings/FolderGridView.h"
 
+#include "base/WorkerTask.h"
 #include "services/FolderDiscoveryService.h"
 #include "settings/FolderTileModel.h"
 #include "settings/TileEmptyState.h"
@@ -7,10 +8,8 @@
 #include "viewmodels/ConfigViewModel.h"
 
 #include <QFileInfo>
-#include <QFuture>
 #include <QPointer>
 #include <QShowEvent>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace quorbi {
 
@@ -80,11 +79,11 @@ void FolderGridView::choose()
         // Only the picture is made off the GUI thread; the folder is listed and stored on it,
         // and not at all once the service is gone.
         FolderDiscoveryService* service = guard.data();
-        QtConcurrent::run([makeIcon = service->folderIconMaker(), chosen] {
-            return makeIcon(chosen);
-        }).then(service, [service, name, chosen](const std::optional<QByteArray>& icon) {
-            service->addCustomFolder(DiscoveredFolder(name, chosen, icon, false));
-        });
+        base::runOnWorker(
+            service, [makeIcon = service->folderIconMaker(), chosen] { return makeIcon(chosen); },
+            [service, name, chosen](const std::optional<QByteArray>& icon) {
+                service->addCustomFolder(DiscoveredFolder(name, chosen, icon, false));
+            });
     });
 }
 

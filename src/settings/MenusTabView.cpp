@@ -12,6 +12,7 @@
 #include "viewmodels/SettingsViewModel.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -221,7 +222,11 @@ void MenusTabView::orderFocusChain()
     // Rows are made after the rest of the page, so on their own they come last in the focus
     // chain, after the cycle key. Tab takes them first, in their order, each with its buttons,
     // then "Add Menu"; the cycle key keeps its place after them. Qt moves one widget at a time,
-    // so each row is chained whole, starting right after the page's own stop.
+    // so each row is chained whole, starting right after the page. The page is no Tab stop, and
+    // Qt chains only widgets that take focus: it takes focus for as long as the chaining lasts.
+    const Qt::FocusPolicy ownPolicy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    const auto restorePolicy = qScopeGuard([this, ownPolicy] { setFocusPolicy(ownPolicy); });
     QWidget* previous = this;
     const auto chainBlock = [&previous](QWidget* block) {
         QList<QWidget*> widgets{block};

@@ -70,14 +70,24 @@ void writeLines(const QStringList& lines)
 } // namespace
 
 ReleaseNotesTabView::ReleaseNotesTabView(const SettingsPageContext& context, QWidget* parent)
-    : ReleaseNotesTabView(context, ReleaseNotesService::Options(), parent)
+    : ReleaseNotesTabView(context.releaseNotes ? nullptr
+                                               : std::make_unique<ReleaseNotesService>(context.releaseNotesDatabaseURL),
+                          context.releaseNotes, parent)
 {
 }
 
 ReleaseNotesTabView::ReleaseNotesTabView(const SettingsPageContext& context, ReleaseNotesService::Options options,
                                          QWidget* parent)
+    : ReleaseNotesTabView(std::make_unique<ReleaseNotesService>(context.releaseNotesDatabaseURL, std::move(options)),
+                          nullptr, parent)
+{
+}
+
+ReleaseNotesTabView::ReleaseNotesTabView(std::unique_ptr<ReleaseNotesService> ownService,
+                                         ReleaseNotesService* sharedService, QWidget* parent)
     : QWidget(parent)
-    , m_service(context.releaseNotesDatabaseURL, std::move(options))
+    , m_ownService(std::move(ownService))
+    , m_service(sharedService ? sharedService : m_ownService.get())
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -160,14 +170,14 @@ void ReleaseNotesTabView::loadReleaseNotes(QObject* context, bool outlivesPage)
     QPointer<QObject> guard(context);
     // The answer comes through the application, so a read that outlives the page still writes
     // its lines; the state changes only while the page and the read's context live.
-    m_service.fetchReleaseNotes(QCoreApplication::instance(),
-                                [self, guard, outlivesPage](ReleaseNotesService::Outcome outcome) {
-                                    if (self != nullptr && guard != nullptr) {
-                                        self->apply(std::move(outcome));
-                                    } else if (outlivesPage) {
-                                        writeLines(outcomeLines(outcome));
-                                    }
-                                });
+    m_service->fetchReleaseNotes(QCoreApplication::instance(),
+                                 [self, guard, outlivesPage](ReleaseNotesService::Outcome outcome) {
+                                     if (self != nullptr && guard != nullptr) {
+                                         self->apply(std::move(outcome));
+                                     } else if (outlivesPage) {
+                                         writeLines(outcomeLines(outcome));
+                                     }
+                                 });
 }
 
 void ReleaseNotesTabView::apply(ReleaseNotesService::Outcome outcome)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -26,8 +27,10 @@ struct SettingsPageContext;
 class ReleaseNotesTabView : public QWidget {
     Q_OBJECT
 public:
+    // Reads through the context's service, or one of the page's own when it has none.
     explicit ReleaseNotesTabView(const SettingsPageContext& context, QWidget* parent = nullptr);
-    // With the service's options (the CA bundle), for builds and tests with a server of their own.
+    // With a service of the page's own with these options (the CA bundle), for builds and tests
+    // with a server of their own.
     ReleaseNotesTabView(const SettingsPageContext& context, ReleaseNotesService::Options options,
                         QWidget* parent = nullptr);
 
@@ -50,10 +53,14 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    ReleaseNotesTabView(std::unique_ptr<ReleaseNotesService> ownService, ReleaseNotesService* sharedService,
+                        QWidget* parent);
+
     void apply(ReleaseNotesService::Outcome outcome);
     void rebuild();
 
-    ReleaseNotesService m_service;
+    std::unique_ptr<ReleaseNotesService> m_ownService;
+    ReleaseNotesService* m_service = nullptr;
     QList<ReleaseNote> m_notes;
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;

@@ -25,6 +25,7 @@ class FileDialogs;
 class IconCache;
 class LaunchAtLoginManaging;
 class MenusViewModel;
+class ReleaseNotesService;
 class SavedFileRepository;
 class SavedTerminalCommandRepository;
 class SavedWebsiteRepository;
@@ -59,6 +60,10 @@ struct SettingsPageContext {
     AnimationEngine* animations = nullptr; // always set; row transitions run on it
     const base::MonotonicClock* clock = nullptr; // always set; the engine's clock
 
+    // The program's release-notes reader, which outlives the window, so a read the user started
+    // ends (and is stopped at quitting) with the program; null: the page reads through one of
+    // its own over the address below.
+    ReleaseNotesService* releaseNotes = nullptr;
     // The connection text of the release-notes database; empty when this build has none.
     QString releaseNotesDatabaseURL;
 
@@ -73,7 +78,6 @@ struct SettingsPageContext {
     // The window's "launch keys changed since the last backup" flag.
     std::function<bool()> hasUnsavedHotkeyChanges;
     std::function<void(bool)> setHasUnsavedHotkeyChanges;
-
 };
 
 } // namespace quorbi

@@ -80,8 +80,10 @@ bool TrackpadGestureManager::loadTouchpadSupport()
     QString reason;
     m_support = m_loader(&reason);
     if (!m_support) {
-        // Like a library that fails to load, this is reported on every attempt.
-        AppLogger::hotkey().error("TrackpadGestureManager: touchpad input unavailable: %s", reason);
+        // A machine without touchpad input stays without it: the load is tried again on each
+        // start, since a pad may come, but why it failed is told only with the first warning.
+        if (!m_hasLoggedNoTrackpadWarning)
+            AppLogger::hotkey().error("TrackpadGestureManager: touchpad input unavailable: %s", reason);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The alert presenter's real message boxes, answered the way a user answers them.
 #include "components/AlertPresenter.h"
+#include "components/Theme.h"
 
 #include "QtPrinters.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace quorbi;
@@ -240,4 +242,25 @@ TEST(AlertPresenter, TextsGetAReadableWidthSoATypicalPathKeepsToOneOrTwoLines)
         EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
         box->reject();
     }
+}
+
+// The rename prompt takes the alerts' column: its field (and so the texts above it) is 420 pt
+// wide, or half the screen when that is less, and the dialog fits the screen.
+TEST(AlertPresenter, TheTextPromptIsAsWideAsAnAlert)
+{
+    AlertPresenter presenter;
+    QWidget window;
+    window.resize(870, 500);
+    window.show();
+    const TextPrompt rename{"Rename Menu", "Enter a new name for this menu", "Menu name", "Main", {"Rename", "Cancel"}};
+    presenter.promptText(rename, &window, {});
+    ASSERT_EQ(presenter.openDialogs().size(), 1);
+    QDialog* dialog = presenter.openDialogs().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const auto* field = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const int screenWidth = dialog->screen()->availableGeometry().width();
+    EXPECT_GE(field->width(), std::min(Theme::px(420), screenWidth / 2));
+    EXPECT_LE(dialog->width(), screenWidth);
+    dialog->reject();
 }

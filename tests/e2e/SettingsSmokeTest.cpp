@@ -453,14 +453,12 @@ protected:
         return true;
     }
 
-    // Errors and faults the program logged, less those expected here: this desktop has no icon
-    // theme to draw a folder with, this build has no release-notes database, and clearing the
-    // main key is reported as a key that cannot be registered (the old key stays in place).
+    // Errors and faults the program logged, less those expected here: clearing the main key is
+    // reported as a key that cannot be registered (the old key stays in place).
     static QStringList loggedFailures()
     {
         static const QRegularExpression expected(
-            QStringLiteral("^(Could not get icon for folder: .*|Database connection string is empty|"
-                           "Failed to parse hotkey string: |Failed to update hotkey '' \\(already in use by "
+            QStringLiteral("^(Failed to parse hotkey string: |Failed to update hotkey '' \\(already in use by "
                            "another app\\))$"));
         QStringList lines;
         for (const auto& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {

@@ -4,6 +4,7 @@
 
 #include "DiscoveryTestSupport.h"
 #include "LaunchTestSupport.h"
+#include "services/IconCache.h"
 #include "shared/symbols/Symbols.h"
 #include "support/FakeCatalogueRepositories.h"
 #include "support/FakeWorkspaceIconProvider.h"
@@ -101,10 +102,21 @@ TEST_F(FolderDiscoveryTest, CustomIconsComeFromTheAttributeAndOtherFoldersFromTh
     const int lookups = static_cast<int>(icons->lookups().size());
     service.folderIcon(plain);
     EXPECT_EQ(icons->lookups().size(), lookups) << "answered from the cache";
+}
 
-    EXPECT_FALSE(service.folderIcon(root.path() + "/no-icon-anywhere"));
-    EXPECT_EQ(loggedLines(QStringLiteral("app")).last(),
-              "Could not get icon for folder: " + root.path() + "/no-icon-anywhere");
+// A desktop without an icon theme has no picture for an ordinary folder, nor for a standard one
+// the user has not made: each gets the folder symbol, and nothing is reported.
+TEST_F(FolderDiscoveryTest, AFolderTheDesktopHasNoPictureForShowsTheFolderSymbol)
+{
+    FolderDiscoveryService service(settings, icons);
+    const QString bare = root.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(bare));
+    const QImage symbol = decodePng(IconCache::resizedPNGData(*Symbols::image("folder", 128, 128), 128, 128));
+
+    for (const QString& path : {bare, root.path() + "/Music"}) {
+        EXPECT_EQ(decodePng(service.folderIcon(path)), symbol) << path.toStdString();
+    }
+    EXPECT_EQ(loggedLines(QStringLiteral("app")), QStringList());
 }
 
 TEST_F(FolderDiscoveryTest, ManyThreadsGetTheirOwnIcons)

@@ -123,6 +123,7 @@ TEST_F(HotkeysOnlyExportTest, OnlyTheHotKeysChangeAndEverythingElseIsKept)
 
 TEST_F(HotkeysOnlyExportTest, AFileThatCannotBePatchedIsLeftAsItWas)
 {
+    seed({shortcut("a", 1, 0), menu("Main Menu", 0, true, QStringLiteral("⌘1"))});
     const struct {
         const char* what;
         QByteArray contents;
@@ -135,6 +136,13 @@ TEST_F(HotkeysOnlyExportTest, AFileThatCannotBePatchedIsLeftAsItWas)
         {"not JSON", "{ broken", {}, "", true},
         {"shortcuts cannot be read", "{}", "ZSHORTCUT", "", true},
         {"menus cannot be read", "{}", "ZMENU", "", true},
+        // Written before the menus were made anew: none of its ids is stored any more.
+        {"other menus",
+         R"({"globalHotkey": "X", "menus": [{"id": "00000000-0000-0000-0000-000000000001", "hotkey": "1"}],)"
+         R"( "shortcuts": [{"id": "00000000-0000-0000-0000-000000000002", "hotkey": "2"}]})",
+         {},
+         "Existing ~/.quorbirc holds other menus",
+         false},
     };
     for (const auto& c : cases) {
         writeFile(configPath(), c.contents);

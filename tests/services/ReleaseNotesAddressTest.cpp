@@ -126,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReleaseNotesRefusedAddress,
                                                        "Failed to parse connection string"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A build without a database address reads nothing, every time; it says so once, as a notice.
+TEST(ReleaseNotesRefusedAddress, AMissingAddressIsToldOnceAsANotice)
+{
+    log::LogStore::shared().clear();
+    const ReleaseNotesService service{QString()};
+    QObject context;
+    int refused = 0;
+    for (int read = 0; read < 3; ++read) {
+        service.fetchReleaseNotes(&context, [&](ReleaseNotesService::Outcome outcome) {
+            EXPECT_FALSE(outcome);
+            refused += outcome ? 0 : 1;
+        });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refused, 3);
+
+    QStringList told;
+    for (const auto& entry : log::LogStore::shared().entries(QStringLiteral("com.quorbi.app"), QDateTime())) {
+        if (entry.message == QStringLiteral("Database connection string is empty"))
+            told << log::logLevelName(entry.level);
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("notice")});
+}
+
 TEST(ReleaseNotesRefusedAddress, AGoneContextHearsNothing)
 {
     const ReleaseNotesService service{QString()};

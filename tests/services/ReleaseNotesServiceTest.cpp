@@ -6,6 +6,7 @@
 
 #include "platform/log/LogStore.h"
 #include "platform/pg/PgConnection.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestServices.h"
 
 #include "QtPrinters.h"
@@ -303,6 +304,34 @@ INSTANTIATE_TEST_SUITE_P(
                     .logs = "canceling statement due to statement timeout",
                     .statementTimeout = 300ms}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Quitting while a fetch waits for a server that accepted the connection and never answers
+// (here one that speaks HTTP and waits for a request head that never comes): the service stops
+// the fetch, its thread closes the connection and ends before the service is gone, and the
+// answer never comes. With an hour to connect, a service that only waited would hang here.
+TEST(ReleaseNotesQuitting, StopsAFetchUnderWayAndClosesItsConnection)
+{
+    quorbi::testing::LocalHttpServer server;
+    ASSERT_TRUE(server.start());
+    log::LogStore::shared().clear();
+    ReleaseNotesService::Options options;
+    options.connectTimeout = std::chrono::hours(1);
+    auto service = std::make_unique<ReleaseNotesService>(
+        QStringLiteral("postgres://reader:secret@127.0.0.1:%1/notes").arg(server.port()), options);
+    QObject context;
+    bool called = false;
+    service->fetchReleaseNotes(&context, [&](auto) { called = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 1; }, 10000));
+
+    service.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 5000))
+        << "the fetch's connection outlived the service";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(logged(QStringLiteral("database: Release notes fetch stopped")));
+    EXPECT_FALSE(logged(QStringLiteral("Failed to connect")));
+}
 
 TEST(ReleaseNotesErrors, DescribeThemselvesToTheUser)
 {

@@ -37,12 +37,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 
 using namespace quorbi;
 
@@ -468,6 +472,92 @@ TEST_F(CataloguePagesTest, TheFoldersPageAddsAChosenFolderOnceAndLoadsOnlyTheFir
     page = showPage<FoldersTabView>();
     EXPECT_FALSE(catalogue().folderDiscoveryService().isLoading()) << "loaded once per model";
     EXPECT_EQ(page->grid()->tiles()->rowCount(), before + 1);
+}
+
+// An icon provider that has no icons and holds the lookup of one path until it is released, so a
+// test can act while a worker is inside it.
+class HeldIconProvider : public WorkspaceIconProvider {
+public:
+    explicit HeldIconProvider(QString held)
+        : m_held(std::move(held))
+    {
+    }
+
+    std::optional<QByteArray> applicationIconData(const QString&) const override { return std::nullopt; }
+    std::optional<QByteArray> applicationIconDataForPath(const QString&) const override { return std::nullopt; }
+    std::optional<QByteArray> iconDataForPath(const QString& path) const override
+    {
+        if (path == m_held) {
+            std::unique_lock lock(m_mutex);
+            m_entered = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+        }
+        return std::nullopt;
+    }
+
+    bool waitUntilEntered() const
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_entered; });
+    }
+    void release() const
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    const QString m_held;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    mutable bool m_entered = false;
+    mutable bool m_released = false;
+};
+
+// A chosen folder's picture is made on a worker; the grid, or the whole catalogue with its
+// folder service, may be gone by the time it is done.
+TEST_F(CataloguePagesTest, AChosenFolderIsAddedOnceItsIconIsMadeAndNothingHappensWhenTheGridWentFirst)
+{
+    const QString projects = homeFile("Projects");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    for (const bool goneFirst : {false, true}) {
+        SCOPED_TRACE(goneFirst ? "gone first" : "still there");
+        auto settings = settingsRepository->getSettings();
+        settings->setCustomFolders({});
+        ASSERT_TRUE(settingsRepository->saveSettings());
+        const auto held = std::make_shared<const HeldIconProvider>(projects);
+        const auto releaseAtEnd = qScopeGuard([held] { held->release(); });
+        ConfigViewModel::Desktop heldDesktop = desktop();
+        heldDesktop.iconProvider = held;
+        auto model = std::make_unique<ConfigViewModel>(context(), navigation, heldDesktop, iconCache,
+                                                       savedFileRepository.get(), savedTerminalCommandRepository.get());
+        auto grid = std::make_unique<FolderGridView>(*model, fileDialogs, [this] { return window.get(); });
+        grid->resize(656, 560);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->folderDiscoveryService().hasLoadedFolders(); }, 10000));
+
+        fileDialogs.answer(projects);
+        grid->chooseButton()->click();
+        ASSERT_TRUE(held->waitUntilEntered());
+        if (goneFirst) {
+            grid.reset();
+            model.reset();
+        }
+        held->release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+
+        const auto custom = settingsRepository->getSettings()->customFolders();
+        if (goneFirst) {
+            EXPECT_TRUE(custom.empty());
+            continue;
+        }
+        ASSERT_EQ(custom.size(), 1u);
+        EXPECT_EQ(custom[0].path(), projects);
+        EXPECT_TRUE(names(*grid->tiles()).contains("Projects"));
+    }
 }
 
 TEST_F(CataloguePagesTest, ControlsAndTilesCarryTheirNamesForAssistiveTechnology)

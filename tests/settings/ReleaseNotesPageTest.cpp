@@ -116,6 +116,9 @@ TEST_F(ReleaseNotesPageTest, AppearanceReadIsDroppedWithThePageRetryReadStillWri
 {
     StdoutCapture output;
     SettingsPageContext context = pageContext();
+    // The program's reader, which outlives the pages (and their window) as it does there.
+    ReleaseNotesService program{QString()};
+    context.releaseNotes = &program;
     {
         ReleaseNotesTabView page(context);
         page.show();

@@ -444,16 +444,29 @@ TEST_F(SettingsViewTest, TabReachesTheMenuRowsInTheirOrderBeforeTheControlsBelow
             return QStringLiteral("Cycle Hotkey");
         return {};
     };
+    // Every stop on the page is a control the user sees: a row or one of its buttons, "Add Menu"
+    // or the cycle key's recorder, never the page itself.
+    const auto isControl = [&](QWidget* focused) {
+        for (MenuRowView* row : rows) {
+            if (focused == row || row->isAncestorOf(focused))
+                return focused->isVisible();
+        }
+        return !stopOf(focused).isEmpty() && focused->isVisible();
+    };
     QStringList reached;
+    QStringList invisibleStops;
     for (int press = 0; press < 40; ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
         if (focused == view->sidebarList())
             break;
+        if ((focused == page || page->isAncestorOf(focused)) && !isControl(focused))
+            invisibleStops << QString::fromLatin1(focused->metaObject()->className());
         const QString stop = stopOf(focused);
         if (!stop.isEmpty() && !reached.contains(stop))
             reached << stop;
     }
+    EXPECT_EQ(invisibleStops, QStringList());
     EXPECT_EQ(QApplication::focusWidget(), view->sidebarList()) << "Tab never came back round to the sidebar";
     QStringList shown;
     for (MenuRowView* row : rows)

@@ -61,6 +61,8 @@ public:
     // The paths requested, in order of arrival.
     QStringList requestedPaths() const;
     void clearLog() { m_requests.clear(); }
+    // Connections accepted and not yet closed by the client (or by a response).
+    qsizetype openConnections() const { return m_openSockets.size(); }
 
 signals:
     void requestReceived();

@@ -571,20 +571,27 @@ TEST_F(TrackpadListening, EachStartFailureIsLoggedOnceUntilAStartSucceeds)
     }
 }
 
-TEST_F(TrackpadListening, AFailedLoadIsRetriedAndExplainedOnEveryStartASuccessfulOneIsKept)
+// Each settings save registers the gesture again and restarts listening, as the coordinator does:
+// a machine without touchpad input says so once, not on every save.
+TEST_F(TrackpadListening, AFailedLoadIsRetriedButExplainedOnceASuccessfulOneIsKept)
 {
     facility.answer = FakeFacility::Answer::unavailable;
     auto manager = makeManager();
     manager->startListening();
-    manager->startListening();
-    EXPECT_EQ(facility.loads, 2);
-    EXPECT_EQ(countLogged("TrackpadGestureManager: touchpad input unavailable: /dev/input does not exist"), 2);
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(manager->registerGesture("ThreeFingerTap"));
+        manager->stopListening();
+        manager->startListening();
+    }
+    EXPECT_EQ(facility.loads, 3);
+    EXPECT_EQ(countLogged("TrackpadGestureManager: touchpad input unavailable: /dev/input does not exist"), 1);
+    EXPECT_EQ(countLogged(unavailableText), 1);
 
     facility.answer = FakeFacility::Answer::devices;
     manager->startListening();
     manager->stopListening();
     manager->startListening();
-    EXPECT_EQ(facility.loads, 3);
+    EXPECT_EQ(facility.loads, 4);
     EXPECT_EQ(facility.lists, 2);
 }
 

@@ -14,6 +14,13 @@ PgResult::PgResult(pg_result* result, QStringList secrets)
 {
 }
 
+PgResult PgResult::failed(QString why)
+{
+    PgResult result(nullptr, {});
+    result.m_failure = std::move(why);
+    return result;
+}
+
 PgResult::~PgResult()
 {
     PQclear(m_result);
@@ -22,6 +29,7 @@ PgResult::~PgResult()
 PgResult::PgResult(PgResult&& other) noexcept
     : m_result(std::exchange(other.m_result, nullptr))
     , m_secrets(std::move(other.m_secrets))
+    , m_failure(std::move(other.m_failure))
 {
 }
 
@@ -31,6 +39,7 @@ PgResult& PgResult::operator=(PgResult&& other) noexcept
         PQclear(m_result);
         m_result = std::exchange(other.m_result, nullptr);
         m_secrets = std::move(other.m_secrets);
+        m_failure = std::move(other.m_failure);
     }
     return *this;
 }
@@ -43,7 +52,7 @@ bool PgResult::hasRows() const
 QString PgResult::errorMessage() const
 {
     if (!m_result)
-        return QStringLiteral("no result (out of memory)");
+        return m_failure.isEmpty() ? QStringLiteral("no result (out of memory)") : m_failure;
     return PgConnection::withoutSecrets(QString::fromUtf8(PQresultErrorMessage(m_result)).trimmed(), m_secrets);
 }
 

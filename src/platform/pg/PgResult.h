@@ -14,6 +14,8 @@ class PgResult final : public RowSet {
 public:
     // Takes ownership; `secrets` are taken out of the error message (see PgConnection).
     PgResult(pg_result* result, QStringList secrets);
+    // No result, for a query that ended without one; `why` is its error message.
+    static PgResult failed(QString why);
     ~PgResult() override;
     PgResult(PgResult&& other) noexcept;
     PgResult& operator=(PgResult&& other) noexcept;
@@ -35,6 +37,7 @@ public:
 private:
     pg_result* m_result;
     QStringList m_secrets;
+    QString m_failure;
 };
 
 } // namespace quorbi::pg
