@@ -435,6 +435,11 @@ TEST_F(WindowManagerTest, TheWindowFollowsWhatItsModelAnnounces)
 {
     addRing(1, 8);
     addShortcut(QStringLiteral("app0"), 1, 0);
+    // Enough for the filter to need four rings.
+    QList<x11::RunningApplication> apps;
+    for (int i = 0; i < 25; ++i)
+        apps.append(FakeRunningApps::app(QStringLiteral("org.example.App%1").arg(i), QStringLiteral("App %1").arg(i)));
+    runningApps.setApplications(apps);
     WindowManager& manager = makeWindowManager();
     RadialMenuViewModel& model = *manager.radialMenuViewModel();
     manager.showMenu(MenuShowSource::standard);
