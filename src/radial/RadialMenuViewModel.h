@@ -5,19 +5,25 @@
 #include "model/Shortcut.h"
 #include "platform/log/Logger.h"
 #include "platform/x11/RunningApplication.h"
+#include "radial/AppIconLookup.h"
 #include "radial/ArrowKeyDirection.h"
 #include "radial/MenuContentSelection.h"
+#include "radial/RingContent.h"
+#include "radial/RingPresentation.h"
+#include "radial/RingSelection.h"
+#include "radial/RunningAppBadges.h"
+#include "radial/RunningAppsFilter.h"
 #include "radial/SlotAddress.h"
+#include "radial/SlotDragSession.h"
+#include "radial/SlotEditing.h"
 #include "services/BadgeMonitorDelegate.h"
 #include "shared/workspace/BadgeInfo.h"
 #include "shared/workspace/RunningApp.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QSet>
 #include <QSizeF>
 #include <QString>
@@ -51,7 +57,6 @@ class DraggableTerminalCommand;
 class DraggableWebsite;
 class MenuRepositoryProtocol;
 class RingRepositoryProtocol;
-class RingWindowHost;
 class SettingsRepositoryProtocol;
 class ShortcutRepositoryProtocol;
 
@@ -63,11 +68,21 @@ using OptionalText = std::optional<QString>;
 using SettingsPointer = std::shared_ptr<AppSettings>;
 using ShortcutPointer = std::shared_ptr<Shortcut>;
 
-// The state behind the ring: the active menu's rings and slots, the selection and its
-// navigation, the running applications and their badges, the launch marker, the running-apps
-// filter, edit mode with its drops and slot drags. Views observe the properties (each change
-// signal is emitted on the GUI thread, after the value changed) and call the operations; every
+// The state behind the ring, as the views see it: one object with every property they bind to
+// and every operation they call. The work is done by its parts, each a class of its own:
+//   RingContent        the active menu's rings, shortcuts and settings, and the shown shortcuts;
+//   RingSelection      the selected slot, its navigation and the last launched slot;
+//   RunningAppsFilter  the running-apps filter, which writes rings;
+//   RunningAppBadges   the badges of the running applications;
+//   RingPresentation   the entrance, the launch marker and the hovered name;
+//   SlotEditing        edit mode, drops, launch keys, clearing and moving a slot;
+//   SlotDragSession    an edit-mode slot drag and its sliding arithmetic.
+// This class joins them: it loads, shows and hides the ring, launches, and passes each part's
+// change signals on as its own (each emitted on the GUI thread, after the value changed). Every
 // edit is written through the repositories at once and followed by a full loadData.
+//
+// The model never calls the window that owns it: it announces (ringsForPanelChanged,
+// panelFitRequested, isEditModeChanged, launchKeysChanged) and the window listens.
 //
 // Everything runs on the GUI thread. Every delay goes through the injected scheduler.
 class RadialMenuViewModel : public QObject, public BadgeMonitorDelegate {
@@ -104,20 +119,20 @@ class RadialMenuViewModel : public QObject, public BadgeMonitorDelegate {
 
 public:
     // The PNG icon of an installed application by identifier; nothing when none can be made.
-    using IconLookup = std::function<std::optional<QByteArray>(const QString& bundleIdentifier)>;
+    using IconLookup = AppIconLookup;
 
-    // The category of every entry the model writes itself.
+    // The category of every entry the model and its parts write themselves.
     static inline const QString logCategory = QStringLiteral("RadialMenuViewModel");
 
     // Running applications per ring when the filter asks for rings, and the delays of a filter
     // switch and of the entrance.
-    static constexpr std::int64_t runningAppsPerRing = 10;
-    static constexpr int launchMarkDelayMs = 300;
-    static constexpr int launchMarkDurationMs = 2000;
-    static constexpr int filterResizeDelayMs = 50;
-    static constexpr int filterSettleDelayMs = 50;
-    static constexpr int animationStartDelayMs = 50;
-    static constexpr int animationCompleteDelayMs = 600;
+    static constexpr std::int64_t runningAppsPerRing = RunningAppsFilter::runningAppsPerRing;
+    static constexpr int launchMarkDelayMs = RingPresentation::launchMarkDelayMs;
+    static constexpr int launchMarkDurationMs = RingPresentation::launchMarkDurationMs;
+    static constexpr int filterResizeDelayMs = RunningAppsFilter::filterResizeDelayMs;
+    static constexpr int filterSettleDelayMs = RunningAppsFilter::filterSettleDelayMs;
+    static constexpr int animationStartDelayMs = RingPresentation::animationStartDelayMs;
+    static constexpr int animationCompleteDelayMs = RingPresentation::animationCompleteDelayMs;
 
     // Subscribes to the program's four change notifications and to the running applications,
     // removes auto-created rings an earlier run left behind, then refreshes the running
@@ -132,7 +147,6 @@ public:
     ~RadialMenuViewModel() override;
 
     // Set by the window right after construction; each may be null.
-    void setWindowHost(RingWindowHost* host);
     void setHotkeyManager(triggers::HotkeyManaging* hotkeyManager);
     // The monitor the presentation asks for badge checks. The window also makes the model the
     // monitor's delegate, and takes that back before it destroys the model.
@@ -142,122 +156,134 @@ public:
     // Runs the close callback, when one is set: the views close the ring only through this.
     void closeMenu();
 
-    RingWindowHost* windowHost() const { return m_host; }
     triggers::HotkeyManaging* hotkeyManager() const { return m_hotkeyManager; }
     BadgeMonitoring* badgeMonitor() const { return m_badgeMonitor; }
     MenuRepositoryProtocol* menuRepository() const { return m_menuRepository; }
     const log::Logger& logger() const { return m_logger; }
 
-    // Published state.
-    const ShortcutList& shortcuts() const { return m_shortcuts; }
-    const RingList& rings() const { return m_rings; }
-    const SettingsPointer& settings() const { return m_settings; }
-    bool isAnimating() const { return m_isAnimating; }
-    std::int64_t activeIndex() const { return m_activeIndex; }
-    std::int64_t activeRingIndex() const { return m_activeRingIndex; }
-    bool isDataLoaded() const { return m_isDataLoaded; }
-    bool showOnlyRunningApps() const { return m_showOnlyRunningApps; }
+    // Published state, read from the parts.
+    const ShortcutList& shortcuts() const { return m_content.shortcuts(); }
+    const RingList& rings() const { return m_content.rings(); }
+    const SettingsPointer& settings() const { return m_content.settings(); }
+    bool isAnimating() const { return m_presentation.isAnimating(); }
+    std::int64_t activeIndex() const { return m_selection.activeIndex(); }
+    std::int64_t activeRingIndex() const { return m_selection.activeRingIndex(); }
+    bool isDataLoaded() const { return m_content.isDataLoaded(); }
+    bool showOnlyRunningApps() const { return m_filter.showOnlyRunningApps(); }
     // Whether drops, clearing, reordering and slot drags are taken: not while the running-apps
     // filter is on, since its slots show running applications rather than the stored ones.
-    bool acceptsSlotEdits() const { return !m_showOnlyRunningApps; }
-    const ShortcutList& cachedVisibleShortcuts() const { return m_cachedVisibleShortcuts; }
-    const QSet<QString>& runningAppBundleIds() const { return m_runningAppBundleIds; }
-    bool isTogglingFilter() const { return m_isTogglingFilter; }
-    const BadgeMap& badges() const { return m_badges; }
-    const RunningAppList& runningAppsWithBadges() const { return m_runningAppsWithBadges; }
-    const OptionalUuid& launchingShortcutId() const { return m_launchingShortcutId; }
-    bool isEditMode() const { return m_isEditMode; }
-    double longPressProgress() const { return m_longPressProgress; }
-    const OptionalUuid& longPressShortcutId() const { return m_longPressShortcutId; }
-    const ShortcutPointer& draggedShortcut() const { return m_draggedShortcut; }
-    const OptionalSlotAddress& dragHoverPosition() const { return m_dragHoverPosition; }
-    const TemporaryPositions& temporaryPositions() const { return m_temporaryPositions; }
-    QSizeF dragOffset() const { return m_dragOffset; }
-    const OptionalText& hoveredShortcutName() const { return m_hoveredShortcutName; }
-    bool isMenuAnimationComplete() const { return m_isMenuAnimationComplete; }
+    bool acceptsSlotEdits() const { return !m_filter.showOnlyRunningApps(); }
+    const ShortcutList& cachedVisibleShortcuts() const { return m_content.cachedVisibleShortcuts(); }
+    const QSet<QString>& runningAppBundleIds() const { return m_filter.runningAppBundleIds(); }
+    bool isTogglingFilter() const { return m_filter.isTogglingFilter(); }
+    const BadgeMap& badges() const { return m_badges.badges(); }
+    const RunningAppList& runningAppsWithBadges() const { return m_badges.runningAppsWithBadges(); }
+    const OptionalUuid& launchingShortcutId() const { return m_presentation.launchingShortcutId(); }
+    bool isEditMode() const { return m_editing.isEditMode(); }
+    double longPressProgress() const { return m_editing.longPressProgress(); }
+    const OptionalUuid& longPressShortcutId() const { return m_editing.longPressShortcutId(); }
+    const ShortcutPointer& draggedShortcut() const { return m_drag.draggedShortcut(); }
+    const OptionalSlotAddress& dragHoverPosition() const { return m_drag.dragHoverPosition(); }
+    const TemporaryPositions& temporaryPositions() const { return m_drag.temporaryPositions(); }
+    QSizeF dragOffset() const { return m_drag.dragOffset(); }
+    const OptionalText& hoveredShortcutName() const { return m_presentation.hoveredShortcutName(); }
+    bool isMenuAnimationComplete() const { return m_presentation.isMenuAnimationComplete(); }
 
     // Written by the views.
-    void setLongPressProgress(double progress);
-    void setLongPressShortcutId(const OptionalUuid& id);
-    void setDragOffset(const QSizeF& offset);
-    void setHoveredShortcutName(const OptionalText& name);
+    void setLongPressProgress(double progress) { m_editing.setLongPressProgress(progress); }
+    void setLongPressShortcutId(const OptionalUuid& id) { m_editing.setLongPressShortcutId(id); }
+    void setDragOffset(const QSizeF& offset) { m_drag.setDragOffset(offset); }
+    void setHoveredShortcutName(const OptionalText& name) { m_presentation.setHoveredShortcutName(name); }
 
     // The last launched slot, kept for the next opening (memory only).
-    const OptionalText& lastSelectedBundleId() const { return m_lastSelectedBundleId; }
-    std::optional<std::int64_t> lastSelectedRingIndex() const { return m_lastSelectedRingIndex; }
-    std::optional<std::int64_t> lastSelectedPositionInRing() const { return m_lastSelectedPositionInRing; }
+    const OptionalText& lastSelectedBundleId() const { return m_selection.lastSelectedBundleId(); }
+    std::optional<std::int64_t> lastSelectedRingIndex() const { return m_selection.lastSelectedRingIndex(); }
+    std::optional<std::int64_t> lastSelectedPositionInRing() const { return m_selection.lastSelectedPositionInRing(); }
 
     // Reads the active menu's rings, shortcuts and the settings, then recomputes the shown
     // shortcuts. Writes nothing.
     void loadData();
-    // The identifiers of the running regular applications, read now.
-    void refreshRunningApps();
-    // The same on a later turn of the event loop.
-    void refreshRunningAppsInBackground();
-    // Badged running applications that no shortcut of the active menu shows, by name.
-    void updateVisibleBadges();
+    // Called with the new visibility each time the ring is shown or hidden.
+    void prepareForPresentation(bool isShown);
 
     // Remembers the slot, starts the launch marker, hides the ring, then launches by kind.
     void launchShortcut(const Shortcut& shortcut);
     // Launches the selected slot of the active ring.
     void launchActiveShortcut();
 
-    // The next ring after (or, reversed, before) `currentRingIndex` that shows anything, going
-    // round; never the current ring. The first visible ring when the current one is not visible.
-    std::optional<std::int64_t> nextRingWithShortcuts(std::int64_t currentRingIndex, bool reverse) const;
-    // One step per event, whatever its size; a delta of 0 (or not a number) does nothing.
-    void navigateWithScroll(double delta);
-    void navigateWithArrowKey(ArrowKeyDirection direction);
+    // Selection and navigation (RingSelection).
+    std::optional<std::int64_t> nextRingWithShortcuts(std::int64_t currentRingIndex, bool reverse) const
+    {
+        return m_selection.nextRingWithShortcuts(currentRingIndex, reverse);
+    }
+    void navigateWithScroll(double delta) { m_selection.navigateWithScroll(delta); }
+    void navigateWithArrowKey(ArrowKeyDirection direction) { m_selection.navigateWithArrowKey(direction); }
+    void applyShortcuts(const ShortcutList& shortcuts) { m_selection.applyShortcuts(shortcuts); }
+    // The shown shortcuts of the ring with this `index`, by position (RingContent).
+    ShortcutList visibleShortcuts(std::int64_t ringIndex) const { return m_content.visibleShortcuts(ringIndex); }
 
-    // Called with the new visibility each time the ring is shown or hidden.
-    void prepareForPresentation(bool isShown);
-    // The starting selection of a freshly shown ring: 6 for exactly eight slots, else 0.
-    void applyShortcuts(const ShortcutList& shortcuts);
-
-    // Recomputes the shown shortcuts: the active menu's own with the filter off, the running
-    // applications with it on (adding rings to the store when they need them).
-    void applyRunningAppsFilter();
-    // The running regular applications no shortcut names, by name.
-    QList<x11::RunningApplication> sortRunningApps() const;
-    // The shown shortcuts of the ring with this `index`, by position.
-    ShortcutList visibleShortcuts(std::int64_t ringIndex) const;
-    // Switches the running-apps filter; switching it off deletes the auto-created rings.
+    // The running-apps filter (RunningAppsFilter).
+    void refreshRunningApps() { m_filter.refreshRunningApps(); }
+    void refreshRunningAppsInBackground() { m_filter.refreshRunningAppsInBackground(); }
+    void applyRunningAppsFilter() { m_filter.applyRunningAppsFilter(); }
+    QList<x11::RunningApplication> sortRunningApps() const { return m_filter.sortRunningApps(); }
+    // Switches the running-apps filter; switching it off deletes the auto-created rings. The
+    // selection starts again at the first ring.
     void toggleRunningAppsFilter();
 
-    // Fill the slot (ringIndex, position) with a dragged item: its stored occupant is
-    // overwritten in place, else a new shortcut of the active menu is made.
-    void handleAppDrop(const DraggableApp& app, std::int64_t ringIndex, std::int64_t position);
-    void handleFolderDrop(const DraggableFolder& folder, std::int64_t ringIndex, std::int64_t position);
-    void handleWebsiteDrop(const DraggableWebsite& website, std::int64_t ringIndex, std::int64_t position);
-    void handleFileDrop(const DraggableFile& file, std::int64_t ringIndex, std::int64_t position);
-    void handleTerminalCommandDrop(const DraggableTerminalCommand& command, std::int64_t ringIndex,
-                                   std::int64_t position);
-    // Gives the slot's occupant the launch key; ignored on an empty slot or placeholder.
-    void handleLaunchKeyDrop(const DraggableKey& key, std::int64_t ringIndex, std::int64_t position);
-    // Takes the launch key from the slot's occupant, also while the filter is on.
-    void removeLaunchKey(std::int64_t ringIndex, std::int64_t position);
-    void enterEditMode();
+    // Badges (RunningAppBadges).
+    void updateVisibleBadges() { m_badges.updateVisibleBadges(); }
+    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override { m_badges.update(badges); }
+
+    // Edit mode and the edits of single slots (SlotEditing).
+    void enterEditMode() { m_editing.enterEditMode(); }
     // Leaves edit mode, abandoning a slot drag under way.
     void exitEditMode();
-    // Clears the slot of this shortcut, leaving an empty placeholder there.
-    void removeShortcut(ShortcutPointer shortcut);
+    void handleAppDrop(const DraggableApp& app, std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.handleAppDrop(app, ringIndex, position);
+    }
+    void handleFolderDrop(const DraggableFolder& folder, std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.handleFolderDrop(folder, ringIndex, position);
+    }
+    void handleWebsiteDrop(const DraggableWebsite& website, std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.handleWebsiteDrop(website, ringIndex, position);
+    }
+    void handleFileDrop(const DraggableFile& file, std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.handleFileDrop(file, ringIndex, position);
+    }
+    void handleTerminalCommandDrop(const DraggableTerminalCommand& command, std::int64_t ringIndex,
+                                   std::int64_t position)
+    {
+        m_editing.handleTerminalCommandDrop(command, ringIndex, position);
+    }
+    void handleLaunchKeyDrop(const DraggableKey& key, std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.handleLaunchKeyDrop(key, ringIndex, position);
+    }
+    void removeLaunchKey(std::int64_t ringIndex, std::int64_t position)
+    {
+        m_editing.removeLaunchKey(ringIndex, position);
+    }
+    void removeShortcut(ShortcutPointer shortcut) { m_editing.removeShortcut(std::move(shortcut)); }
+    void reorderShortcut(const DraggableShortcut& payload, std::int64_t targetRingIndex, std::int64_t targetPosition)
+    {
+        m_editing.reorderShortcut(payload, targetRingIndex, targetPosition);
+    }
 
-    // Swaps the dragged shortcut with the target slot's occupant, or moves it there leaving a
-    // placeholder behind.
-    void reorderShortcut(const DraggableShortcut& payload, std::int64_t targetRingIndex, std::int64_t targetPosition);
-    // Edit-mode drag: start, follow the pointer (in the ring view's coordinates, with the view's
-    // size; the target is the nearest drawn place), release, abandon.
-    void startDrag(ShortcutPointer shortcut);
-    void updateDragHover(QPointF location, QSizeF viewSize);
-    void endDrag();
-    void cancelDrag();
-    // The temporary positions for the dragged shortcut moved from one slot to another, its
-    // neighbours sliding aside, computed from the stored positions. False, changing nothing,
-    // when the slide would push a shortcut to or past its ring's capacity.
-    bool calculateSlidingPositions(const QUuid& draggedId, SlotAddress from, SlotAddress to);
-    void resetDragState();
-
-    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override;
+    // The edit-mode slot drag (SlotDragSession).
+    void startDrag(ShortcutPointer shortcut) { m_drag.startDrag(std::move(shortcut)); }
+    void updateDragHover(QPointF location, QSizeF viewSize) { m_drag.updateDragHover(location, viewSize); }
+    void endDrag() { m_drag.endDrag(); }
+    void cancelDrag() { m_drag.cancelDrag(); }
+    bool calculateSlidingPositions(const QUuid& draggedId, SlotAddress from, SlotAddress to)
+    {
+        return m_drag.calculateSlidingPositions(draggedId, from, to);
+    }
+    void resetDragState() { m_drag.resetDragState(); }
 
 signals:
     void shortcutsChanged();
@@ -284,127 +310,36 @@ signals:
     void hoveredShortcutNameChanged();
     void isMenuAnimationCompleteChanged();
 
+    // For the window. The running-apps filter changed the rings the panel is sized for.
+    void ringsForPanelChanged(const quorbi::RingList& rings);
+    // For the window: the panel should fit the rings shown now.
+    void panelFitRequested();
+    // For the window: a slot's launch key was given or taken, so the keys that launch the shown
+    // slots must be registered again.
+    void launchKeysChanged();
+
 private:
-    struct IconRequest {
-        QUuid entryId;
-        QString bundleIdentifier;
-    };
+    // Each part's change signals become the model's own.
+    void forwardChanges();
+    void launchByKind(const Shortcut& shortcut);
 
-    // The target attributes an item drop writes; every one it leaves empty is cleared.
-    struct DropTargets {
-        std::optional<QString> bundleIdentifier;
-        std::optional<QString> appPath;
-        std::optional<QString> folderPath;
-        std::optional<QString> filePath;
-        std::optional<QString> websiteURL;
-        std::optional<QString> preferredBrowser;
-        std::optional<QString> terminalCommand;
-        std::optional<QString> terminalApp;
-    };
-    // Folder and web-site drops trace their target through the save and the reload.
-    enum class DropTrace { none, folder, website };
-    struct ItemDrop {
-        const char* handlingMessage;
-        const char* updatingMessage;
-        const char* creatingMessage;
-        const char* completedMessage;
-        DropTrace trace;
-        QString name;
-        std::optional<QByteArray> iconData;
-        DropTargets targets;
-    };
-
-    void setShortcuts(ShortcutList shortcuts);
-    void setRings(RingList rings);
-    void setSettings(SettingsPointer settings);
-    void setIsAnimating(bool value);
-    void setActiveIndex(std::int64_t value);
-    void setActiveRingIndex(std::int64_t value);
-    void setIsDataLoaded(bool value);
-    void setShowOnlyRunningApps(bool value);
-    void setCachedVisibleShortcuts(ShortcutList shortcuts);
-    void setRunningAppBundleIds(QSet<QString> ids);
-    void setIsTogglingFilter(bool value);
-    void setBadges(BadgeMap badges);
-    void setRunningAppsWithBadges(RunningAppList apps);
-    void setLaunchingShortcutId(const OptionalUuid& id);
-    void setIsEditMode(bool value);
-    void setDraggedShortcut(ShortcutPointer shortcut);
-    void setDragHoverPosition(const OptionalSlotAddress& position);
-    void setTemporaryPositions(TemporaryPositions positions);
-    void setIsMenuAnimationComplete(bool value);
-
-    QSet<QString> readRunningAppBundleIds() const;
-    void removeLeftoverAutoCreatedRings();
-    void restoreBaseMenu();
-    void loadRunningAppIcons(QList<IconRequest> requests, qsizetype next);
-    void cancelLaunchMarker();
-    void step(bool forward);
-    // Only an explicit false in the settings turns navigation (and Return) off.
-    bool navigationEnabled() const;
-    void dropItem(const ItemDrop& drop, std::int64_t ringIndex, std::int64_t position);
-    static void applyTargets(Shortcut& shortcut, const DropTargets& targets);
-    // The slot of the drawn place nearest to `location`, if one is near enough.
-    std::optional<SlotAddress> nearestDrawnSlot(QPointF location, QPointF centre) const;
-    // The stored shortcuts of a ring other than the dragged one, by position.
-    ShortcutList ringNeighbours(std::int64_t ringIndex, const QUuid& draggedId) const;
-    // False, after saying why in the log, while the running-apps filter is on.
-    bool slotEditsAllowed() const;
-    ShortcutPointer occupant(std::int64_t ringIndex, std::int64_t position) const;
-    std::optional<QUuid> ringMenuId(std::int64_t ringIndex) const;
-    ShortcutPointer makePlaceholder(SlotAddress slot) const;
-    void applySlide(TemporaryPositions& positions, std::int64_t ringIndex, const QUuid& draggedId, std::int64_t from,
-                    std::int64_t to) const;
-    void closeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
-                  const QUuid& draggedId) const;
-    void makeGap(TemporaryPositions& positions, std::int64_t ringIndex, std::int64_t position,
-                 const QUuid& draggedId) const;
-    void postLaunchKeyChange();
-
-    ShortcutRepositoryProtocol& m_shortcutRepository;
-    RingRepositoryProtocol& m_ringRepository;
-    SettingsRepositoryProtocol& m_settingsRepository;
     AppLaunchServiceProtocol& m_appLaunchService;
     MenuRepositoryProtocol* m_menuRepository;
     base::Scheduler& m_scheduler;
-    QPointer<x11::RunningAppsSource> m_runningApps;
-    IconLookup m_iconLookup;
     log::Logger m_logger;
 
-    RingWindowHost* m_host = nullptr;
     triggers::HotkeyManaging* m_hotkeyManager = nullptr;
     BadgeMonitoring* m_badgeMonitor = nullptr;
     std::function<void()> m_onCloseMenu;
 
-    ShortcutList m_shortcuts;
-    RingList m_rings;
-    SettingsPointer m_settings;
-    bool m_isAnimating = false;
-    std::int64_t m_activeIndex = 0;
-    std::int64_t m_activeRingIndex = 0;
-    bool m_isDataLoaded = false;
-    bool m_showOnlyRunningApps = false;
-    ShortcutList m_cachedVisibleShortcuts;
-    QSet<QString> m_runningAppBundleIds;
-    bool m_isTogglingFilter = false;
-    BadgeMap m_badges;
-    RunningAppList m_runningAppsWithBadges;
-    OptionalUuid m_launchingShortcutId;
-    // A launch or a hide moves it on, so a pending marker step finds it is no longer current.
-    std::uint64_t m_launchGeneration = 0;
-    bool m_isEditMode = false;
-    double m_longPressProgress = 0.0;
-    OptionalUuid m_longPressShortcutId;
-    ShortcutPointer m_draggedShortcut;
-    OptionalSlotAddress m_dragHoverPosition;
-    TemporaryPositions m_temporaryPositions;
-    QSizeF m_dragOffset;
-    std::optional<SlotAddress> m_dragOriginalPosition;
-    OptionalText m_hoveredShortcutName;
-    bool m_isMenuAnimationComplete = false;
-    OptionalText m_lastSelectedBundleId;
-    std::optional<std::int64_t> m_lastSelectedRingIndex;
-    std::optional<std::int64_t> m_lastSelectedPositionInRing;
+    // In the order they depend on one another.
+    RingContent m_content;
+    RunningAppsFilter m_filter;
+    RunningAppBadges m_badges;
+    RingSelection m_selection;
+    RingPresentation m_presentation;
+    SlotEditing m_editing;
+    SlotDragSession m_drag;
 };
 
 } // namespace quorbi

@@ -152,7 +152,6 @@ bool WindowManager::setupContentView()
         new RadialMenuViewModel(*m_services.shortcutRepository, *m_services.ringRepository,
                                 *m_services.settingsRepository, *m_services.appLaunchService, m_services.menuRepository,
                                 *m_platform.scheduler, m_services.runningApps, m_services.iconLookup, this);
-    model->setWindowHost(this);
     model->setHotkeyManager(m_services.hotkeyManager);
     model->setBadgeMonitor(m_services.badgeMonitor);
     if (m_services.badgeMonitor)
@@ -166,6 +165,8 @@ bool WindowManager::setupContentView()
     auto* capture = new RingInputCapture(m_menuWindow.get(), m_platform.rawInput, keyCodeLookup(m_platform.connection));
     capture->setCursorPositionSource(m_platform.cursorPosition);
     auto* content = new RadialMenuView(model, this, capture, *m_platform.clock, IconCache::shared());
+    // After the content's own connections, so the content has seen a change of edit mode first.
+    listenTo(model);
     // Replacing the content deletes the old one, which watches the old model: model last.
     m_menuWindow->setContent(content);
     delete m_radialMenuViewModel.data();
@@ -186,6 +187,17 @@ void WindowManager::keepChordClickFilterFirst()
     // Installing an installed filter again moves it to the front.
     if (m_chordClickFilter)
         m_chordClickFilter->install();
+}
+
+void WindowManager::listenTo(RadialMenuViewModel* model)
+{
+    connect(model, &RadialMenuViewModel::ringsForPanelChanged, this, &WindowManager::setCachedVisibleRings);
+    connect(model, &RadialMenuViewModel::panelFitRequested, this, &WindowManager::resizeToFitRings);
+    connect(model, &RadialMenuViewModel::isEditModeChanged, this, [this, model] { setEditMode(model->isEditMode()); });
+    connect(model, &RadialMenuViewModel::launchKeysChanged, this, [this] {
+        if (m_appCoordinator)
+            m_appCoordinator->refreshItemHotkeys();
+    });
 }
 
 RadialMenuViewModel* WindowManager::radialMenuViewModel() const

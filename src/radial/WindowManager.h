@@ -2,7 +2,6 @@
 
 #include "model/AppSettings.h"
 #include "model/Ring.h"
-#include "radial/RingWindowHost.h"
 #include "radial/RingWindowPlatform.h"
 #include "shared/WindowManaging.h"
 #include "triggers/MouseClickPattern.h"
@@ -25,6 +24,7 @@ class RunningAppsSource;
 
 namespace quorbi {
 
+class AppCoordinating;
 class AppLaunchServiceProtocol;
 class BadgeMonitoring;
 class ChordClickFilter;
@@ -42,8 +42,9 @@ class WindowDragMonitor;
 // Owns the ring's panel and the ring's model: shows and hides the panel where the settings say,
 // sized for the rings from a cache that settings and ring changes mark stale, watches drags of
 // the panel and clicks outside it while it is shown, and asks the trigger coordinator for the
-// keys that act only while the ring is shown. Lives on the GUI thread for the whole run.
-class WindowManager : public QObject, public WindowManaging, public RingWindowHost {
+// keys that act only while the ring is shown. It listens to its model for the filter's rings,
+// the panel's fitting, edit mode and launch-key changes. Lives on the GUI thread for the whole run.
+class WindowManager : public QObject, public WindowManaging {
     Q_OBJECT
     Q_PROPERTY(bool isMenuVisible READ isMenuVisible NOTIFY isMenuVisibleChanged)
     Q_PROPERTY(bool isDraggingWindow READ isDraggingWindow NOTIFY isDraggingWindowChanged)
@@ -95,12 +96,13 @@ public:
     // Brings an open settings window to the front; never creates one.
     void openSettings() override;
 
-    // RingWindowHost
-    void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings) override;
-    void setRingsCacheNeedsRefresh(bool needsRefresh) override;
-    void resizeToFitRings() override;
-    void setEditMode(bool editMode) override;
-    AppCoordinating* appCoordinator() const override { return m_appCoordinator; }
+    // The rings the panel is sized for; setting them also marks the cache fresh.
+    void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings);
+    void setRingsCacheNeedsRefresh(bool needsRefresh);
+    void resizeToFitRings();
+    void setEditMode(bool editMode);
+    // The trigger coordinator, or nullptr when there is none (yet, or any more).
+    AppCoordinating* appCoordinator() const { return m_appCoordinator; }
 
     bool isDraggingWindow() const { return m_isDraggingWindow; }
     bool isEditMode() const { return m_isEditMode; }
@@ -151,6 +153,9 @@ signals:
 
 private:
     void setMenuVisible(bool visible);
+    // What the model announces for the window: the filter's rings, fitting the panel to them,
+    // edit mode and changed launch keys.
+    void listenTo(RadialMenuViewModel* model);
     void refreshContentLayout();
     void removeDragMonitor();
     void removeClickOutsideMonitor();

@@ -35,7 +35,7 @@ RadialMenuViewModel& RadialModelTest::makeModel(bool withMenuRepository)
         m_model = std::make_unique<RadialMenuViewModel>(*shortcutRepository, *ringRepository, *settingsRepository,
                                                         launcher, withMenuRepository ? menuRepository.get() : nullptr,
                                                         scheduler, &runningApps, lookup);
-        m_model->setWindowHost(&host);
+        listenAsTheWindow(*m_model);
         m_model->setBadgeMonitor(&badgeMonitor);
         badgeMonitor.setDelegate(m_model.get());
         m_model->setOnCloseMenu([this] {
@@ -44,6 +44,19 @@ RadialMenuViewModel& RadialModelTest::makeModel(bool withMenuRepository)
         });
     }
     return *m_model;
+}
+
+void RadialModelTest::listenAsTheWindow(RadialMenuViewModel& model)
+{
+    QObject::connect(&model, &RadialMenuViewModel::ringsForPanelChanged, &model,
+                     [this](const RingList& rings) { host.setCachedVisibleRings(rings); });
+    QObject::connect(&model, &RadialMenuViewModel::panelFitRequested, &model, [this] { host.resizeToFitRings(); });
+    QObject::connect(&model, &RadialMenuViewModel::isEditModeChanged, &model,
+                     [this, &model] { host.isEditMode = model.isEditMode(); });
+    QObject::connect(&model, &RadialMenuViewModel::launchKeysChanged, &model, [this] {
+        if (host.coordinator)
+            host.coordinator->refreshItemHotkeys();
+    });
 }
 
 QStringList RadialModelTest::storedShortcuts() const

@@ -17,7 +17,7 @@
 #include "support/FakeAppCoordinator.h"
 #include "support/FakeAppLauncher.h"
 #include "support/FakeBadgeMonitor.h"
-#include "support/FakeRingWindowHost.h"
+#include "support/FakeRingWindow.h"
 #include "support/FakeRunningApps.h"
 #include "support/ManualScheduler.h"
 #include "support/RingStore.h"
@@ -69,7 +69,7 @@ protected:
     quorbi::ManualScheduler scheduler;
     quorbi::FakeAppLauncher launcher;
     quorbi::FakeBadgeMonitor badgeMonitor;
-    quorbi::FakeRingWindowHost host;
+    quorbi::FakeRingWindow host;
     quorbi::FakeAppCoordinator coordinator;
     int closeCount = 0;
     // Icons the lookup answers with, by identifier, and the identifiers it was asked for.
@@ -77,5 +77,8 @@ protected:
     QStringList iconLookups;
 
 private:
+    // Connects the recording window to what the model announces, as the window manager does.
+    void listenAsTheWindow(quorbi::RadialMenuViewModel& model);
+
     std::unique_ptr<quorbi::RadialMenuViewModel> m_model;
 };

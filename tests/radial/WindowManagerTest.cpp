@@ -8,6 +8,7 @@
 #include "radial/RingInputCapture.h"
 #include "radial/RingPanel.h"
 #include "radial/SettingsWindowOpening.h"
+#include "shared/drag/DraggableKey.h"
 #include "support/FakeRawInputSource.h"
 
 #include <QApplication>
@@ -427,6 +428,41 @@ TEST_F(WindowManagerTest, TheRingsKeysAndWheelDriveTheModelOnlyWhileShown)
     scheduler.runAll();
     ASSERT_EQ(launcher.calls.size(), 1);
     EXPECT_FALSE(manager.isMenuVisible()) << "launching closes the ring";
+}
+
+// The model never calls its window; the window keeps up by listening to what it announces.
+TEST_F(WindowManagerTest, TheWindowFollowsWhatItsModelAnnounces)
+{
+    addRing(1, 8);
+    addShortcut(QStringLiteral("app0"), 1, 0);
+    // Enough for the filter to need four rings.
+    QList<x11::RunningApplication> apps;
+    for (int i = 0; i < 25; ++i)
+        apps.append(FakeRunningApps::app(QStringLiteral("org.example.App%1").arg(i), QStringLiteral("App %1").arg(i)));
+    runningApps.setApplications(apps);
+    WindowManager& manager = makeWindowManager();
+    RadialMenuViewModel& model = *manager.radialMenuViewModel();
+    manager.showMenu(MenuShowSource::standard);
+    ASSERT_EQ(panel().width(), 500);
+
+    model.enterEditMode();
+    EXPECT_TRUE(manager.isEditMode());
+    model.exitEditMode();
+    EXPECT_FALSE(manager.isEditMode());
+
+    model.handleLaunchKeyDrop(DraggableKey(QStringLiteral("⌃1")), 1, 0);
+    EXPECT_EQ(coordinator.refreshItemHotkeysCount, 1);
+
+    // The filter's own rings size the panel at once; switching it off gives the menu's rings
+    // back, and the panel fits them a moment later.
+    model.toggleRunningAppsFilter();
+    EXPECT_FALSE(manager.ringsCacheNeedsRefresh());
+    EXPECT_GT(panel().width(), 500);
+    scheduler.runAll();
+    model.toggleRunningAppsFilter();
+    EXPECT_GT(panel().width(), 500);
+    scheduler.runAll();
+    EXPECT_EQ(panel().width(), 500);
 }
 
 TEST_F(WindowManagerTest, TheClickCompletingAChordNeverReachesTheRing)

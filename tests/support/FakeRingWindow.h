@@ -1,6 +1,6 @@
 #pragma once
 
-#include "radial/RingWindowHost.h"
+#include "model/Ring.h"
 
 #include <QList>
 
@@ -9,24 +9,24 @@
 
 namespace quorbi {
 
-// The ring's window as the model sees it, recording what the model tells it.
-class FakeRingWindowHost final : public RingWindowHost {
+class AppCoordinating;
+
+// The ring's window as the model's announcements reach it, recording what it was told. The test
+// connects it to the model as the window manager connects itself.
+class FakeRingWindow final {
 public:
-    void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings) override
+    void setCachedVisibleRings(const QList<std::shared_ptr<Ring>>& rings)
     {
         cachedVisibleRings = rings;
         ringsCacheNeedsRefresh = false;
         ++cacheSetCount;
     }
-    void setRingsCacheNeedsRefresh(bool needsRefresh) override { ringsCacheNeedsRefresh = needsRefresh; }
-    void resizeToFitRings() override
+    void resizeToFitRings()
     {
         ++resizeCount;
         if (onResize)
             onResize();
     }
-    void setEditMode(bool editMode) override { isEditMode = editMode; }
-    AppCoordinating* appCoordinator() const override { return coordinator; }
 
     QList<std::shared_ptr<Ring>> cachedVisibleRings;
     bool ringsCacheNeedsRefresh = true;
