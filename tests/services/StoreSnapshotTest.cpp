@@ -56,14 +56,14 @@ TEST(SnapshotRecords, RecordsWithoutOptionalValuesWriteOnlyTheirRequiredKeys)
 {
     AppSettingsBackup settings{AppSettings::Values{}};
     EXPECT_EQ(keysOf(settings.toJson()).size(), 28);
-    EXPECT_EQ(keysOf(ShortcutBackup{}.toJson()),
+    EXPECT_EQ(keysOf(ShortcutData{}.toJson()),
               (QStringList{"id", "isSystemAction", "name", "positionInRing", "ringIndex"}));
-    EXPECT_EQ(keysOf(RingBackup{}.toJson()),
+    EXPECT_EQ(keysOf(RingData{}.toJson()),
               (QStringList{"id", "index", "isVisible", "maxCapacity", "radius", "startAngle"}));
     BackupData empty;
     empty.version = BackupData::currentVersion;
     empty.timestamp = QDateTime(QDate(2025, 3, 14), QTime(10, 15, 30, 999), Qt::UTC);
-    empty.menus = QList<MenuBackup>();
+    empty.menus = QList<DatedBackup<MenuData>>();
     EXPECT_EQ(keysOf(empty.toJson()), (QStringList{"menus", "rings", "shortcuts", "timestamp", "version", "websites"}));
     EXPECT_TRUE(empty.encode().value().contains("\"timestamp\" : \"2025-03-14T10:15:30Z\""));
 }
@@ -319,7 +319,7 @@ TEST(SnapshotRecords, ANonFiniteNumberAnywhereFailsTheWholeEncoding)
         BackupData data;
         data.version = BackupData::currentVersion;
         data.timestamp = QDateTime::currentDateTimeUtc();
-        RingBackup ring;
+        RingData ring;
         ring.scale = bad;
         data.rings = {ring};
         EXPECT_FALSE(data.encode().ok());
