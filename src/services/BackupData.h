@@ -29,8 +29,8 @@ namespace quorbi {
 // `terminalCommands` may be missing; the writer always writes `menus`, and writes `files` and
 // `terminalCommands` only when they hold something, so the snapshot of a store without them
 // reads exactly as before. Unknown keys are ignored; one record that does not decode rejects
-// the whole document. Each record is written as the configuration document writes it (with every
-// icon, though), and menus and catalogue entries also with the date they were made.
+// the whole document. Rings and shortcuts are the configuration document's own records, every
+// icon kept; menus and catalogue entries are too, with the date each was made beside them.
 struct BackupData {
     static inline const QString currentVersion = QStringLiteral("3.0.0");
 

@@ -19,8 +19,7 @@ struct FieldJson {
         object.set(key, value);
     }
 
-    template <typename T>
-    static void write(json::JsonValue& object, const QString& key, const std::optional<T>& value)
+    template <typename T> static void write(json::JsonValue& object, const QString& key, const std::optional<T>& value)
     {
         object.setIfPresent(key, value);
     }
@@ -30,8 +29,7 @@ struct FieldJson {
         field = reader.required<T>(key);
     }
 
-    template <typename T>
-    static void read(json::JsonObjectReader& reader, const QString& key, std::optional<T>& field)
+    template <typename T> static void read(json::JsonObjectReader& reader, const QString& key, std::optional<T>& field)
     {
         field = reader.optional<T>(key);
     }
