@@ -468,7 +468,7 @@ TEST(ConfigData, EncodingAndDecodingKeepsEveryFieldButTheExportFraction)
     EXPECT_TRUE(first.contains(R"("path" : "\/home\/user\/notes \"draft\".txt")"));
 }
 
-TEST(ConfigData, AFixedDocumentWithEveryKeyIsWrittenBackByteForByte)
+TEST(ConfigData, AFixedDocumentWithEverySettingsKeyIsWrittenBackByteForByte)
 {
     const QByteArray document = R"json({
   "animationDuration" : 0.1,
