@@ -21,7 +21,8 @@
 
 namespace quorbi {
 
-// Turns stored records into the export records of the configuration document and back.
+// Turns stored records into the export records of the configuration document and back: the
+// field-by-field copies of RecordDataCopy with the document's own rules on top.
 //
 // from…: every field copied from the attribute of the same name, dates left out. A shortcut's
 // icon is exported only for a web-site shortcut (a `websiteURL`) or else a file shortcut (a

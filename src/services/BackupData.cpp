@@ -48,12 +48,13 @@ BackupData BackupData::decode(json::JsonObjectReader& reader)
     data.timestamp = reader.required<QDateTime>(QStringLiteral("timestamp"));
     if (auto settings = reader.optionalObject(QStringLiteral("settings")))
         data.settings = AppSettingsBackup::decode(*settings);
-    data.rings = reader.requiredObjects(QStringLiteral("rings"), RingBackup::decode);
-    data.shortcuts = reader.requiredObjects(QStringLiteral("shortcuts"), ShortcutBackup::decode);
-    data.websites = reader.requiredObjects(QStringLiteral("websites"), WebsiteBackup::decode);
-    data.menus = reader.optionalObjects(QStringLiteral("menus"), MenuBackup::decode);
-    data.files = reader.optionalObjects(QStringLiteral("files"), FileBackup::decode);
-    data.terminalCommands = reader.optionalObjects(QStringLiteral("terminalCommands"), TerminalCommandBackup::decode);
+    data.rings = reader.requiredObjects(QStringLiteral("rings"), RingData::decode);
+    data.shortcuts = reader.requiredObjects(QStringLiteral("shortcuts"), ShortcutData::decode);
+    data.websites = reader.requiredObjects(QStringLiteral("websites"), DatedBackup<SavedWebsiteData>::decode);
+    data.menus = reader.optionalObjects(QStringLiteral("menus"), DatedBackup<MenuData>::decode);
+    data.files = reader.optionalObjects(QStringLiteral("files"), DatedBackup<SavedFileData>::decode);
+    data.terminalCommands =
+        reader.optionalObjects(QStringLiteral("terminalCommands"), DatedBackup<SavedTerminalCommandData>::decode);
     return data;
 }
 

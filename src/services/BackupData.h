@@ -6,12 +6,13 @@
 #include "platform/json/JsonValue.h"
 #include "platform/json/JsonWriteError.h"
 #include "services/AppSettingsBackup.h"
-#include "services/FileBackup.h"
-#include "services/MenuBackup.h"
-#include "services/RingBackup.h"
-#include "services/ShortcutBackup.h"
-#include "services/TerminalCommandBackup.h"
-#include "services/WebsiteBackup.h"
+#include "services/DatedBackup.h"
+#include "shared/config/MenuData.h"
+#include "shared/config/RingData.h"
+#include "shared/config/SavedFileData.h"
+#include "shared/config/SavedTerminalCommandData.h"
+#include "shared/config/SavedWebsiteData.h"
+#include "shared/config/ShortcutData.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,19 +29,20 @@ namespace quorbi {
 // `terminalCommands` may be missing; the writer always writes `menus`, and writes `files` and
 // `terminalCommands` only when they hold something, so the snapshot of a store without them
 // reads exactly as before. Unknown keys are ignored; one record that does not decode rejects
-// the whole document.
+// the whole document. Rings and shortcuts are the configuration document's own records, every
+// icon kept; menus and catalogue entries are too, with the date each was made beside them.
 struct BackupData {
     static inline const QString currentVersion = QStringLiteral("3.0.0");
 
     QString version;
     QDateTime timestamp;
     std::optional<AppSettingsBackup> settings;
-    QList<RingBackup> rings;
-    QList<ShortcutBackup> shortcuts;
-    QList<WebsiteBackup> websites;
-    std::optional<QList<MenuBackup>> menus;
-    std::optional<QList<FileBackup>> files;
-    std::optional<QList<TerminalCommandBackup>> terminalCommands;
+    QList<RingData> rings;
+    QList<ShortcutData> shortcuts;
+    QList<DatedBackup<SavedWebsiteData>> websites;
+    std::optional<QList<DatedBackup<MenuData>>> menus;
+    std::optional<QList<DatedBackup<SavedFileData>>> files;
+    std::optional<QList<DatedBackup<SavedTerminalCommandData>>> terminalCommands;
 
     json::JsonValue toJson() const;
     // Pretty-printed UTF-8 with the keys of every object sorted. Fails as a whole for a number

@@ -1,6 +1,7 @@
 #include "services/DataBackupService.h"
 
 #include "model/MainThread.h"
+#include "model/RecordDataCopy.h"
 #include "services/ApplicationSupport.h"
 #include "services/AtomicFileWriter.h"
 #include "services/OrderedFetch.h"
@@ -30,9 +31,11 @@ store::StoreResult<QList<Backup>> convertAll(const OrderedFetch::Records<Record>
     return backups;
 }
 
-std::optional<QDateTime> dateTime(const store::StoreDate& date)
+// A record's values with the date it was made.
+template <typename Record> auto dated(const Record& record)
 {
-    return date.toDateTime();
+    auto data = RecordDataCopy::dataOf(record);
+    return DatedBackup<decltype(data)>{data, record.createdAt().toDateTime()};
 }
 
 store::StoreDate storeDate(const std::optional<QDateTime>& date)
@@ -85,40 +88,20 @@ store::StoreResult<std::optional<AppSettingsBackup>> DataBackupService::makeSett
     return std::optional<AppSettingsBackup>(AppSettingsBackup{v});
 }
 
-store::StoreResult<QList<RingBackup>> DataBackupService::makeRingBackups(store::ModelContext& context)
+store::StoreResult<QList<RingData>> DataBackupService::makeRingBackups(store::ModelContext& context)
 {
-    return convertAll<RingBackup>(OrderedFetch::rings(context), [](const Ring& ring) {
-        return RingBackup{ring.id(),         ring.index(),         ring.radius(),  ring.maxCapacity(), ring.isVisible(),
-                          ring.startAngle(), ring.isAutoCreated(), ring.spacing(), ring.scale(),       ring.menuId()};
-    });
+    return convertAll<RingData>(OrderedFetch::rings(context),
+                                [](const Ring& ring) { return RecordDataCopy::dataOf(ring); });
 }
 
-store::StoreResult<QList<ShortcutBackup>> DataBackupService::makeShortcutBackups(store::ModelContext& context)
+store::StoreResult<QList<ShortcutData>> DataBackupService::makeShortcutBackups(store::ModelContext& context)
 {
-    return convertAll<ShortcutBackup>(OrderedFetch::shortcuts(context), [](const Shortcut& s) {
-        ShortcutBackup b;
-        b.id = s.id();
-        b.name = s.name();
-        b.bundleIdentifier = s.bundleIdentifier();
-        b.appPath = s.appPath();
-        b.folderPath = s.folderPath();
-        b.filePath = s.filePath();
-        b.websiteURL = s.websiteURL();
-        b.preferredBrowser = s.preferredBrowser();
-        b.iconData = s.iconData();
-        b.hotkey = s.hotkey();
-        b.ringIndex = s.ringIndex();
-        b.positionInRing = s.positionInRing();
-        b.isSystemAction = s.isSystemAction();
-        b.actionType = s.actionType();
-        b.menuId = s.menuId();
-        b.terminalCommand = s.terminalCommand();
-        b.terminalApp = s.terminalApp();
-        return b;
-    });
+    return convertAll<ShortcutData>(OrderedFetch::shortcuts(context),
+                                    [](const Shortcut& shortcut) { return RecordDataCopy::dataOf(shortcut); });
 }
 
-store::StoreResult<QList<WebsiteBackup>> DataBackupService::makeWebsiteBackups(store::ModelContext& context)
+store::StoreResult<QList<DatedBackup<SavedWebsiteData>>>
+DataBackupService::makeWebsiteBackups(store::ModelContext& context)
 {
     store::FetchDescriptor<SavedWebsite> unordered;
     auto records = context.fetch<SavedWebsite>(unordered);
@@ -128,34 +111,24 @@ store::StoreResult<QList<WebsiteBackup>> DataBackupService::makeWebsiteBackups(s
             return collator.compare(a->name(), b->name()) < 0;
         });
     }
-    return convertAll<WebsiteBackup>(records, [](const SavedWebsite& w) {
-        return WebsiteBackup{w.id(),       w.name(),     w.url(),       w.preferredBrowser(),
-                             w.iconData(), w.iconType(), w.emojiText(), dateTime(w.createdAt())};
-    });
+    return convertAll<DatedBackup<SavedWebsiteData>>(records, dated<SavedWebsite>);
 }
 
-store::StoreResult<QList<MenuBackup>> DataBackupService::makeMenuBackups(store::ModelContext& context)
+store::StoreResult<QList<DatedBackup<MenuData>>> DataBackupService::makeMenuBackups(store::ModelContext& context)
 {
-    return convertAll<MenuBackup>(OrderedFetch::menus(context), [](const Menu& m) {
-        return MenuBackup{m.id(), m.name(), m.index(), m.isActive(), m.hotkey(), dateTime(m.createdAt())};
-    });
+    return convertAll<DatedBackup<MenuData>>(OrderedFetch::menus(context), dated<Menu>);
 }
 
-store::StoreResult<QList<FileBackup>> DataBackupService::makeFileBackups(store::ModelContext& context)
+store::StoreResult<QList<DatedBackup<SavedFileData>>> DataBackupService::makeFileBackups(store::ModelContext& context)
 {
-    return convertAll<FileBackup>(OrderedFetch::savedFiles(context), [](const SavedFile& f) {
-        return FileBackup{f.id(), f.name(), f.path(), f.iconData(), dateTime(f.createdAt())};
-    });
+    return convertAll<DatedBackup<SavedFileData>>(OrderedFetch::savedFiles(context), dated<SavedFile>);
 }
 
-store::StoreResult<QList<TerminalCommandBackup>>
+store::StoreResult<QList<DatedBackup<SavedTerminalCommandData>>>
 DataBackupService::makeTerminalCommandBackups(store::ModelContext& context)
 {
-    return convertAll<TerminalCommandBackup>(
-        OrderedFetch::savedTerminalCommands(context), [](const SavedTerminalCommand& c) {
-            return TerminalCommandBackup{c.id(),          c.name(),     c.command(),
-                                         c.terminalApp(), c.iconData(), dateTime(c.createdAt())};
-        });
+    return convertAll<DatedBackup<SavedTerminalCommandData>>(OrderedFetch::savedTerminalCommands(context),
+                                                             dated<SavedTerminalCommand>);
 }
 
 store::StoreResult<BackupData> DataBackupService::collect(store::ModelContext& context) const
@@ -249,19 +222,19 @@ bool DataBackupService::importData(const QString& path, store::ModelContext& con
 
     if (data.settings)
         restoreSettings(*data.settings, context);
-    for (const MenuBackup& menu : data.menus.value_or(QList<MenuBackup>()))
+    for (const auto& menu : data.menus.value_or(QList<DatedBackup<MenuData>>()))
         restoreMenu(menu, context);
-    for (const RingBackup& ring : data.rings) {
+    for (const RingData& ring : data.rings) {
         if (!ring.isAutoCreated.value_or(false))
             restoreRing(ring, context);
     }
-    for (const ShortcutBackup& shortcut : data.shortcuts)
+    for (const ShortcutData& shortcut : data.shortcuts)
         restoreShortcut(shortcut, context);
-    for (const WebsiteBackup& website : data.websites)
+    for (const auto& website : data.websites)
         restoreWebsite(website, context);
-    for (const FileBackup& savedFile : data.files.value_or(QList<FileBackup>()))
+    for (const auto& savedFile : data.files.value_or(QList<DatedBackup<SavedFileData>>()))
         restoreFile(savedFile, context);
-    for (const TerminalCommandBackup& command : data.terminalCommands.value_or(QList<TerminalCommandBackup>()))
+    for (const auto& command : data.terminalCommands.value_or(QList<DatedBackup<SavedTerminalCommandData>>()))
         restoreTerminalCommand(command, context);
 
     if (auto saved = context.save(); !saved) {
@@ -278,43 +251,43 @@ void DataBackupService::restoreSettings(const AppSettingsBackup& backup, store::
     context.insert(AppSettings::create(backup.values));
 }
 
-void DataBackupService::restoreMenu(const MenuBackup& backup, store::ModelContext& context)
+void DataBackupService::restoreMenu(const DatedBackup<MenuData>& backup, store::ModelContext& context)
 {
-    context.insert(Menu::create({backup.id, backup.name, backup.index, backup.isActive, backup.hotkey}));
+    // A restored menu is dated anew.
+    context.insert(Menu::create(RecordDataCopy::valuesOf(backup.data)));
 }
 
-void DataBackupService::restoreRing(const RingBackup& backup, store::ModelContext& context)
+void DataBackupService::restoreRing(const RingData& backup, store::ModelContext& context)
 {
-    context.insert(Ring::create({backup.id, backup.index, backup.radius, backup.maxCapacity, backup.isVisible,
-                                 backup.startAngle, false, backup.menuId, backup.spacing, backup.scale}));
+    Ring::Values values = RecordDataCopy::valuesOf(backup);
+    values.isAutoCreated = false;
+    context.insert(Ring::create(values));
 }
 
-void DataBackupService::restoreShortcut(const ShortcutBackup& b, store::ModelContext& context)
+void DataBackupService::restoreShortcut(const ShortcutData& backup, store::ModelContext& context)
 {
-    context.insert(
-        Shortcut::create({b.id, b.name, b.bundleIdentifier, b.appPath, b.folderPath, b.filePath, b.websiteURL,
-                          b.preferredBrowser, b.iconData, b.hotkey, b.ringIndex, b.positionInRing, b.isSystemAction,
-                          b.actionType, b.menuId, b.terminalCommand, b.terminalApp}));
+    context.insert(Shortcut::create(RecordDataCopy::valuesOf(backup)));
 }
 
-void DataBackupService::restoreWebsite(const WebsiteBackup& b, store::ModelContext& context)
+void DataBackupService::restoreWebsite(const DatedBackup<SavedWebsiteData>& backup, store::ModelContext& context)
 {
-    auto website = SavedWebsite::create({b.id, b.name, b.url, b.preferredBrowser, b.iconData, b.iconType, b.emojiText});
-    website->setCreatedAt(storeDate(b.createdAt));
+    auto website = SavedWebsite::create(RecordDataCopy::valuesOf(backup.data));
+    website->setCreatedAt(storeDate(backup.createdAt));
     context.insert(website);
 }
 
-void DataBackupService::restoreFile(const FileBackup& b, store::ModelContext& context)
+void DataBackupService::restoreFile(const DatedBackup<SavedFileData>& backup, store::ModelContext& context)
 {
-    auto savedFile = SavedFile::create({b.id, b.name, b.path, b.iconData});
-    savedFile->setCreatedAt(storeDate(b.createdAt));
+    auto savedFile = SavedFile::create(RecordDataCopy::valuesOf(backup.data));
+    savedFile->setCreatedAt(storeDate(backup.createdAt));
     context.insert(savedFile);
 }
 
-void DataBackupService::restoreTerminalCommand(const TerminalCommandBackup& b, store::ModelContext& context)
+void DataBackupService::restoreTerminalCommand(const DatedBackup<SavedTerminalCommandData>& backup,
+                                               store::ModelContext& context)
 {
-    auto command = SavedTerminalCommand::create({b.id, b.name, b.command, b.terminalApp, b.iconData});
-    command->setCreatedAt(storeDate(b.createdAt));
+    auto command = SavedTerminalCommand::create(RecordDataCopy::valuesOf(backup.data));
+    command->setCreatedAt(storeDate(backup.createdAt));
     context.insert(command);
 }
 

@@ -22,12 +22,6 @@ class DataBackupService : public DataBackupServiceProtocol {
 public:
     using AppSettingsBackup = quorbi::AppSettingsBackup;
     using BackupData = quorbi::BackupData;
-    using FileBackup = quorbi::FileBackup;
-    using MenuBackup = quorbi::MenuBackup;
-    using RingBackup = quorbi::RingBackup;
-    using ShortcutBackup = quorbi::ShortcutBackup;
-    using TerminalCommandBackup = quorbi::TerminalCommandBackup;
-    using WebsiteBackup = quorbi::WebsiteBackup;
 
     // Creates the folder; a failure to do so shows only when an export cannot write.
     explicit DataBackupService(const base::WallClock& clock = base::SystemWallClock::shared(),
@@ -48,23 +42,26 @@ public:
 
     // The collectors; each fails with the store's error.
     static store::StoreResult<std::optional<AppSettingsBackup>> makeSettingsBackup(store::ModelContext& context);
-    static store::StoreResult<QList<RingBackup>> makeRingBackups(store::ModelContext& context);
-    static store::StoreResult<QList<ShortcutBackup>> makeShortcutBackups(store::ModelContext& context);
+    // Every value of every record, the icons too.
+    static store::StoreResult<QList<RingData>> makeRingBackups(store::ModelContext& context);
+    static store::StoreResult<QList<ShortcutData>> makeShortcutBackups(store::ModelContext& context);
     // By name, case ignored and digit runs compared by value, in the user's locale (English
     // when the locale is C, whose collation has no numeric order).
-    static store::StoreResult<QList<WebsiteBackup>> makeWebsiteBackups(store::ModelContext& context);
-    static store::StoreResult<QList<MenuBackup>> makeMenuBackups(store::ModelContext& context);
-    static store::StoreResult<QList<FileBackup>> makeFileBackups(store::ModelContext& context);
-    static store::StoreResult<QList<TerminalCommandBackup>> makeTerminalCommandBackups(store::ModelContext& context);
+    static store::StoreResult<QList<DatedBackup<SavedWebsiteData>>> makeWebsiteBackups(store::ModelContext& context);
+    static store::StoreResult<QList<DatedBackup<MenuData>>> makeMenuBackups(store::ModelContext& context);
+    static store::StoreResult<QList<DatedBackup<SavedFileData>>> makeFileBackups(store::ModelContext& context);
+    static store::StoreResult<QList<DatedBackup<SavedTerminalCommandData>>>
+    makeTerminalCommandBackups(store::ModelContext& context);
 
     // The restorers: each inserts one new record into `context`.
     static void restoreSettings(const AppSettingsBackup& backup, store::ModelContext& context);
-    static void restoreMenu(const MenuBackup& backup, store::ModelContext& context);
-    static void restoreRing(const RingBackup& backup, store::ModelContext& context);
-    static void restoreShortcut(const ShortcutBackup& backup, store::ModelContext& context);
-    static void restoreWebsite(const WebsiteBackup& backup, store::ModelContext& context);
-    static void restoreFile(const FileBackup& backup, store::ModelContext& context);
-    static void restoreTerminalCommand(const TerminalCommandBackup& backup, store::ModelContext& context);
+    static void restoreMenu(const DatedBackup<MenuData>& backup, store::ModelContext& context);
+    static void restoreRing(const RingData& backup, store::ModelContext& context);
+    static void restoreShortcut(const ShortcutData& backup, store::ModelContext& context);
+    static void restoreWebsite(const DatedBackup<SavedWebsiteData>& backup, store::ModelContext& context);
+    static void restoreFile(const DatedBackup<SavedFileData>& backup, store::ModelContext& context);
+    static void restoreTerminalCommand(const DatedBackup<SavedTerminalCommandData>& backup,
+                                       store::ModelContext& context);
 
 private:
     store::StoreResult<BackupData> collect(store::ModelContext& context) const;

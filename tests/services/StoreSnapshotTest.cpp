@@ -56,16 +56,197 @@ TEST(SnapshotRecords, RecordsWithoutOptionalValuesWriteOnlyTheirRequiredKeys)
 {
     AppSettingsBackup settings{AppSettings::Values{}};
     EXPECT_EQ(keysOf(settings.toJson()).size(), 28);
-    EXPECT_EQ(keysOf(ShortcutBackup{}.toJson()),
+    EXPECT_EQ(keysOf(ShortcutData{}.toJson()),
               (QStringList{"id", "isSystemAction", "name", "positionInRing", "ringIndex"}));
-    EXPECT_EQ(keysOf(RingBackup{}.toJson()),
+    EXPECT_EQ(keysOf(RingData{}.toJson()),
               (QStringList{"id", "index", "isVisible", "maxCapacity", "radius", "startAngle"}));
     BackupData empty;
     empty.version = BackupData::currentVersion;
     empty.timestamp = QDateTime(QDate(2025, 3, 14), QTime(10, 15, 30, 999), Qt::UTC);
-    empty.menus = QList<MenuBackup>();
+    empty.menus = QList<DatedBackup<MenuData>>();
     EXPECT_EQ(keysOf(empty.toJson()), (QStringList{"menus", "rings", "shortcuts", "timestamp", "version", "websites"}));
     EXPECT_TRUE(empty.encode().value().contains("\"timestamp\" : \"2025-03-14T10:15:30Z\""));
+}
+
+TEST(SnapshotRecords, AFixedSnapshotWithEveryKeyIsWrittenBackByteForByte)
+{
+    // Every record kind, each once with every optional value and once without any.
+    const QByteArray document = R"({
+  "files" : [
+    {
+      "createdAt" : "2021-05-06T07:08:09Z",
+      "iconData" : "aWNvbg==",
+      "id" : "81111111-2222-3333-4444-555555555555",
+      "name" : "notes",
+      "path" : "\/home\/u\/notes.txt"
+    },
+    {
+      "id" : "91111111-2222-3333-4444-555555555555",
+      "name" : "bare",
+      "path" : "\/b"
+    }
+  ],
+  "menus" : [
+    {
+      "createdAt" : "2021-05-06T07:08:09Z",
+      "hotkey" : "⌘1",
+      "id" : "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+      "index" : 0,
+      "isActive" : true,
+      "name" : "Main Menu"
+    },
+    {
+      "id" : "11111111-2222-3333-4444-555555555555",
+      "index" : 1,
+      "isActive" : false,
+      "name" : "Work"
+    }
+  ],
+  "rings" : [
+    {
+      "id" : "21111111-2222-3333-4444-555555555555",
+      "index" : 1,
+      "isAutoCreated" : false,
+      "isVisible" : true,
+      "maxCapacity" : 8,
+      "menuId" : "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+      "radius" : 150,
+      "scale" : 1.25,
+      "spacing" : 1,
+      "startAngle" : -90
+    },
+    {
+      "id" : "31111111-2222-3333-4444-555555555555",
+      "index" : 2,
+      "isVisible" : false,
+      "maxCapacity" : 12,
+      "radius" : 230.5,
+      "startAngle" : 15
+    }
+  ],
+  "settings" : {
+    "animationDuration" : 0.2,
+    "animationType" : "fanOut",
+    "appIconScale" : 1,
+    "appLabelDisplayMode" : "never",
+    "autoCreatedRingSpacing" : 0.7,
+    "backgroundCircleColor" : "white",
+    "backgroundCircleScale" : 0.3,
+    "closeButtonScale" : 0.6,
+    "closeOnClickOutside" : true,
+    "closeOnEscape" : true,
+    "customFilesData" : "AP8=",
+    "customFoldersData" : "W3sicGF0aCI6Ii9ob21lL3UvTXVzaWMifV0=",
+    "fileIconScale" : 1,
+    "focusRingColorMode" : "system",
+    "focusRingCustomColor" : "white",
+    "focusStyle" : "iconShrink",
+    "folderIconScale" : 1,
+    "globalHotkey" : "⌥Space",
+    "globalMouseShortcut" : "",
+    "hideCloseButton" : false,
+    "iconBackgroundColor" : "white",
+    "iconBackgroundScale" : 1,
+    "id" : "0F8B3C5E-1D2A-4B6C-9E7F-A1B2C3D4E5F6",
+    "launchAtLogin" : false,
+    "launchKeyBadgeColor" : "",
+    "launchKeyBadgeHidden" : false,
+    "launchKeyBadgePosition" : "",
+    "launchKeyBadgeScale" : 0,
+    "launchPosition" : "atMouse",
+    "menuCycleHotkey" : "Z",
+    "modifierDoubleTapKey" : "",
+    "navigationEnabled" : true,
+    "openAtActiveApps" : false,
+    "openAtLastSelection" : false,
+    "radialMenuScale" : 1.6,
+    "radialMenuTightness" : 0.8,
+    "reverseScrollDirection" : false,
+    "ring1IsVisible" : false,
+    "ring1MaxCapacity" : 0,
+    "ring1Radius" : 0,
+    "ring1Scale" : 0,
+    "ring1Spacing" : 0,
+    "ring1StartAngle" : 0,
+    "ringSpacing" : 1,
+    "runningAppsFilterHotkey" : "Space",
+    "showBackgroundCircle" : true,
+    "showDockIcon" : false,
+    "showIconBackground" : true,
+    "showMenuBarIcon" : true,
+    "showRunningIndicator" : false,
+    "terminalCommandIconScale" : 1,
+    "theme" : "system",
+    "trackpadGestureTrigger" : "ThreeFingerDoubleTap",
+    "websiteIconScale" : 1,
+    "windowSize" : 400
+  },
+  "shortcuts" : [
+    {
+      "actionType" : "custom",
+      "appPath" : "\/usr\/share\/applications\/org.gnome.Nautilus.desktop",
+      "bundleIdentifier" : "org.gnome.Nautilus",
+      "filePath" : "\/home\/u\/a.txt",
+      "folderPath" : "\/home\/u",
+      "hotkey" : "F",
+      "iconData" : "iVBORyBpY29u",
+      "id" : "41111111-2222-3333-4444-555555555555",
+      "isSystemAction" : true,
+      "menuId" : "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+      "name" : "full",
+      "positionInRing" : 4,
+      "preferredBrowser" : "firefox-esr",
+      "ringIndex" : 2,
+      "terminalApp" : "kitty",
+      "terminalCommand" : "ls -la",
+      "websiteURL" : "https:\/\/example.org\/?q=a&b=c"
+    },
+    {
+      "id" : "51111111-2222-3333-4444-555555555555",
+      "isSystemAction" : false,
+      "name" : "bare",
+      "positionInRing" : 0,
+      "ringIndex" : 1
+    }
+  ],
+  "terminalCommands" : [
+    {
+      "command" : "top -o cpu",
+      "createdAt" : "2021-05-06T07:08:09Z",
+      "iconData" : "aWNvbg==",
+      "id" : "A1111111-2222-3333-4444-555555555555",
+      "name" : "top",
+      "terminalApp" : "kitty"
+    },
+    {
+      "command" : "ls",
+      "id" : "B1111111-2222-3333-4444-555555555555",
+      "name" : "bare"
+    }
+  ],
+  "timestamp" : "2025-03-14T10:15:30Z",
+  "version" : "3.0.0",
+  "websites" : [
+    {
+      "createdAt" : "2021-05-06T07:08:09Z",
+      "emojiText" : "🙂",
+      "iconData" : "aWNvbg==",
+      "iconType" : "emoji",
+      "id" : "61111111-2222-3333-4444-555555555555",
+      "name" : "Site",
+      "preferredBrowser" : "firefox-esr",
+      "url" : "https:\/\/example.org"
+    },
+    {
+      "id" : "71111111-2222-3333-4444-555555555555",
+      "name" : "Bare site",
+      "url" : "https:\/\/a.example"
+    }
+  ]
+})";
+    const auto read = BackupData::fromJson(document);
+    ASSERT_TRUE(read.ok()) << read.error().description().toStdString();
+    EXPECT_EQ(read->encode().value(), document);
 }
 
 TEST(SnapshotRecords, TheDecoderKeepsAbsentAndEmptyListsApartAndIgnoresUnknownKeys)
@@ -138,7 +319,7 @@ TEST(SnapshotRecords, ANonFiniteNumberAnywhereFailsTheWholeEncoding)
         BackupData data;
         data.version = BackupData::currentVersion;
         data.timestamp = QDateTime::currentDateTimeUtc();
-        RingBackup ring;
+        RingData ring;
         ring.scale = bad;
         data.rings = {ring};
         EXPECT_FALSE(data.encode().ok());

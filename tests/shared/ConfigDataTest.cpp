@@ -468,6 +468,145 @@ TEST(ConfigData, EncodingAndDecodingKeepsEveryFieldButTheExportFraction)
     EXPECT_TRUE(first.contains(R"("path" : "\/home\/user\/notes \"draft\".txt")"));
 }
 
+TEST(ConfigData, AFixedDocumentWithEverySettingsKeyIsWrittenBackByteForByte)
+{
+    const QByteArray document = R"json({
+  "animationDuration" : 0.1,
+  "animationType" : "popIn",
+  "appIconScale" : 1.1,
+  "appLabelDisplayMode" : "never",
+  "autoCreatedRingSpacing" : 0.8,
+  "backgroundCircleColor" : "#1E1E1E",
+  "backgroundCircleScale" : 1e-07,
+  "closeButtonScale" : 0.9,
+  "closeOnClickOutside" : false,
+  "closeOnEscape" : true,
+  "customFiles" : [
+    {
+      "path" : "\/home\/user\/notes \"draft\".txt"
+    }
+  ],
+  "customFolders" : [
+    {
+      "path" : "\/home\/user\/Projects"
+    }
+  ],
+  "exportMetadata" : {
+    "appVersion" : "0.1.0",
+    "buildNumber" : "unknown",
+    "exportSource" : "manual",
+    "exportedAt" : "2025-03-01T09:30:00Z"
+  },
+  "fileIconScale" : 1.4,
+  "focusRingColorMode" : "custom",
+  "focusRingCustomColor" : "#FF8000",
+  "focusStyle" : "iconShrink",
+  "folderIconScale" : 1.3,
+  "globalHotkey" : "⌃⌥Space",
+  "globalMouseShortcut" : "left+right",
+  "hideCloseButton" : true,
+  "iconBackgroundColor" : "blue",
+  "iconBackgroundScale" : 1.25,
+  "launchAtLogin" : true,
+  "launchKeyBadgeColor" : "#00FF00",
+  "launchKeyBadgeHidden" : false,
+  "launchKeyBadgePosition" : "topTrailing",
+  "launchKeyBadgeScale" : 0.6,
+  "launchPosition" : "middle",
+  "menuCycleHotkey" : "⇧Tab",
+  "menus" : [
+    {
+      "hotkey" : "⌘1",
+      "id" : "11111111-2222-4333-8444-555555555555",
+      "index" : 0,
+      "isActive" : true,
+      "name" : "Main Menu"
+    }
+  ],
+  "modifierDoubleTapKey" : "Option",
+  "navigationEnabled" : true,
+  "openAtActiveApps" : false,
+  "openAtLastSelection" : true,
+  "radialMenuScale" : 0.75,
+  "radialMenuTightness" : 0.3333333333333333,
+  "reverseScrollDirection" : true,
+  "ring1IsVisible" : true,
+  "ring1MaxCapacity" : 8,
+  "ring1Radius" : 150,
+  "ring1Scale" : 1.05,
+  "ring1Spacing" : 1,
+  "ring1StartAngle" : -90,
+  "ringSpacing" : 1.5,
+  "rings" : [
+    {
+      "id" : "0F8B3C5E-1D2A-4B6C-9E7F-A1B2C3D4E5F6",
+      "index" : 1,
+      "isAutoCreated" : false,
+      "isVisible" : true,
+      "maxCapacity" : 8,
+      "menuId" : "11111111-2222-4333-8444-555555555555",
+      "radius" : 150,
+      "scale" : 1.1,
+      "spacing" : 1,
+      "startAngle" : -90
+    }
+  ],
+  "runningAppsFilterHotkey" : "R",
+  "savedFiles" : [
+    {
+      "id" : "66B15EA2-6E62-4088-BF71-3A66EDE528AF",
+      "name" : "Report",
+      "path" : "\/home\/user\/report.pdf"
+    }
+  ],
+  "savedTerminalCommands" : [
+    {
+      "command" : "top -o cpu",
+      "iconData" : "AAE=",
+      "id" : "4471BA87-0EAD-4A0D-A17F-AA2D97503923",
+      "name" : "Top",
+      "terminalApp" : "org.gnome.Terminal"
+    }
+  ],
+  "savedWebsites" : [
+    {
+      "emojiText" : "🌐",
+      "iconType" : "emoji",
+      "id" : "AEC7F1C3-D697-42EF-9B39-868A04728ECD",
+      "name" : "Example",
+      "url" : "https:\/\/example.org"
+    }
+  ],
+  "shortcuts" : [
+    {
+      "hotkey" : "D",
+      "iconData" : "iVBORw0K",
+      "id" : "74F4B32E-EA9F-4211-8499-14AA7845CC43",
+      "isSystemAction" : false,
+      "menuId" : "11111111-2222-4333-8444-555555555555",
+      "name" : "Docs",
+      "positionInRing" : 3,
+      "ringIndex" : 1,
+      "websiteURL" : "https:\/\/example.org\/docs?q=a&b=c"
+    }
+  ],
+  "showBackgroundCircle" : true,
+  "showDockIcon" : false,
+  "showIconBackground" : true,
+  "showMenuBarIcon" : true,
+  "showRunningIndicator" : true,
+  "terminalCommandIconScale" : 1.6,
+  "theme" : "dark",
+  "trackpadGestureTrigger" : "ThreeFingerTap",
+  "version" : "2.0",
+  "websiteIconScale" : 1.2,
+  "windowSize" : 420.5
+})json";
+    const auto decoded = ConfigData::fromJson(document);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().description().toStdString();
+    EXPECT_EQ(encoded(decoded.value()), document);
+}
+
 TEST(ConfigData, ANumberWithoutJsonFormFailsTheWriteAndNamesIt)
 {
     ConfigData config = fullDocument();

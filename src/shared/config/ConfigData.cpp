@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonDecoder.h"
 #include "platform/json/JsonWriter.h"
+#include "shared/config/FieldJson.h"
 #include "shared/custom/CustomEntryJson.h"
 
 namespace quorbi {
@@ -28,27 +29,6 @@ template <typename T> void setEntries(json::JsonValue& object, const QString& ke
     object.set(key, std::move(array));
 }
 
-// A required key is always written; an optional one only when it has a value, never as null.
-template <typename T> void writeKey(json::JsonValue& object, const QString& key, const T& value)
-{
-    object.set(key, value);
-}
-
-template <typename T> void writeKey(json::JsonValue& object, const QString& key, const std::optional<T>& value)
-{
-    object.setIfPresent(key, value);
-}
-
-template <typename T> void readKey(json::JsonObjectReader& reader, const QString& key, T& field)
-{
-    field = reader.required<T>(key);
-}
-
-template <typename T> void readKey(json::JsonObjectReader& reader, const QString& key, std::optional<T>& field)
-{
-    field = reader.optional<T>(key);
-}
-
 template <typename T> T readEntry(json::JsonObjectReader& reader)
 {
     CustomEntryJson::Entry entry = CustomEntryJson::read(reader);
@@ -60,7 +40,7 @@ template <typename T> T readEntry(json::JsonObjectReader& reader)
 json::JsonValue ConfigData::toJson() const
 {
     json::JsonValue object = json::JsonValue::object();
-#define QUORBI_WRITE_SETTINGS_KEY(name, ...) writeKey(object, QStringLiteral(#name), name);
+#define QUORBI_WRITE_SETTINGS_KEY(name, ...) FieldJson::write(object, QStringLiteral(#name), name);
     QUORBI_SETTINGS_ATTRIBUTES(QUORBI_WRITE_SETTINGS_KEY)
 #undef QUORBI_WRITE_SETTINGS_KEY
 
@@ -87,7 +67,7 @@ ConfigData ConfigData::decode(json::JsonObjectReader& reader)
 {
     ConfigData data;
     // In the table's order: the first failing key is the one a broken document reports.
-#define QUORBI_READ_SETTINGS_KEY(name, ...) readKey(reader, QStringLiteral(#name), data.name);
+#define QUORBI_READ_SETTINGS_KEY(name, ...) FieldJson::read(reader, QStringLiteral(#name), data.name);
     QUORBI_SETTINGS_ATTRIBUTES(QUORBI_READ_SETTINGS_KEY)
 #undef QUORBI_READ_SETTINGS_KEY
 

@@ -11,7 +11,7 @@
 
 namespace quorbi {
 
-// One menu as the configuration document carries it.
+// One menu as the configuration document carries it (the rescue snapshot adds its date).
 struct MenuData {
     QUuid id;
     QString name;

@@ -10,7 +10,8 @@
 
 namespace quorbi {
 
-// One ring as the configuration document carries it: the stored ring's values without its dates.
+// One ring as the configuration document and the rescue snapshot carry it: the stored ring's
+// values without its dates.
 struct RingData {
     QUuid id;
     std::int64_t index = 0;

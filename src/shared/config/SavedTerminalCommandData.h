@@ -11,7 +11,8 @@
 
 namespace quorbi {
 
-// One entry of the terminal-command catalogue as the configuration document carries it.
+// One entry of the terminal-command catalogue as the configuration document carries it (the
+// rescue snapshot adds its date).
 struct SavedTerminalCommandData {
     QUuid id;
     QString name;

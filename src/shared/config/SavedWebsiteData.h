@@ -11,7 +11,8 @@
 
 namespace quorbi {
 
-// One entry of the web-site catalogue as the configuration document carries it.
+// One entry of the web-site catalogue as the configuration document carries it (the rescue
+// snapshot adds its date).
 struct SavedWebsiteData {
     QUuid id;
     QString name;

@@ -12,9 +12,10 @@
 
 namespace quorbi {
 
-// The content of one slot as the configuration document carries it: the stored shortcut's
-// values without its dates. `iconData` is carried for web-site and file shortcuts only; the
-// other kinds get their icons from the machine the document is applied on.
+// The content of one slot as the configuration document and the rescue snapshot carry it: the
+// stored shortcut's values without its dates. The document carries `iconData` for web-site and
+// file shortcuts only; the other kinds get their icons from the machine the document is applied
+// on. The snapshot carries every icon.
 struct ShortcutData {
     QUuid id;
     QString name;
