@@ -509,6 +509,20 @@ TEST_P(SettingsSmokeTest, EveryControlOfTheTabCanBePressed)
     // A catalogue page waits for its model, made once the window is on screen, and the Logs page
     // for its list: the walk starts once the controls stop changing.
     const QList<QWidget*> sidebar{view->searchField(), view->sidebarList(), view->searchResults()};
+    if (tab == SettingTab::logs) {
+        // The list is read on a worker; on a busy machine it can outlast the quiet polls below,
+        // and until it arrives the page's buttons are rightly disabled.
+        const bool listed = QTest::qWaitFor(
+            [this] {
+                for (const QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+                    if (button->text() == QStringLiteral("Copy All") && button->isEnabled())
+                        return true;
+                }
+                return false;
+            },
+            20000);
+        ASSERT_TRUE(listed) << "the Logs page never listed the seeded error";
+    }
     std::size_t shown = 0;
     for (int quiet = 0, polls = 0; quiet < 4 && polls < 100; ++polls) {
         const std::size_t now = controlsIn(view, sidebar).size();

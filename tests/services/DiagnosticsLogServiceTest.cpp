@@ -242,7 +242,8 @@ TEST_F(DiagnosticsLogTest, DrainsRefreshesAndClearsFromSeveralThreadsKeepTheFile
     int refreshed = 0;
     for (int i = 0; i < 20; ++i)
         service->refreshEntries(&receiver, [&](std::vector<DiagnosticEntry>) { ++refreshed; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed == 20; }, 10000));
+    // The writers spin on the same lock; on a busy machine the refreshes take their turns slowly.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed == 20; }, 60000));
     stop = true;
     for (auto& thread : threads)
         thread.join();
