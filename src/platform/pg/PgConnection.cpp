@@ -1,6 +1,6 @@
 #include "platform/pg/PgConnection.h"
 
-#include <libpq-fe.h>
+#include "platform/pg/LibPq.h"
 
 #include <QtGlobal>
 
@@ -22,10 +22,13 @@ PgConnection::PgConnection(const Keywords& keywords, log::Logger noticeLogger)
     }
     names.push_back(nullptr);
     values.push_back(nullptr);
+    const LibPq* pq = LibPq::functions();
+    if (!pq)
+        return;
     // expand_dbname 0: "dbname" is a name, never an address or a keyword list.
-    m_connection = PQconnectdbParams(names.data(), values.data(), 0);
+    m_connection = pq->connectdbParams(names.data(), values.data(), 0);
     if (m_connection) {
-        PQsetNoticeProcessor(
+        pq->setNoticeProcessor(
             m_connection,
             [](void* target, const char* message) {
                 const auto* notices = static_cast<const NoticeTarget*>(target);
@@ -40,7 +43,7 @@ PgConnection::~PgConnection()
     if (!m_connection)
         return;
     Q_ASSERT_X(m_owner == std::this_thread::get_id(), "PgConnection", "closed on a thread that did not open it");
-    PQfinish(m_connection);
+    LibPq::functions()->finish(m_connection);
 }
 
 PgConnection::PgConnection(PgConnection&& other) noexcept
@@ -52,20 +55,25 @@ PgConnection::PgConnection(PgConnection&& other) noexcept
 
 bool PgConnection::isOpen() const
 {
-    return m_connection && PQstatus(m_connection) == CONNECTION_OK;
+    return m_connection && LibPq::functions()->status(m_connection) == CONNECTION_OK;
 }
 
 QString PgConnection::errorMessage() const
 {
+    if (!LibPq::functions())
+        return QStringLiteral("the PostgreSQL client library could not be loaded: %1").arg(LibPq::loadError());
     if (!m_connection)
         return QStringLiteral("out of memory");
-    return withoutSecrets(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(), m_notices->secrets);
+    return withoutSecrets(QString::fromUtf8(LibPq::functions()->errorMessage(m_connection)).trimmed(),
+                          m_notices->secrets);
 }
 
 PgResult PgConnection::exec(const QByteArray& query, bool binary) const
 {
-    pg_result* result =
-        PQexecParams(m_connection, query.constData(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0);
+    if (!m_connection)
+        return PgResult(nullptr, m_notices->secrets);
+    pg_result* result = LibPq::functions()->execParams(m_connection, query.constData(), 0, nullptr, nullptr, nullptr,
+                                                       nullptr, binary ? 1 : 0);
     return PgResult(result, m_notices->secrets);
 }
 
