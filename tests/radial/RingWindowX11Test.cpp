@@ -121,11 +121,15 @@ protected:
         return focus;
     }
 
-    // The first window whose WM_CLASS names `name` (instance or class), as xdotool finds it.
+    // The first window whose WM_CLASS instance is `name`, as xdotool finds it; none while there
+    // is none (xdotool then fails, which is no fault here).
     xcb_window_t windowOfClass(const QString& name)
     {
-        const QString found =
-            testDisplay.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"), name});
+        QProcess search;
+        search.setProcessEnvironment(testDisplay.environment());
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"), name});
+        search.waitForFinished(10000);
+        const QString found = QString::fromLocal8Bit(search.readAllStandardOutput());
         return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
     }
 
