@@ -20,6 +20,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -239,6 +240,20 @@ TEST_F(ProgramTest, ASecondStartShowsTheRunningRingAndLeaves)
     EXPECT_EQ(session->program(0).state(), QProcess::Running);
     EXPECT_TRUE(waitForPanel()) << "the running program did not show its ring";
     EXPECT_FALSE(session->ringPanel(second.processId()));
+}
+
+TEST_F(ProgramTest, TheHeifAndPostgresClientLibrariesWaitUntilTheyAreUsed)
+{
+    launch();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(session->xdotool({"key", "Escape"}));
+    ASSERT_TRUE(waitForNoPanel());
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(session->programPid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    // Neither is needed before the user imports a HEIF icon or opens the release notes.
+    EXPECT_FALSE(mapped.contains("/libheif.so")) << "libheif is loaded at rest";
+    EXPECT_FALSE(mapped.contains("/libpq.so")) << "libpq is loaded at rest";
 }
 
 TEST_F(ProgramTest, TheTrayExportsItsMenuAndShowMenuCentresTheRing)

@@ -1,8 +1,8 @@
 #include "platform/image/HeifImageDecoder.h"
 
-#include <QtEndian>
+#include "platform/image/LibHeif.h"
 
-#include <libheif/heif.h>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -27,14 +27,15 @@ bool isHeifBrand(const char* brand)
 // The library counts its users; the last one out releases its decoders.
 class LibraryUse {
 public:
-    LibraryUse()
-        : m_error(heif_init(nullptr))
+    explicit LibraryUse(const LibHeif& heif)
+        : m_heif(heif)
+        , m_error(heif.init(nullptr))
     {
     }
     ~LibraryUse()
     {
         if (ok())
-            heif_deinit();
+            m_heif.deinit();
     }
     LibraryUse(const LibraryUse&) = delete;
     LibraryUse& operator=(const LibraryUse&) = delete;
@@ -43,20 +44,22 @@ public:
     const heif_error& error() const { return m_error; }
 
 private:
+    const LibHeif& m_heif;
     heif_error m_error;
 };
 
+// Only made once the library is loaded.
 struct ContextFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_context* context) const { LibHeif::functions()->contextFree(context); }
 };
 struct HandleRelease {
-    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_image_handle* handle) const { LibHeif::functions()->imageHandleRelease(handle); }
 };
 struct ImageRelease {
-    void operator()(heif_image* image) const { heif_image_release(image); }
+    void operator()(heif_image* image) const { LibHeif::functions()->imageRelease(image); }
 };
 struct OptionsFree {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+    void operator()(heif_decoding_options* options) const { LibHeif::functions()->decodingOptionsFree(options); }
 };
 
 using Failure = HeifImageDecoder::Failure;
@@ -107,51 +110,55 @@ base::Result<QImage, HeifImageDecoder::Error> HeifImageDecoder::decode(const QBy
     if (!isHeif(bytes))
         return Error{Failure::notHeif, QStringLiteral("The file is no HEIF picture")};
 
-    const LibraryUse library;
+    const LibHeif* heif = LibHeif::functions();
+    if (!heif)
+        return Error{Failure::undecodable,
+                     QStringLiteral("HEIF pictures cannot be read here: %1").arg(LibHeif::loadError())};
+    const LibraryUse library(*heif);
     if (!library.ok())
         return libraryError(library.error());
-    const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
+    const std::unique_ptr<heif_context, ContextFree> context(heif->contextAlloc());
     if (!context)
         return Error{Failure::undecodable, QStringLiteral("The decoder could not be set up")};
-    heif_context_set_maximum_image_size_limit(context.get(), limits.maxSide);
+    heif->contextSetMaximumImageSizeLimit(context.get(), limits.maxSide);
     // The bytes outlive the context, so the library need not copy them.
     heif_error error =
-        heif_context_read_from_memory_without_copy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
+        heif->contextReadFromMemoryWithoutCopy(context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
     if (error.code != heif_error_Ok)
         return libraryError(error);
 
     heif_image_handle* primary = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &primary);
+    error = heif->contextGetPrimaryImageHandle(context.get(), &primary);
     const std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
     if (error.code != heif_error_Ok)
         return libraryError(error);
-    const int declaredWidth = heif_image_handle_get_width(handle.get());
-    const int declaredHeight = heif_image_handle_get_height(handle.get());
+    const int declaredWidth = heif->imageHandleGetWidth(handle.get());
+    const int declaredHeight = heif->imageHandleGetHeight(handle.get());
     if (declaredWidth <= 0 || declaredHeight <= 0)
         return Error{Failure::undecodable, QStringLiteral("The picture has no size")};
     if (!withinLimits(declaredWidth, declaredHeight, limits))
         return tooLargePicture(declaredWidth, declaredHeight);
 
-    const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif->decodingOptionsAlloc());
     if (!options)
         return Error{Failure::undecodable, QStringLiteral("The decoder could not be set up")};
     options->convert_hdr_to_8bit = 1;
-    const bool hasAlpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    const bool premultiplied = hasAlpha && heif_image_handle_is_premultiplied_alpha(handle.get()) != 0;
+    const bool hasAlpha = heif->imageHandleHasAlphaChannel(handle.get()) != 0;
+    const bool premultiplied = hasAlpha && heif->imageHandleIsPremultipliedAlpha(handle.get()) != 0;
     heif_image* decoded = nullptr;
-    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+    error = heif->decodeImage(handle.get(), &decoded, heif_colorspace_RGB,
                               hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     const std::unique_ptr<heif_image, ImageRelease> picture(decoded);
     if (error.code != heif_error_Ok)
         return libraryError(error);
 
-    const int width = heif_image_get_primary_width(picture.get());
-    const int height = heif_image_get_primary_height(picture.get());
+    const int width = heif->imageGetPrimaryWidth(picture.get());
+    const int height = heif->imageGetPrimaryHeight(picture.get());
     const int bytesPerPixel = hasAlpha ? 4 : 3;
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(picture.get(), heif_channel_interleaved, &stride);
+    const uint8_t* plane = heif->imageGetPlaneReadonly(picture.get(), heif_channel_interleaved, &stride);
     if (!plane || width <= 0 || height <= 0
-        || heif_image_get_bits_per_pixel(picture.get(), heif_channel_interleaved) != bytesPerPixel * 8
+        || heif->imageGetBitsPerPixel(picture.get(), heif_channel_interleaved) != bytesPerPixel * 8
         || stride < width * bytesPerPixel)
         return Error{Failure::undecodable, QStringLiteral("The decoder gave no 8-bit picture")};
     if (!withinLimits(width, height, limits))

@@ -1,6 +1,6 @@
 #include "platform/pg/PgConnection.h"
 
-#include <libpq-fe.h>
+#include "platform/pg/LibPq.h"
 
 #include <QtGlobal>
 
@@ -44,11 +44,14 @@ PgConnection::PgConnection(const Keywords& keywords, log::Logger noticeLogger, s
     }
     names.push_back(nullptr);
     values.push_back(nullptr);
+    const LibPq* pq = LibPq::functions();
+    if (!pq)
+        return;
     // expand_dbname 0: "dbname" is a name, never an address or a keyword list. Connecting
     // without blocking lets a stop end the attempt; the host name is still looked up blocking.
-    m_connection = PQconnectStartParams(names.data(), values.data(), 0);
+    m_connection = pq->connectStartParams(names.data(), values.data(), 0);
     if (m_connection) {
-        PQsetNoticeProcessor(
+        pq->setNoticeProcessor(
             m_connection,
             [](void* target, const char* message) {
                 const auto* notices = static_cast<const NoticeTarget*>(target);
@@ -61,15 +64,16 @@ PgConnection::PgConnection(const Keywords& keywords, log::Logger noticeLogger, s
 
 void PgConnection::finishConnecting(std::optional<std::chrono::steady_clock::time_point> deadline)
 {
+    const LibPq& pq = *LibPq::functions();
     // Options libpq refuses end the attempt before there is anything to wait for.
-    if (PQstatus(m_connection) == CONNECTION_BAD)
+    if (pq.status(m_connection) == CONNECTION_BAD)
         return;
     // As libpq asks: before the first poll, behave as if it had answered "writing".
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
         switch (waitForSocket(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
         case Wait::ready:
-            polling = PQconnectPoll(m_connection);
+            polling = pq.connectPoll(m_connection);
             break;
         case Wait::stopped:
             m_failure = interrupted;
@@ -88,7 +92,7 @@ PgConnection::Wait PgConnection::waitForSocket(short events,
                                                std::optional<std::chrono::steady_clock::time_point> deadline) const
 {
     using namespace std::chrono;
-    const int socket = PQsocket(m_connection);
+    const int socket = LibPq::functions()->socket(m_connection);
     if (socket < 0)
         return Wait::failed;
     // A stop is noticed between short waits, so the thread that asks for it never waits long.
@@ -118,7 +122,7 @@ PgConnection::~PgConnection()
     if (!m_connection)
         return;
     Q_ASSERT_X(m_owner == std::this_thread::get_id(), "PgConnection", "closed on a thread that did not open it");
-    PQfinish(m_connection);
+    LibPq::functions()->finish(m_connection);
 }
 
 PgConnection::PgConnection(PgConnection&& other) noexcept
@@ -132,46 +136,52 @@ PgConnection::PgConnection(PgConnection&& other) noexcept
 
 bool PgConnection::isOpen() const
 {
-    return m_connection && m_failure.isEmpty() && PQstatus(m_connection) == CONNECTION_OK;
+    return m_connection && m_failure.isEmpty() && LibPq::functions()->status(m_connection) == CONNECTION_OK;
 }
 
 QString PgConnection::errorMessage() const
 {
+    if (!LibPq::functions())
+        return QStringLiteral("the PostgreSQL client library could not be loaded: %1").arg(LibPq::loadError());
     if (!m_connection)
         return QStringLiteral("out of memory");
     if (!m_failure.isEmpty())
         return m_failure;
-    return withoutSecrets(QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(), m_notices->secrets);
+    return withoutSecrets(QString::fromUtf8(LibPq::functions()->errorMessage(m_connection)).trimmed(),
+                          m_notices->secrets);
 }
 
 PgResult PgConnection::exec(const QByteArray& query, bool binary) const
 {
-    if (!PQsendQueryParams(m_connection, query.constData(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0))
-        return PgResult(PQmakeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
+    if (!m_connection)
+        return PgResult(nullptr, m_notices->secrets);
+    const LibPq& pq = *LibPq::functions();
+    if (!pq.sendQueryParams(m_connection, query.constData(), 0, nullptr, nullptr, nullptr, nullptr, binary ? 1 : 0))
+        return PgResult(pq.makeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
     // The query may not fit the socket's buffer at once.
-    for (int flushed = PQflush(m_connection); flushed != 0; flushed = PQflush(m_connection)) {
+    for (int flushed = pq.flush(m_connection); flushed != 0; flushed = pq.flush(m_connection)) {
         const Wait wait = flushed < 0 ? Wait::failed : waitForSocket(POLLIN | POLLOUT, std::nullopt);
         if (wait == Wait::stopped)
             return PgResult::failed(interrupted);
-        if (wait == Wait::failed || !PQconsumeInput(m_connection))
-            return PgResult(PQmakeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
+        if (wait == Wait::failed || !pq.consumeInput(m_connection))
+            return PgResult(pq.makeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
     }
     // Every result up to the end of the query; the first failure, else the last result, is its
     // outcome. The server's statement timeout and the socket's keepalives bound the waits.
-    std::unique_ptr<pg_result, decltype(&PQclear)> outcome(nullptr, &PQclear);
-    const auto failed = [](const pg_result* result) {
-        const ExecStatusType status = PQresultStatus(result);
+    std::unique_ptr<pg_result, decltype(LibPq::clear)> outcome(nullptr, pq.clear);
+    const auto failed = [&pq](const pg_result* result) {
+        const ExecStatusType status = pq.resultStatus(result);
         return status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE;
     };
     for (;;) {
-        while (PQisBusy(m_connection)) {
+        while (pq.isBusy(m_connection)) {
             const Wait wait = waitForSocket(POLLIN, std::nullopt);
             if (wait == Wait::stopped)
                 return PgResult::failed(interrupted);
-            if (wait == Wait::failed || !PQconsumeInput(m_connection))
-                return PgResult(PQmakeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
+            if (wait == Wait::failed || !pq.consumeInput(m_connection))
+                return PgResult(pq.makeEmptyPGresult(m_connection, PGRES_FATAL_ERROR), m_notices->secrets);
         }
-        std::unique_ptr<pg_result, decltype(&PQclear)> next(PQgetResult(m_connection), &PQclear);
+        std::unique_ptr<pg_result, decltype(LibPq::clear)> next(pq.getResult(m_connection), pq.clear);
         if (!next)
             break;
         if (!outcome || !failed(outcome.get()))

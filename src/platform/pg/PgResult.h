@@ -35,6 +35,8 @@ public:
     QByteArrayView value(int row, int column) const override;
 
 private:
+    void release();
+
     pg_result* m_result;
     QStringList m_secrets;
     QString m_failure;

@@ -22,6 +22,16 @@ bool isSvg(const QString& file)
     return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
 }
 
+// "png" when the bytes begin with the PNG signature, else nothing. PNG is read by the toolkit
+// itself; a reader that may detect the format first asks every image plugin whether it can
+// read the bytes, and loading them all (with their codec libraries) costs memory and start-up
+// time a launcher showing PNG icons does not need. So a PNG is read as PNG with detection off.
+QByteArray pngFormatOf(const QByteArray& head)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    return head.startsWith(signature) ? QByteArrayLiteral("png") : QByteArray();
+}
+
 std::optional<QImage> renderSvg(const QString& file, int size)
 {
     QSvgRenderer renderer(file);
@@ -118,8 +128,15 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     if (isSvg(file))
         return renderSvg(file, size);
 
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray png = pngFormatOf(device.peek(8));
+    QImageReader reader(&device, png);
+    if (png.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    else
+        reader.setAutoDetectImageFormat(false);
     const QSize declared = reader.size();
     if (declared.isValid()) {
         if (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels)
@@ -143,7 +160,10 @@ std::optional<QImage> Icons::decodeData(const QByteArray& data)
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QImageReader reader(&buffer);
+    const QByteArray png = pngFormatOf(data);
+    QImageReader reader(&buffer, png);
+    // Even with a format named, a reader that may detect formats asks every plugin first.
+    reader.setAutoDetectImageFormat(png.isEmpty());
     const QSize declared = reader.size();
     if (declared.isValid() && (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels))
         return std::nullopt;
