@@ -31,8 +31,13 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <tuple>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the ring reads its slots again
+// after each change, so a failure leaves it showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 namespace {
 
@@ -328,7 +333,7 @@ void RadialMenuViewModel::removeLeftoverAutoCreatedRings()
     const bool anyLeft =
         std::any_of(rings.begin(), rings.end(), [](const auto& ring) { return ring->isAutoCreated().value_or(false); });
     if (anyLeft)
-        m_ringRepository.deleteAutoCreatedRings();
+        std::ignore = m_ringRepository.deleteAutoCreatedRings();
 }
 
 // ---- Running applications and badges ----
@@ -686,7 +691,7 @@ void RadialMenuViewModel::applyRunningAppsFilter()
     const QList<x11::RunningApplication> unconfigured = sortRunningApps();
     const std::int64_t total = configured.size() + unconfigured.size();
     const std::int64_t ringCount = std::max<std::int64_t>(1, (total + runningAppsPerRing - 1) / runningAppsPerRing) + 1;
-    m_ringRepository.ensureAutoCreatedRings(ringCount);
+    std::ignore = m_ringRepository.ensureAutoCreatedRings(ringCount);
 
     const std::optional<QUuid> menuId = MenuContentSelection::activeMenuId(m_menuRepository);
     RingList rings;
@@ -776,7 +781,7 @@ void RadialMenuViewModel::toggleRunningAppsFilter()
 
 void RadialMenuViewModel::restoreBaseMenu()
 {
-    m_ringRepository.deleteAutoCreatedRings();
+    std::ignore = m_ringRepository.deleteAutoCreatedRings();
     // The same choice as loadData's, so the ring shows after the switch what it showed before.
     const std::optional<QUuid> menuId = MenuContentSelection::activeMenuId(m_menuRepository);
     RingList rings = MenuContentSelection::visibleRings(m_ringRepository.fetchRings(), menuId);
@@ -865,7 +870,7 @@ void RadialMenuViewModel::dropItem(const ItemDrop& drop, std::int64_t ringIndex,
             m_logger.info("🌐 Updated shortcut properties - websiteURL is now: %s", textOrNil(existing->websiteURL()));
             m_logger.info("🌐 About to save shortcut...");
         }
-        m_shortcutRepository.save(existing);
+        std::ignore = m_shortcutRepository.save(existing);
         if (drop.trace == DropTrace::folder)
             m_logger.info("📁 Save completed, calling loadData...");
         else if (drop.trace == DropTrace::website)
@@ -882,7 +887,7 @@ void RadialMenuViewModel::dropItem(const ItemDrop& drop, std::int64_t ringIndex,
         values.menuId = MenuContentSelection::activeMenuId(m_menuRepository);
         const ShortcutPointer created = Shortcut::create(values);
         applyTargets(*created, drop.targets);
-        m_shortcutRepository.save(created);
+        std::ignore = m_shortcutRepository.save(created);
     }
 
     loadData();
@@ -1005,7 +1010,7 @@ void RadialMenuViewModel::handleLaunchKeyDrop(const DraggableKey& key, std::int6
         return;
     }
     target->setHotkey(key.key());
-    m_shortcutRepository.save(target);
+    std::ignore = m_shortcutRepository.save(target);
     loadData();
     postLaunchKeyChange();
     m_logger.info("Launch-key drop completed successfully");
@@ -1018,7 +1023,7 @@ void RadialMenuViewModel::removeLaunchKey(std::int64_t ringIndex, std::int64_t p
     if (!target || !target->hotkey())
         return;
     target->setHotkey(std::nullopt);
-    m_shortcutRepository.save(target);
+    std::ignore = m_shortcutRepository.save(target);
     loadData();
     postLaunchKeyChange();
     m_logger.info("Removed launch key from shortcut at ring %ld, position %ld", ringIndex, position);
@@ -1038,8 +1043,8 @@ void RadialMenuViewModel::removeShortcut(ShortcutPointer shortcut)
     if (!shortcut || !slotEditsAllowed())
         return;
     const ShortcutPointer placeholder = makePlaceholder(storedSlot(*shortcut));
-    m_shortcutRepository.remove(shortcut);
-    m_shortcutRepository.save(placeholder);
+    std::ignore = m_shortcutRepository.remove(shortcut);
+    std::ignore = m_shortcutRepository.save(placeholder);
     loadData();
 }
 
@@ -1070,16 +1075,16 @@ void RadialMenuViewModel::reorderShortcut(const DraggableShortcut& payload, std:
         const SlotAddress to = storedSlot(*other);
         other->setRingIndex(from.ringIndex);
         other->setPositionInRing(from.positionInRing);
-        m_shortcutRepository.save(other);
+        std::ignore = m_shortcutRepository.save(other);
         source->setRingIndex(to.ringIndex);
         source->setPositionInRing(to.positionInRing);
-        m_shortcutRepository.save(source);
+        std::ignore = m_shortcutRepository.save(source);
     } else {
         m_logger.info("Moving to empty position");
-        m_shortcutRepository.save(makePlaceholder(from));
+        std::ignore = m_shortcutRepository.save(makePlaceholder(from));
         source->setRingIndex(targetRingIndex);
         source->setPositionInRing(targetPosition);
-        m_shortcutRepository.save(source);
+        std::ignore = m_shortcutRepository.save(source);
     }
     loadData();
     m_logger.info("Shortcut reorder completed successfully");
@@ -1210,7 +1215,7 @@ void RadialMenuViewModel::endDrag()
             continue;
         shortcut->setRingIndex(entry->ringIndex);
         shortcut->setPositionInRing(entry->positionInRing);
-        m_shortcutRepository.save(shortcut);
+        std::ignore = m_shortcutRepository.save(shortcut);
     }
     resetDragState();
     loadData();
