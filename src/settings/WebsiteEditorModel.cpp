@@ -256,17 +256,17 @@ void WebsiteEditorModel::saveWebsite()
                 return;
             }
             // No form is left to keep for another try; a failure was logged by the repository.
-            std::ignore = writeWebsite(*repository, save.editedId.value_or(QUuid()), !save.editedId, save.name,
-                                       save.address, save.browser, std::move(icon), iconTypeName(save.source),
-                                       save.emojiText);
+            std::ignore =
+                writeWebsite(*repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address,
+                             save.browser, std::move(icon), iconTypeName(save.source), save.emojiText);
         });
 }
 
 void WebsiteEditorModel::finishSave(const PendingSave& save, std::optional<QByteArray> icon)
 {
-    const auto written = writeWebsite(m_repository, save.editedId.value_or(QUuid()), !save.editedId, save.name,
-                                      save.address, save.browser, std::move(icon), iconTypeName(save.source),
-                                      save.emojiText);
+    const auto written =
+        writeWebsite(m_repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address,
+                     save.browser, std::move(icon), iconTypeName(save.source), save.emojiText);
     m_savedWebsites = m_repository.fetchSavedWebsites();
     emit websitesChanged();
     // A save the store refused keeps the form with what the user typed, to try again; the

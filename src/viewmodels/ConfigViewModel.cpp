@@ -417,7 +417,7 @@ void ConfigViewModel::syncRing1Settings(const Ring& ring)
         const auto settings = m_settingsRepository->getSettings();                                                     \
         settings->set##Name(scale);                                                                                    \
         settings->setUpdatedAt(store::StoreDate::now());                                                               \
-        std::ignore = m_settingsRepository->saveSettings();                                                                        \
+        std::ignore = m_settingsRepository->saveSettings();                                                            \
         set##Name(scale);                                                                                              \
     }
 QUORBI_ICON_SCALE(appIconScale, AppIconScale)
