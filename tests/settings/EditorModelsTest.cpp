@@ -589,8 +589,10 @@ TEST_F(WebsiteEditorTest, ASaveTheStoreRefusesKeepsTheFormForAnotherTry)
 
         // The store takes it now: stored, and the form closes.
         editor().saveWebsite();
-        if (!c.edit)
+        if (!c.edit) {
+            ASSERT_EQ(favicons.pending.size(), 1u);
             favicons.answer(QByteArray("icon"));
+        }
         EXPECT_FALSE(editor().isFormOpen());
         if (c.edit) {
             EXPECT_EQ(site->name(), QStringLiteral("Renamed"));
