@@ -69,7 +69,9 @@ void BenchStore::fillFiveMenus(int ringsPerMenu, const QStringList& hotkeys)
             values.hotkey = hotkeys[i];
         context().insert(Shortcut::create(values));
     }
-    context().save();
+    // A store that was not filled would be measured empty.
+    if (const auto saved = context().save(); !saved)
+        qFatal("The benchmark store could not be filled: %s", qPrintable(saved.error().localizedDescription()));
 }
 
 void writeApplications(const QString& folder, int count)

@@ -56,7 +56,11 @@ void BM_ExportConfig(benchmark::State& state)
     BenchStore store(dir.filePath("source.store"), clock, dir.path());
     fill(store);
     auto settings = store.settings.getSettings();
-    store.service.exportConfig(*settings); // from here on every export backs up and prunes
+    // From here on every export backs up and prunes.
+    if (!store.service.exportConfig(*settings)) {
+        state.SkipWithError("export failed");
+        return;
+    }
     for (auto _ : state) {
         clock.advance(1000);
         if (!store.service.exportConfig(*settings)) {
@@ -75,7 +79,10 @@ void BM_ImportAndApplyIntoAnEmptyStore(benchmark::State& state)
     {
         BenchStore source(dir.filePath("source.store"), clock, dir.path());
         fill(source);
-        source.service.exportConfig(*source.settings.getSettings());
+        if (!source.service.exportConfig(*source.settings.getSettings())) {
+            state.SkipWithError("export failed");
+            return;
+        }
     }
     int run = 0;
     for (auto _ : state) {
@@ -106,7 +113,10 @@ void BM_ImportAndApplyOverTheSameStore(benchmark::State& state)
     BenchStore store(dir.filePath("source.store"), clock, dir.path());
     fill(store);
     auto settings = store.settings.getSettings();
-    store.service.exportConfig(*settings);
+    if (!store.service.exportConfig(*settings)) {
+        state.SkipWithError("export failed");
+        return;
+    }
     for (auto _ : state) {
         auto config = store.service.importConfig();
         if (!config || !store.service.applyConfig(config.value(), *settings)) {

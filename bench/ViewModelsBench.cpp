@@ -25,7 +25,7 @@ void BM_LoadSettingsAndSaveOnce(benchmark::State& state)
     const auto model = store.newSettingsModel();
     for (auto _ : state) {
         model->loadSettings();
-        model->saveSettings();
+        benchmark::DoNotOptimize(model->saveSettings());
     }
 }
 BENCHMARK(BM_LoadSettingsAndSaveOnce)->Unit(benchmark::kMicrosecond);

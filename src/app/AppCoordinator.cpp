@@ -33,6 +33,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <tuple>
 
 namespace quorbi {
 
@@ -551,7 +552,8 @@ void AppCoordinator::activateMenu(std::int64_t menuIndex)
     for (const auto& menu : m_services.menuRepository.fetchMenus()) {
         if (menu->index() != menuIndex)
             continue;
-        m_services.menuRepository.setActiveMenu(*menu);
+        // A failed switch was logged by the repository; the hot key still shows the ring.
+        std::ignore = m_services.menuRepository.setActiveMenu(*menu);
         showMenu(MenuShowSource::standard, m_services.hotkeyManager.lastTriggerTime());
         AppLogger::hotkey().info("Activated and showed menu: %s", menu->name());
         return;

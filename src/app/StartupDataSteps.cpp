@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <tuple>
+
 namespace quorbi {
 
 namespace {
@@ -70,7 +72,8 @@ StartupDataSteps::runStartupIntegrityCheck(ShortcutRepositoryProtocol& shortcuts
             continue;
         ++result.conflicts;
         ++result.repaired;
-        shortcuts.save(shortcut);
+        // A repair that could not be stored was logged by the repository and stays pending.
+        std::ignore = shortcuts.save(shortcut);
     }
     return result;
 }
@@ -81,7 +84,8 @@ void StartupDataSteps::run(DataSeeder& seeder, store::ModelContext& mainContext,
                            const ShortcutIntegrityService& integrity)
 {
     seed(seeder, mainContext, rings, menus);
-    rings.backfillRingSpacing();
+    // Logged by the repository when it fails; the start goes on, as with every step here.
+    std::ignore = rings.backfillRingSpacing();
     migrateCustomFilesToSavedFiles(settings, files, mainContext);
     runStartupIntegrityCheck(shortcuts, integrity);
 }

@@ -6,8 +6,9 @@
 namespace quorbi::base {
 
 // A value or the error that explains why there is none. Every layer reports failures this way
-// instead of throwing, so a caller never misses one by accident.
-template <typename T, typename E> class Result {
+// instead of throwing, so a caller never misses one by accident: dropping one unread is a compile
+// error, and a caller that means to drop one says so (`std::ignore = …`) and why.
+template <typename T, typename E> class [[nodiscard]] Result {
 public:
     Result(T value)
         : m_state(std::in_place_index<0>, std::move(value))
@@ -36,7 +37,7 @@ private:
 };
 
 // Success without a value, or the error.
-template <typename E> class Result<void, E> {
+template <typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
     Result(E error)

@@ -6,6 +6,7 @@
 #include "shared/AppLogger.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace quorbi {
 
@@ -47,31 +48,32 @@ std::shared_ptr<Menu> MenuRepository::fetchActiveMenu()
     return menus.value().front();
 }
 
-void MenuRepository::saveAfter(const char* failureMessage)
+store::StoreResult<void> MenuRepository::saveAfter(const char* failureMessage)
 {
-    const auto saved = m_context.save();
-    if (!saved) {
+    auto saved = m_context.save();
+    if (!saved)
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
-        return;
-    }
+    return saved;
 }
 
-void MenuRepository::save(const std::shared_ptr<Menu>& menu)
+store::StoreResult<void> MenuRepository::save(const std::shared_ptr<Menu>& menu)
 {
     assertMainThread();
     if (!m_context.insert(menu)) {
         // A record of another store would otherwise look saved while nothing was written.
-        AppLogger::database().error(saveFailed, QStringLiteral("The menu cannot be added to this store"));
-        return;
+        const store::StoreError refused{store::StoreError::Kind::SaveFailed,
+                                        QStringLiteral("The menu cannot be added to this store")};
+        AppLogger::database().error(saveFailed, refused.localizedDescription());
+        return refused;
     }
-    saveAfter(saveFailed);
+    return saveAfter(saveFailed);
 }
 
-void MenuRepository::remove(const std::shared_ptr<Menu>& menu)
+store::StoreResult<void> MenuRepository::remove(const std::shared_ptr<Menu>& menu)
 {
     assertMainThread();
     m_context.remove(menu);
-    saveAfter(deleteFailed);
+    return saveAfter(deleteFailed);
 }
 
 std::shared_ptr<Menu> MenuRepository::ensureDefaultMenu()
@@ -88,7 +90,8 @@ std::shared_ptr<Menu> MenuRepository::ensureDefaultMenu()
                                   .index = 0,
                                   .isActive = true,
                                   .hotkey = std::nullopt});
-        save(menu);
+        // The caller gets the menu either way; a failed save was logged and stays pending.
+        std::ignore = save(menu);
         return menu;
     }
     const auto& list = menus.value();
@@ -96,31 +99,33 @@ std::shared_ptr<Menu> MenuRepository::ensureDefaultMenu()
     return active == list.end() ? nullptr : *active;
 }
 
-void MenuRepository::applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& menus, const QUuid& activeId)
+store::StoreResult<void> MenuRepository::applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& menus,
+                                                         const QUuid& activeId)
 {
     const store::StoreDate now = store::StoreDate::now();
     for (const auto& menu : menus) {
         menu->setIsActive(menu->id() == activeId);
         menu->setUpdatedAt(now);
     }
-    const auto saved = m_context.save();
+    auto saved = m_context.save();
     if (!saved) {
         AppLogger::database().error(activateFailed, saved.error().localizedDescription());
-        return;
+        return saved;
     }
     notify::NotificationCenter::shared().post(ProgramNotifications::activeMenuChanged);
+    return saved;
 }
 
-void MenuRepository::setActiveMenu(const Menu& menu)
+store::StoreResult<void> MenuRepository::setActiveMenu(const Menu& menu)
 {
     const QUuid activeId = menu.id();
     auto menus = loadMenus();
     if (!menus) {
         // Nothing was switched, so nothing may be announced.
         AppLogger::database().error(activateFailed, menus.error().localizedDescription());
-        return;
+        return menus.error();
     }
-    applyActiveMenu(menus.value(), activeId);
+    return applyActiveMenu(menus.value(), activeId);
 }
 
 std::shared_ptr<Menu> MenuRepository::cycleActiveMenu()
@@ -147,7 +152,8 @@ std::shared_ptr<Menu> MenuRepository::cycleActiveMenu()
         const auto offset = static_cast<std::size_t>(position - menus.begin());
         next = menus[(offset + 1) % menus.size()];
     }
-    applyActiveMenu(menus, next->id());
+    // The answer is the menu asked for; a failed switch was logged and announced nothing.
+    std::ignore = applyActiveMenu(menus, next->id());
     return next;
 }
 

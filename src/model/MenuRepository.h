@@ -14,18 +14,18 @@ public:
 
     std::vector<std::shared_ptr<Menu>> fetchMenus() override;
     std::shared_ptr<Menu> fetchActiveMenu() override;
-    void save(const std::shared_ptr<Menu>& menu) override;
-    void remove(const std::shared_ptr<Menu>& menu) override;
+    store::StoreResult<void> save(const std::shared_ptr<Menu>& menu) override;
+    store::StoreResult<void> remove(const std::shared_ptr<Menu>& menu) override;
     std::shared_ptr<Menu> ensureDefaultMenu() override;
-    void setActiveMenu(const Menu& menu) override;
+    store::StoreResult<void> setActiveMenu(const Menu& menu) override;
     std::shared_ptr<Menu> cycleActiveMenu() override;
 
 private:
     store::StoreResult<std::vector<std::shared_ptr<Menu>>> loadMenus();
     // Saves after an insert or delete, logging `failureMessage` on failure.
-    void saveAfter(const char* failureMessage);
+    store::StoreResult<void> saveAfter(const char* failureMessage);
     // Saves the activation flags; announces the switch only when it reached the store.
-    void applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& menus, const QUuid& activeId);
+    store::StoreResult<void> applyActiveMenu(const std::vector<std::shared_ptr<Menu>>& menus, const QUuid& activeId);
 
     store::ModelContext& m_context;
 };

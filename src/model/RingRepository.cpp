@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace quorbi {
@@ -107,31 +108,31 @@ std::vector<std::shared_ptr<Ring>> RingRepository::fetchRings()
     return rings ? std::move(rings).value() : std::vector<std::shared_ptr<Ring>>();
 }
 
-bool RingRepository::saveAfter(const char* failureMessage)
+store::StoreResult<void> RingRepository::saveAfter(const char* failureMessage)
 {
-    const auto saved = m_context.save();
-    if (!saved) {
+    auto saved = m_context.save();
+    if (!saved)
         AppLogger::database().error(failureMessage, saved.error().localizedDescription());
-        return false;
-    }
-    return true;
+    return saved;
 }
 
-void RingRepository::save(const std::shared_ptr<Ring>& ring)
+store::StoreResult<void> RingRepository::save(const std::shared_ptr<Ring>& ring)
 {
     assertMainThread();
     if (!m_context.insert(ring)) {
-        AppLogger::database().error(saveFailed, QStringLiteral("The ring cannot be added to this store"));
-        return;
+        const store::StoreError refused{store::StoreError::Kind::SaveFailed,
+                                        QStringLiteral("The ring cannot be added to this store")};
+        AppLogger::database().error(saveFailed, refused.localizedDescription());
+        return refused;
     }
-    saveAfter(saveFailed);
+    return saveAfter(saveFailed);
 }
 
-void RingRepository::remove(const std::shared_ptr<Ring>& ring)
+store::StoreResult<void> RingRepository::remove(const std::shared_ptr<Ring>& ring)
 {
     assertMainThread();
     m_context.remove(ring);
-    saveAfter(deleteFailed);
+    return saveAfter(deleteFailed);
 }
 
 std::shared_ptr<Ring> RingRepository::makeFirstRing(const std::optional<QUuid>& menuId)
@@ -163,26 +164,26 @@ std::shared_ptr<Ring> RingRepository::makeFirstRing(const std::optional<QUuid>& 
                          .scale = scale});
 }
 
-void RingRepository::ensureDefaultRing(const std::optional<QUuid>& menuId)
+store::StoreResult<void> RingRepository::ensureDefaultRing(const std::optional<QUuid>& menuId)
 {
     auto rings = loadRings();
     if (!rings) {
         // The store may well hold rings; a ring 1 made now could be a second one.
         AppLogger::database().error(saveFailed, rings.error().localizedDescription());
-        return;
+        return rings.error();
     }
     if (!rings.value().empty())
-        return;
-    save(makeFirstRing(menuId));
+        return store::StoreResult<void>::success();
+    return save(makeFirstRing(menuId));
 }
 
-void RingRepository::ensureAutoCreatedRings(std::int64_t count)
+store::StoreResult<void> RingRepository::ensureAutoCreatedRings(std::int64_t count)
 {
     auto fetched = loadRings();
     if (!fetched) {
         // Every index would look free and be filled a second time.
         AppLogger::database().error(saveAutoCreatedFailed, fetched.error().localizedDescription());
-        return;
+        return fetched.error();
     }
     const auto& rings = fetched.value();
 
@@ -248,31 +249,32 @@ void RingRepository::ensureAutoCreatedRings(std::int64_t count)
         m_context.insert(Ring::create(values));
         created = true;
     }
-    if (created)
-        saveAfter(saveAutoCreatedFailed);
+    if (!created)
+        return store::StoreResult<void>::success();
+    return saveAfter(saveAutoCreatedFailed);
 }
 
-void RingRepository::deleteAutoCreatedRings()
+store::StoreResult<void> RingRepository::deleteAutoCreatedRings()
 {
     auto rings = loadRings();
     if (!rings) {
         // Nothing was deleted; reporting success would leave the filter's rings behind unnoticed.
         AppLogger::database().error(deleteAutoCreatedFailed, rings.error().localizedDescription());
-        return;
+        return rings.error();
     }
     for (const auto& ring : rings.value()) {
         if (isAutoCreated(*ring))
             m_context.remove(ring);
     }
-    saveAfter(deleteAutoCreatedFailed);
+    return saveAfter(deleteAutoCreatedFailed);
 }
 
-void RingRepository::backfillRingSpacing()
+store::StoreResult<void> RingRepository::backfillRingSpacing()
 {
     auto rings = loadRings();
     if (!rings) {
         AppLogger::database().error(backfillFailed, rings.error().localizedDescription());
-        return;
+        return rings.error();
     }
     const store::StoreDate now = store::StoreDate::now();
     bool changed = false;
@@ -283,17 +285,18 @@ void RingRepository::backfillRingSpacing()
             changed = true;
         }
     }
-    if (changed)
-        saveAfter(backfillFailed);
+    if (!changed)
+        return store::StoreResult<void>::success();
+    return saveAfter(backfillFailed);
 }
 
-void RingRepository::resetRings()
+store::StoreResult<void> RingRepository::resetRings()
 {
     auto rings = loadRings();
     if (!rings) {
         // Without the old rings nothing can be replaced; a new ring 1 would sit beside them.
         AppLogger::database().error(deleteFailed, rings.error().localizedDescription());
-        return;
+        return rings.error();
     }
     // The new ring 1 belongs to the active menu (else the first one) when menus exist: a ring 1
     // of no menu would be shown by none of them.
@@ -302,7 +305,7 @@ void RingRepository::resetRings()
     auto menus = m_context.fetch<Menu>(menuDescriptor);
     if (!menus) {
         AppLogger::database().error(deleteFailed, menus.error().localizedDescription());
-        return;
+        return menus.error();
     }
     std::optional<QUuid> menuId;
     if (!menus.value().empty()) {
@@ -311,11 +314,18 @@ void RingRepository::resetRings()
         menuId = (active == list.end() ? list.front() : *active)->id();
     }
 
+    // Each deletion is saved on its own and a failed one does not stop the rest; the first
+    // failure is the answer.
+    std::optional<store::StoreError> firstFailure;
     for (const auto& ring : rings.value()) {
         m_context.remove(ring);
-        saveAfter(deleteFailed);
+        if (auto deleted = saveAfter(deleteFailed); !deleted && !firstFailure)
+            firstFailure = deleted.error();
     }
-    save(makeFirstRing(menuId));
+    auto created = save(makeFirstRing(menuId));
+    if (firstFailure)
+        return *firstFailure;
+    return created;
 }
 
 } // namespace quorbi

@@ -25,22 +25,22 @@ public:
     RingRepository(store::ModelContext& context, SettingsRepositoryProtocol* settingsRepository = nullptr);
 
     std::vector<std::shared_ptr<Ring>> fetchRings() override;
-    void save(const std::shared_ptr<Ring>& ring) override;
-    void remove(const std::shared_ptr<Ring>& ring) override;
-    void ensureDefaultRing(const std::optional<QUuid>& menuId) override;
-    void ensureAutoCreatedRings(std::int64_t count) override;
-    void deleteAutoCreatedRings() override;
-    void backfillRingSpacing() override;
+    store::StoreResult<void> save(const std::shared_ptr<Ring>& ring) override;
+    store::StoreResult<void> remove(const std::shared_ptr<Ring>& ring) override;
+    store::StoreResult<void> ensureDefaultRing(const std::optional<QUuid>& menuId) override;
+    store::StoreResult<void> ensureAutoCreatedRings(std::int64_t count) override;
+    store::StoreResult<void> deleteAutoCreatedRings() override;
+    store::StoreResult<void> backfillRingSpacing() override;
     // Deletes every ring and makes a new ring 1 from the ring-1 settings. The new ring belongs to
     // the active menu, else the first menu by index, else to no menu. The restore-defaults flow
     // deletes the menus before it calls this, so it gets a ring 1 of no menu: it must adopt that
     // ring (give it the new default menu's id) rather than create a second ring 1.
-    void resetRings() override;
+    store::StoreResult<void> resetRings() override;
 
 private:
     store::StoreResult<std::vector<std::shared_ptr<Ring>>> loadRings();
     // Saves the context, logging `failureMessage` on failure. True on success.
-    bool saveAfter(const char* failureMessage);
+    store::StoreResult<void> saveAfter(const char* failureMessage);
     // A new, unsaved ring 1 with the ring-1 geometry of the settings.
     std::shared_ptr<Ring> makeFirstRing(const std::optional<QUuid>& menuId);
 

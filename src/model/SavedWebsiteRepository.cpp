@@ -5,6 +5,8 @@
 #include "platform/notify/NotificationCenter.h"
 #include "shared/AppLogger.h"
 
+#include <tuple>
+
 namespace quorbi {
 
 namespace {
@@ -41,7 +43,7 @@ store::StoreResult<void> SavedWebsiteRepository::remove(const std::shared_ptr<Sa
     return m_catalogue.remove(website);
 }
 
-void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
+store::StoreResult<void> SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
 {
     assertMainThread();
     const QUuid id = edited.id();
@@ -50,11 +52,12 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
     auto found = m_context.fetch<SavedWebsite>(descriptor);
     if (!found) {
         AppLogger::database().error(saveFailed, found.error().localizedDescription());
-        return;
+        return found.error();
     }
     if (found.value().empty()) {
-        AppLogger::database().error(updateMissing, id.toString(QUuid::WithoutBraces));
-        return;
+        const store::StoreError missing{store::StoreError::Kind::NotFound, id.toString(QUuid::WithoutBraces)};
+        AppLogger::database().error(updateMissing, missing.localizedDescription());
+        return missing;
     }
 
     // Read every edited value first: `edited` may be the stored record itself.
@@ -74,7 +77,7 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
     stored->setIconData(iconData);
     stored->setIconType(iconType);
     stored->setEmojiText(emojiText);
-    const auto saved = m_context.save();
+    auto saved = m_context.save();
     if (!saved) {
         AppLogger::database().error(saveFailed, saved.error().localizedDescription());
         // The record in memory is what every list shows; it must keep what the file holds.
@@ -84,9 +87,10 @@ void SavedWebsiteRepository::updateWebsite(const SavedWebsite& edited)
         stored->setIconData(previous.iconData);
         stored->setIconType(previous.iconType);
         stored->setEmojiText(previous.emojiText);
-        return;
+        return saved;
     }
     syncShortcutsWithWebsite(edited);
+    return saved;
 }
 
 void SavedWebsiteRepository::syncShortcutsWithWebsite(const SavedWebsite& website)
@@ -104,7 +108,9 @@ void SavedWebsiteRepository::syncShortcutsWithWebsite(const SavedWebsite& websit
         return;
     for (const auto& shortcut : matching) {
         shortcut->setIconData(iconData);
-        m_shortcutRepository.save(shortcut);
+        // The site itself is stored; a shortcut whose save failed was logged and keeps its icon
+        // pending for the next save.
+        std::ignore = m_shortcutRepository.save(shortcut);
     }
     notify::NotificationCenter::shared().post(ProgramNotifications::shortcutsChanged);
 }

@@ -16,7 +16,7 @@ public:
     std::vector<std::shared_ptr<SavedWebsite>> fetchSavedWebsites() override;
     store::StoreResult<void> save(const std::shared_ptr<SavedWebsite>& website) override;
     store::StoreResult<void> remove(const std::shared_ptr<SavedWebsite>& website) override;
-    void updateWebsite(const SavedWebsite& edited) override;
+    store::StoreResult<void> updateWebsite(const SavedWebsite& edited) override;
     void syncShortcutsWithWebsite(const SavedWebsite& website) override;
 
 private:

@@ -23,9 +23,9 @@ public:
     virtual store::StoreResult<void> remove(const std::shared_ptr<SavedWebsite>& website) = 0;
     // Writes the edited values into the stored web site with the same id, saves, and gives every
     // shortcut that opens exactly its address the web site's icon. When no stored web site has
-    // that id nothing is written and the miss is logged; when the save fails the stored web site
-    // gets its previous values back.
-    virtual void updateWebsite(const SavedWebsite& edited) = 0;
+    // that id nothing is written and the miss is logged (a NotFound error); when the save fails the
+    // stored web site gets its previous values back.
+    virtual store::StoreResult<void> updateWebsite(const SavedWebsite& edited) = 0;
     // Copies the web site's icon to every shortcut whose address equals its `url` exactly, and
     // announces "com.quorbi.shortcutsChanged" once when any matched.
     virtual void syncShortcutsWithWebsite(const SavedWebsite& website) = 0;

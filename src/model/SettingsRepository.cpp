@@ -46,30 +46,31 @@ std::shared_ptr<AppSettings> SettingsRepository::getSettings()
     return records.front();
 }
 
-bool SettingsRepository::saveSettings()
+store::StoreResult<void> SettingsRepository::saveSettings()
 {
     assertMainThread();
-    const auto saved = m_context.save();
+    auto saved = m_context.save();
     if (!saved) {
         AppLogger::database().error("Failed to save settings: %s", saved.error().localizedDescription());
-        return false;
+        return saved;
     }
     if (m_handedOutFallback) {
         // The caller's record is one the store never saw: whatever it changed (even back to the
         // values it started with) was not stored, and "saved" would hide that.
-        AppLogger::database().error(
-            "Failed to save settings: %s",
-            QStringLiteral("the settings could not be read, so changes to the transient record were not stored"));
-        return false;
+        const store::StoreError unstored{
+            store::StoreError::Kind::SaveFailed,
+            QStringLiteral("the settings could not be read, so changes to the transient record were not stored")};
+        AppLogger::database().error("Failed to save settings: %s", unstored.localizedDescription());
+        return unstored;
     }
-    return true;
+    return saved;
 }
 
-void SettingsRepository::resetToDefaults()
+store::StoreResult<void> SettingsRepository::resetToDefaults()
 {
     const auto settings = getSettings();
     SettingsDefaults::applyResetValues(*settings);
-    saveSettings();
+    return saveSettings();
 }
 
 } // namespace quorbi

@@ -20,8 +20,8 @@ public:
     explicit SettingsRepository(store::ModelContext& context);
 
     std::shared_ptr<AppSettings> getSettings() override;
-    bool saveSettings() override;
-    void resetToDefaults() override;
+    store::StoreResult<void> saveSettings() override;
+    store::StoreResult<void> resetToDefaults() override;
 
 private:
     store::ModelContext& m_context;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppSettings.h"
+#include "platform/store/StoreResult.h"
 
 #include <memory>
 
@@ -16,11 +17,11 @@ public:
     // new stored one on a store without settings, or an unsaved record with the creation values
     // when the store cannot be read.
     virtual std::shared_ptr<AppSettings> getSettings() = 0;
-    // Saves every pending change of the main context; false (after logging why) when the
+    // Saves every pending change of the main context; an error (after logging why) when the
     // settings were not stored.
-    virtual bool saveSettings() = 0;
+    virtual store::StoreResult<void> saveSettings() = 0;
     // Writes the reset values into the settings record and saves.
-    virtual void resetToDefaults() = 0;
+    virtual store::StoreResult<void> resetToDefaults() = 0;
 };
 
 } // namespace quorbi

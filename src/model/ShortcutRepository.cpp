@@ -56,50 +56,51 @@ std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchKeyedShortcuts(c
     return shortcuts ? std::move(shortcuts).value() : std::vector<std::shared_ptr<Shortcut>>();
 }
 
-void ShortcutRepository::save(const std::shared_ptr<Shortcut>& shortcut)
+store::StoreResult<void> ShortcutRepository::save(const std::shared_ptr<Shortcut>& shortcut)
 {
     assertMainThread();
     if (!shortcut)
-        return;
+        return store::StoreResult<void>::success();
     if (!shortcut->context() && !m_context.insert(shortcut)) {
-        AppLogger::database().error(saveFailed, QStringLiteral("The shortcut cannot be added to this store"));
-        return;
+        const store::StoreError refused{store::StoreError::Kind::SaveFailed,
+                                        QStringLiteral("The shortcut cannot be added to this store")};
+        AppLogger::database().error(saveFailed, refused.localizedDescription());
+        return refused;
     }
-    const auto saved = m_context.save();
+    auto saved = m_context.save();
     if (!saved) {
         AppLogger::database().error(saveFailed, saved.error().localizedDescription());
-        return;
+        return saved;
     }
     if (const auto bundleIdentifier = shortcut->bundleIdentifier())
         m_iconCache.evictApplicationIcon(*bundleIdentifier);
+    return saved;
 }
 
-void ShortcutRepository::remove(const std::shared_ptr<Shortcut>& shortcut)
+store::StoreResult<void> ShortcutRepository::remove(const std::shared_ptr<Shortcut>& shortcut)
 {
     assertMainThread();
     m_context.remove(shortcut);
-    const auto saved = m_context.save();
-    if (!saved) {
+    auto saved = m_context.save();
+    if (!saved)
         AppLogger::database().error(deleteFailed, saved.error().localizedDescription());
-        return;
-    }
+    return saved;
 }
 
-void ShortcutRepository::deleteAllShortcuts()
+store::StoreResult<void> ShortcutRepository::deleteAllShortcuts()
 {
     auto shortcuts = loadAllShortcuts();
     if (!shortcuts) {
         // Nothing could be listed, so nothing was deleted: that is a failure, not an empty store.
         AppLogger::database().error(deleteAllFailed, shortcuts.error().localizedDescription());
-        return;
+        return shortcuts.error();
     }
     for (const auto& shortcut : shortcuts.value())
         m_context.remove(shortcut);
-    const auto saved = m_context.save();
-    if (!saved) {
+    auto saved = m_context.save();
+    if (!saved)
         AppLogger::database().error(deleteAllFailed, saved.error().localizedDescription());
-        return;
-    }
+    return saved;
 }
 
 } // namespace quorbi

@@ -17,9 +17,9 @@ public:
     std::vector<std::shared_ptr<Shortcut>> fetchShortcutsInRing(std::int64_t ringIndex) override;
     std::vector<std::shared_ptr<Shortcut>> fetchAllShortcuts() override;
     std::vector<std::shared_ptr<Shortcut>> fetchKeyedShortcuts(const std::optional<QUuid>& menuId) override;
-    void save(const std::shared_ptr<Shortcut>& shortcut) override;
-    void remove(const std::shared_ptr<Shortcut>& shortcut) override;
-    void deleteAllShortcuts() override;
+    store::StoreResult<void> save(const std::shared_ptr<Shortcut>& shortcut) override;
+    store::StoreResult<void> remove(const std::shared_ptr<Shortcut>& shortcut) override;
+    store::StoreResult<void> deleteAllShortcuts() override;
 
 private:
     store::StoreResult<std::vector<std::shared_ptr<Shortcut>>> loadAllShortcuts();

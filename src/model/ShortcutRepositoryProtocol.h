@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Shortcut.h"
+#include "platform/store/StoreResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,7 @@
 namespace quorbi {
 
 // Reads and writes the slot contents. Posts no notification: callers that change shortcuts
-// announce it themselves.
+// announce it themselves. Every write hands back the store's error after logging it.
 class ShortcutRepositoryProtocol {
 public:
     virtual ~ShortcutRepositoryProtocol() = default;
@@ -33,11 +34,11 @@ public:
     }
     // Inserts the shortcut when it belongs to no context yet and saves; on success the cached
     // icon of its application is forgotten.
-    virtual void save(const std::shared_ptr<Shortcut>& shortcut) = 0;
+    virtual store::StoreResult<void> save(const std::shared_ptr<Shortcut>& shortcut) = 0;
     // Deletes the shortcut and saves.
-    virtual void remove(const std::shared_ptr<Shortcut>& shortcut) = 0;
+    virtual store::StoreResult<void> remove(const std::shared_ptr<Shortcut>& shortcut) = 0;
     // Deletes every shortcut and saves once.
-    virtual void deleteAllShortcuts() = 0;
+    virtual store::StoreResult<void> deleteAllShortcuts() = 0;
 
 protected:
     static bool isKeyedIn(const Shortcut& shortcut, const std::optional<QUuid>& menuId)

@@ -13,8 +13,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the ring reads its slots again
+// after each change, so a failure leaves it showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 namespace {
 
@@ -103,7 +108,7 @@ void RunningAppsFilter::removeLeftoverAutoCreatedRings()
     const bool anyLeft =
         std::any_of(rings.begin(), rings.end(), [](const auto& ring) { return ring->isAutoCreated().value_or(false); });
     if (anyLeft)
-        m_ringRepository.deleteAutoCreatedRings();
+        std::ignore = m_ringRepository.deleteAutoCreatedRings();
 }
 
 // ---- The shown shortcuts ----
@@ -147,7 +152,7 @@ void RunningAppsFilter::applyRunningAppsFilter()
     const QList<x11::RunningApplication> unconfigured = sortRunningApps();
     const std::int64_t total = configured.size() + unconfigured.size();
     const std::int64_t ringCount = std::max<std::int64_t>(1, (total + runningAppsPerRing - 1) / runningAppsPerRing) + 1;
-    m_ringRepository.ensureAutoCreatedRings(ringCount);
+    std::ignore = m_ringRepository.ensureAutoCreatedRings(ringCount);
 
     const std::optional<QUuid> menuId = MenuContentSelection::activeMenuId(m_menuRepository);
     RingList rings;
@@ -254,7 +259,7 @@ void RunningAppsFilter::switchOffForHiding()
 
 void RunningAppsFilter::restoreBaseMenu()
 {
-    m_ringRepository.deleteAutoCreatedRings();
+    std::ignore = m_ringRepository.deleteAutoCreatedRings();
     // The same choice as loading's, so the ring shows after the switch what it showed before.
     const std::optional<QUuid> menuId = MenuContentSelection::activeMenuId(m_menuRepository);
     RingList rings = MenuContentSelection::visibleRings(m_ringRepository.fetchRings(), menuId);

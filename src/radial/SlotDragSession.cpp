@@ -9,9 +9,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the ring reads its slots again
+// after each change, so a failure leaves it showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 namespace {
 
@@ -205,7 +210,7 @@ void SlotDragSession::endDrag()
             continue;
         shortcut->setRingIndex(entry->ringIndex);
         shortcut->setPositionInRing(entry->positionInRing);
-        m_shortcutRepository.save(shortcut);
+        std::ignore = m_shortcutRepository.save(shortcut);
     }
     resetDragState();
     emit slotsSaved();

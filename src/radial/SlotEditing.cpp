@@ -14,8 +14,13 @@
 #include "shared/drag/DraggableWebsite.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the ring reads its slots again
+// after each change, so a failure leaves it showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 namespace {
 
@@ -127,7 +132,7 @@ void SlotEditing::dropItem(const ItemDrop& drop, std::int64_t ringIndex, std::in
             m_logger.info("🌐 Updated shortcut properties - websiteURL is now: %s", textOrNil(existing->websiteURL()));
             m_logger.info("🌐 About to save shortcut...");
         }
-        m_shortcutRepository.save(existing);
+        std::ignore = m_shortcutRepository.save(existing);
         if (drop.trace == DropTrace::folder)
             m_logger.info("📁 Save completed, calling loadData...");
         else if (drop.trace == DropTrace::website)
@@ -144,7 +149,7 @@ void SlotEditing::dropItem(const ItemDrop& drop, std::int64_t ringIndex, std::in
         values.menuId = MenuContentSelection::activeMenuId(m_menuRepository);
         const std::shared_ptr<Shortcut> created = Shortcut::create(values);
         applyTargets(*created, drop.targets);
-        m_shortcutRepository.save(created);
+        std::ignore = m_shortcutRepository.save(created);
     }
 
     emit slotsSaved();
@@ -266,7 +271,7 @@ void SlotEditing::handleLaunchKeyDrop(const DraggableKey& key, std::int64_t ring
         return;
     }
     target->setHotkey(key.key());
-    m_shortcutRepository.save(target);
+    std::ignore = m_shortcutRepository.save(target);
     emit slotsSaved();
     announceLaunchKeyChange();
     m_logger.info("Launch-key drop completed successfully");
@@ -279,7 +284,7 @@ void SlotEditing::removeLaunchKey(std::int64_t ringIndex, std::int64_t position)
     if (!target || !target->hotkey())
         return;
     target->setHotkey(std::nullopt);
-    m_shortcutRepository.save(target);
+    std::ignore = m_shortcutRepository.save(target);
     emit slotsSaved();
     announceLaunchKeyChange();
     m_logger.info("Removed launch key from shortcut at ring %ld, position %ld", ringIndex, position);
@@ -296,8 +301,8 @@ void SlotEditing::removeShortcut(std::shared_ptr<Shortcut> shortcut)
     if (!shortcut || !m_filter.admitsSlotEdit())
         return;
     const std::shared_ptr<Shortcut> placeholder = makePlaceholder(storedSlot(*shortcut));
-    m_shortcutRepository.remove(shortcut);
-    m_shortcutRepository.save(placeholder);
+    std::ignore = m_shortcutRepository.remove(shortcut);
+    std::ignore = m_shortcutRepository.save(placeholder);
     emit slotsSaved();
 }
 
@@ -330,16 +335,16 @@ void SlotEditing::reorderShortcut(const DraggableShortcut& payload, std::int64_t
         const SlotAddress to = storedSlot(*other);
         other->setRingIndex(from.ringIndex);
         other->setPositionInRing(from.positionInRing);
-        m_shortcutRepository.save(other);
+        std::ignore = m_shortcutRepository.save(other);
         source->setRingIndex(to.ringIndex);
         source->setPositionInRing(to.positionInRing);
-        m_shortcutRepository.save(source);
+        std::ignore = m_shortcutRepository.save(source);
     } else {
         m_logger.info("Moving to empty position");
-        m_shortcutRepository.save(makePlaceholder(from));
+        std::ignore = m_shortcutRepository.save(makePlaceholder(from));
         source->setRingIndex(targetRingIndex);
         source->setPositionInRing(targetPosition);
-        m_shortcutRepository.save(source);
+        std::ignore = m_shortcutRepository.save(source);
     }
     emit slotsSaved();
     m_logger.info("Shortcut reorder completed successfully");

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <tuple>
+
 namespace quorbi {
 
 namespace {
@@ -83,12 +85,13 @@ bool AppLaunchService::launchApp(const Shortcut& shortcut)
     }
 
     if (const auto appPath = counting(shortcut.appPath())) {
-        // Asked for and not awaited: the answer is true whatever becomes of the start.
+        // Asked for and not awaited: the answer is true whatever becomes of the start, so the
+        // launcher's outcome is dropped on purpose.
         if (appPath->endsWith(QLatin1String(".desktop"))) {
             if (const auto entry = workspace::DesktopEntries::load(*appPath))
-                m_launcher.launch(*entry);
+                std::ignore = m_launcher.launch(*entry);
         } else if (QDir::isAbsolutePath(*appPath)) {
-            m_launcher.startProgram({*appPath});
+            std::ignore = m_launcher.startProgram({*appPath});
         }
         return true;
     }

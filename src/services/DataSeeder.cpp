@@ -7,6 +7,8 @@
 #include "model/SettingsDefaults.h"
 #include "shared/AppLogger.h"
 
+#include <tuple>
+
 namespace quorbi {
 
 DataSeeder::DataSeeder(IconCache& iconCache)
@@ -67,7 +69,8 @@ DataSeeder::seedIfNeeded(store::ModelContext& context, RingRepositoryProtocol& r
         menu = fresh ? menus->ensureDefaultMenu() : menus->fetchActiveMenu();
     const std::optional<QUuid> menuId = menu ? std::optional<QUuid>(menu->id()) : std::nullopt;
 
-    rings.ensureDefaultRing(menuId);
+    // A ring 1 that could not be stored was logged; the shortcuts are seeded all the same.
+    std::ignore = rings.ensureDefaultRing(menuId);
     if (storedShortcuts.value().empty())
         return seedDefaults(context, menuId);
     return {};

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace quorbi {
 
@@ -191,7 +192,8 @@ void HotkeysTabView::removeAssignment(const std::shared_ptr<Shortcut>& shortcut)
     if (!shortcut)
         return;
     shortcut->setHotkey(std::nullopt);
-    m_settings.shortcutRepository().save(shortcut);
+    // A failed save was logged by the repository; the list read again shows what is stored.
+    std::ignore = m_settings.shortcutRepository().save(shortcut);
     notify::NotificationCenter::shared().post(ProgramNotifications::shortcutsChanged);
     loadKeyAssignments(true);
 }
@@ -250,8 +252,9 @@ void HotkeysTabView::badgeValueAssigned()
 
 void HotkeysTabView::badgeSettingChanged()
 {
-    // The automatic save does not watch the badge settings: this save is what stores them.
-    m_settings.saveSettings();
+    // The automatic save does not watch the badge settings: this save is what stores them. A
+    // failed one was logged by the repository.
+    std::ignore = m_settings.saveSettings();
     markUnsaved();
 }
 

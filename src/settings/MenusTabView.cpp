@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 namespace quorbi {
 
@@ -249,7 +250,8 @@ void MenusTabView::selectMenu(const QUuid& id)
     const auto menu = menuWithId(id);
     if (!menu || menu->isActive())
         return;
-    m_menus.menuRepository().setActiveMenu(*menu);
+    // A failed switch was logged by the repository; the list is read again either way.
+    std::ignore = m_menus.menuRepository().setActiveMenu(*menu);
     m_menus.loadMenus();
 }
 

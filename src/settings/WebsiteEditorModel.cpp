@@ -7,21 +7,24 @@
 
 #include <QPointer>
 
+#include <tuple>
+
 namespace quorbi {
 
 namespace {
 
 // Writes the site the save describes: a new record, or the edited values onto the stored one.
-void writeWebsite(SavedWebsiteRepositoryProtocol& repository, const QUuid& id, bool isNew, const QString& name,
-                  const QString& address, const std::optional<QString>& browser, std::optional<QByteArray> icon,
-                  const QString& iconType, const std::optional<QString>& emojiText)
+// The repository has logged any failure it hands back.
+store::StoreResult<void> writeWebsite(SavedWebsiteRepositoryProtocol& repository, const QUuid& id, bool isNew,
+                                      const QString& name, const QString& address,
+                                      const std::optional<QString>& browser, std::optional<QByteArray> icon,
+                                      const QString& iconType, const std::optional<QString>& emojiText)
 {
     auto record = SavedWebsite::create(
         {isNew ? QUuid::createUuid() : id, name, address, browser, std::move(icon), iconType, emojiText});
     if (isNew)
-        repository.save(record);
-    else
-        repository.updateWebsite(*record);
+        return repository.save(record);
+    return repository.updateWebsite(*record);
 }
 
 } // namespace
@@ -151,8 +154,9 @@ void WebsiteEditorModel::loadWebsiteForEdit(const std::shared_ptr<SavedWebsite>&
 
 void WebsiteEditorModel::deleteWebsite(const std::shared_ptr<SavedWebsite>& website)
 {
+    // A failed delete was logged by the repository; the list read again still shows the site.
     if (website)
-        m_repository.remove(website);
+        std::ignore = m_repository.remove(website);
     reloadWebsites();
 }
 
@@ -251,21 +255,29 @@ void WebsiteEditorModel::saveWebsite()
                 self->finishSave(save, std::move(icon));
                 return;
             }
-            writeWebsite(*repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address,
-                         save.browser, std::move(icon), iconTypeName(save.source), save.emojiText);
+            // No form is left to keep for another try; a failure was logged by the repository.
+            std::ignore =
+                writeWebsite(*repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address,
+                             save.browser, std::move(icon), iconTypeName(save.source), save.emojiText);
         });
 }
 
 void WebsiteEditorModel::finishSave(const PendingSave& save, std::optional<QByteArray> icon)
 {
-    writeWebsite(m_repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address, save.browser,
-                 std::move(icon), iconTypeName(save.source), save.emojiText);
+    const auto written =
+        writeWebsite(m_repository, save.editedId.value_or(QUuid()), !save.editedId, save.name, save.address,
+                     save.browser, std::move(icon), iconTypeName(save.source), save.emojiText);
     m_savedWebsites = m_repository.fetchSavedWebsites();
     emit websitesChanged();
-    if (save.formGeneration == m_formGeneration) {
+    // A save the store refused keeps the form with what the user typed, to try again; the
+    // repository logged why. A site deleted meanwhile has nothing left to save into: its form
+    // closes as after a save.
+    const bool refused = !written && written.error().kind != store::StoreError::Kind::NotFound;
+    if (save.formGeneration == m_formGeneration && !refused) {
         blankForm();
     } else if (m_loadingSave == save.serial) {
-        // The form now holds another site: it keeps its fields, only the spinner was this save's.
+        // The form keeps its fields (it was refused, or it now holds another site); only the
+        // spinner was this save's.
         m_isLoadingIcon = false;
         m_loadingSave = 0;
     }

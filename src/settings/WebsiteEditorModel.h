@@ -29,7 +29,8 @@ class SavedWebsiteRepositoryProtocol;
 // browser, the three icon sources (the site's own icon, an emoji, an imported picture), and
 // saving through the repository. A save takes every value of the form when it is pressed; the
 // site's own icon may arrive later, and the form is blanked at the end only if it still belongs
-// to that save. `changed()` follows every change of state. GUI thread.
+// to that save and the store took it (a refused save leaves the form as it was). `changed()`
+// follows every change of state. GUI thread.
 class WebsiteEditorModel : public ItemEditorModel {
     Q_OBJECT
 public:

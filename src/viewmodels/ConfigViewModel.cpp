@@ -22,8 +22,13 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the lists are read again after
+// each change, so a failure leaves the page showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 ConfigViewModel::Desktop ConfigViewModel::Desktop::of(const std::shared_ptr<const DesktopIconProvider>& provider)
 {
@@ -242,7 +247,7 @@ void ConfigViewModel::assignApp(const DraggableApp& app)
         values.menuId = pending->menuId;
         shortcut = Shortcut::create(values);
     }
-    m_shortcutRepository->save(shortcut);
+    std::ignore = m_shortcutRepository->save(shortcut);
 }
 
 std::shared_ptr<Shortcut> ConfigViewModel::makePlaceholder(std::int64_t ringIndex, std::int64_t position,
@@ -302,9 +307,9 @@ void ConfigViewModel::addRing()
         values.radius = 150.0 + 80.0 * static_cast<double>(values.index);
     }
     const auto ring = Ring::create(values);
-    m_ringRepository->save(ring);
+    std::ignore = m_ringRepository->save(ring);
     for (std::int64_t position = 0; position < values.maxCapacity; ++position)
-        m_shortcutRepository->save(makePlaceholder(values.index, position, menuId));
+        std::ignore = m_shortcutRepository->save(makePlaceholder(values.index, position, menuId));
 
     loadData();
     setSelectedRingIndex(values.index);
@@ -318,8 +323,8 @@ void ConfigViewModel::deleteRing(const std::shared_ptr<Ring>& ring)
         return;
     const std::int64_t index = ring->index();
     for (const auto& shortcut : shortcutsOfRing(*ring))
-        m_shortcutRepository->remove(shortcut);
-    m_ringRepository->remove(ring);
+        std::ignore = m_shortcutRepository->remove(shortcut);
+    std::ignore = m_ringRepository->remove(ring);
 
     loadData();
     if (m_selectedRingIndex == index)
@@ -335,7 +340,7 @@ void ConfigViewModel::updateRingCapacity(const std::shared_ptr<Ring>& ring, std:
     const std::int64_t oldCapacity = ring->maxCapacity();
     ring->setMaxCapacity(capacity);
     ring->setUpdatedAt(store::StoreDate::now());
-    m_ringRepository->save(ring);
+    std::ignore = m_ringRepository->save(ring);
     syncRing1Settings(*ring);
 
     if (capacity > oldCapacity) {
@@ -344,12 +349,12 @@ void ConfigViewModel::updateRingCapacity(const std::shared_ptr<Ring>& ring, std:
             used.insert(shortcut->positionInRing());
         for (std::int64_t position = oldCapacity; position < capacity; ++position) {
             if (!used.contains(position))
-                m_shortcutRepository->save(makePlaceholder(ring->index(), position, ring->menuId()));
+                std::ignore = m_shortcutRepository->save(makePlaceholder(ring->index(), position, ring->menuId()));
         }
     } else if (capacity < oldCapacity) {
         for (const auto& shortcut : shortcutsOfRing(*ring)) {
             if (shortcut->positionInRing() >= capacity)
-                m_shortcutRepository->remove(shortcut);
+                std::ignore = m_shortcutRepository->remove(shortcut);
         }
     }
     loadData();
@@ -363,7 +368,7 @@ void ConfigViewModel::storeRingChange(const std::shared_ptr<Ring>& ring, const s
         return;
     change(*ring);
     ring->setUpdatedAt(store::StoreDate::now());
-    m_ringRepository->save(ring);
+    std::ignore = m_ringRepository->save(ring);
     syncRing1Settings(*ring);
     loadData();
     announceRingChange();
@@ -397,7 +402,7 @@ void ConfigViewModel::syncRing1Settings(const Ring& ring)
     settings->setRing1IsVisible(ring.isVisible());
     settings->setRing1Scale(ring.scale().value_or(1.0));
     settings->setUpdatedAt(store::StoreDate::now());
-    m_settingsRepository->saveSettings();
+    std::ignore = m_settingsRepository->saveSettings();
 }
 
 // The five catalogue icon scales: the attribute of the same name, 1.0 when it holds none.
@@ -412,7 +417,7 @@ void ConfigViewModel::syncRing1Settings(const Ring& ring)
         const auto settings = m_settingsRepository->getSettings();                                                     \
         settings->set##Name(scale);                                                                                    \
         settings->setUpdatedAt(store::StoreDate::now());                                                               \
-        m_settingsRepository->saveSettings();                                                                          \
+        std::ignore = m_settingsRepository->saveSettings();                                                            \
         set##Name(scale);                                                                                              \
     }
 QUORBI_ICON_SCALE(appIconScale, AppIconScale)
@@ -432,7 +437,7 @@ void ConfigViewModel::addSavedTerminalCommand(const QString& name, const QString
                                               const std::optional<QByteArray>& iconData)
 {
     assertMainThread();
-    m_savedTerminalCommandRepository->save(
+    std::ignore = m_savedTerminalCommandRepository->save(
         SavedTerminalCommand::create({QUuid::createUuid(), name, command, terminalApp, iconData}));
     fetchSavedTerminalCommands();
 }
@@ -441,7 +446,7 @@ void ConfigViewModel::deleteSavedTerminalCommand(const std::shared_ptr<SavedTerm
 {
     assertMainThread();
     if (command)
-        m_savedTerminalCommandRepository->remove(command);
+        std::ignore = m_savedTerminalCommandRepository->remove(command);
     fetchSavedTerminalCommands();
 }
 

@@ -16,8 +16,13 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace quorbi {
+
+// The repositories log every failed write under "database", and the menus are read again after
+// each change, so a failure leaves the list showing what the store holds: the results of those
+// writes are dropped on purpose here.
 
 namespace {
 
@@ -73,16 +78,16 @@ void MenusViewModel::createDefaultMenu()
 {
     assertMainThread();
     const auto menu = Menu::create({QUuid::createUuid(), QStringLiteral("Main Menu"), 0, true, std::nullopt});
-    m_menuRepository.save(menu);
+    std::ignore = m_menuRepository.save(menu);
     for (const auto& ring : m_ringRepository.fetchRings()) {
         ring->setMenuId(menu->id());
         ring->setUpdatedAt(store::StoreDate::now());
-        m_ringRepository.save(ring);
+        std::ignore = m_ringRepository.save(ring);
     }
     for (const auto& shortcut : m_shortcutRepository.fetchAllShortcuts()) {
         shortcut->setMenuId(menu->id());
         shortcut->setUpdatedAt(store::StoreDate::now());
-        m_shortcutRepository.save(shortcut);
+        std::ignore = m_shortcutRepository.save(shortcut);
     }
     setMenus({menu});
 }
@@ -154,10 +159,10 @@ void MenusViewModel::addMenu()
     const auto count = static_cast<std::int64_t>(m_menus.size());
     const auto menu = Menu::create(
         {QUuid::createUuid(), QStringLiteral("Menu %1").arg(count + 1), nextMenuIndex(m_menus), false, std::nullopt});
-    m_menuRepository.save(menu);
+    std::ignore = m_menuRepository.save(menu);
 
     const auto ring = Ring::create({QUuid::createUuid(), 1, 150.0, 8, true, 0.0, false, menu->id(), 1.0, 1.0});
-    m_ringRepository.save(ring);
+    std::ignore = m_ringRepository.save(ring);
     for (std::int64_t position = 0; position < ring->maxCapacity(); ++position) {
         Shortcut::Values values;
         values.id = QUuid::createUuid();
@@ -165,7 +170,7 @@ void MenusViewModel::addMenu()
         values.positionInRing = position;
         values.isSystemAction = false;
         values.menuId = menu->id();
-        m_shortcutRepository.save(Shortcut::create(values));
+        std::ignore = m_shortcutRepository.save(Shortcut::create(values));
     }
     notify::NotificationCenter::shared().post(ProgramNotifications::ringConfigurationChanged);
     loadMenus();
@@ -178,7 +183,7 @@ void MenusViewModel::renameMenu(const std::shared_ptr<Menu>& menu, const QString
         return;
     menu->setName(name);
     menu->setUpdatedAt(store::StoreDate::now());
-    m_menuRepository.save(menu);
+    std::ignore = m_menuRepository.save(menu);
     loadMenus();
 }
 
@@ -197,20 +202,20 @@ void MenusViewModel::deleteMenu(const std::shared_ptr<Menu>& menu)
     const QUuid id = menu->id();
     for (const auto& ring : m_ringRepository.fetchRings()) {
         if (ring->menuId() == id)
-            m_ringRepository.remove(ring);
+            std::ignore = m_ringRepository.remove(ring);
     }
     for (const auto& shortcut : m_shortcutRepository.fetchAllShortcuts()) {
         if (shortcut->menuId() == id)
-            m_shortcutRepository.remove(shortcut);
+            std::ignore = m_shortcutRepository.remove(shortcut);
     }
     if (menu->isActive()) {
         const auto other = std::find_if(m_menus.begin(), m_menus.end(),
                                         [&id](const auto& candidate) { return candidate->id() != id; });
         if (other != m_menus.end())
-            m_menuRepository.setActiveMenu(**other);
+            std::ignore = m_menuRepository.setActiveMenu(**other);
     }
     const std::int64_t index = menu->index();
-    m_menuRepository.remove(menu);
+    std::ignore = m_menuRepository.remove(menu);
     // The deleted menu's hot key would stay grabbed, and the next menu given its index would
     // answer to it.
     if (onMenuHotkeyChanged)
@@ -225,7 +230,7 @@ void MenusViewModel::updateMenuCycleHotkey()
     const auto settings = m_settingsRepository.getSettings();
     settings->setMenuCycleHotkey(m_menuCycleHotkey);
     settings->setUpdatedAt(store::StoreDate::now());
-    m_settingsRepository.saveSettings();
+    std::ignore = m_settingsRepository.saveSettings();
     if (onMenuCycleHotkeyChanged)
         onMenuCycleHotkeyChanged(m_menuCycleHotkey);
 }
@@ -237,7 +242,7 @@ void MenusViewModel::updateMenuHotkey(const std::shared_ptr<Menu>& menu, const s
         return;
     menu->setHotkey(hotkey);
     menu->setUpdatedAt(store::StoreDate::now());
-    m_menuRepository.save(menu);
+    std::ignore = m_menuRepository.save(menu);
     if (onMenuHotkeyChanged)
         onMenuHotkeyChanged(menu->index(), hotkey);
     loadMenus();

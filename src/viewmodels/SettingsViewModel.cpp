@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace quorbi {
 
 namespace {
@@ -175,7 +177,8 @@ void SettingsViewModel::autoSave()
     // A save skipped because nothing was loaded yet must not hand the initial texts to the
     // running triggers: they would replace the user's own.
     const bool skipped = m_isInitialLoad;
-    saveSettings();
+    // A failed save was logged by the repository; the working copy keeps the values for the next.
+    std::ignore = saveSettings();
     if (!skipped)
         notifyTriggerCallbacks();
 }
@@ -196,16 +199,17 @@ void SettingsViewModel::resetToDefaults()
 {
     assertMainThread();
     logger().info("Resetting settings to defaults");
-    m_collaborators.settingsRepository.resetToDefaults();
+    // The reset never stops early: each repository logs its own failed writes.
+    std::ignore = m_collaborators.settingsRepository.resetToDefaults();
 
     const QPointer<ConfigViewModel> catalogue = m_configViewModel;
     if (catalogue) {
         MenuRepository& menus = catalogue->menuRepository();
         for (const auto& menu : menus.fetchMenus())
-            menus.remove(menu);
+            std::ignore = menus.remove(menu);
     }
-    m_collaborators.ringRepository.resetRings();
-    m_collaborators.shortcutRepository.deleteAllShortcuts();
+    std::ignore = m_collaborators.ringRepository.resetRings();
+    std::ignore = m_collaborators.shortcutRepository.deleteAllShortcuts();
 
     // The ring 1 the rings' reset left behind becomes the main menu's; a new one is made only
     // when none was left.
@@ -236,7 +240,7 @@ void SettingsViewModel::resetToDefaults()
     if (!ring)
         ring = Ring::create({QUuid::createUuid(), 1, 0, 0, false, 0, false, std::nullopt, std::nullopt, std::nullopt});
     applyDefaultRingValues(*ring, menuId);
-    m_collaborators.ringRepository.save(ring);
+    std::ignore = m_collaborators.ringRepository.save(ring);
     logger().info("Created default ring %s",
                   hasMenu ? QStringLiteral("associated with menu") : QStringLiteral("without menu association"));
 
@@ -244,7 +248,7 @@ void SettingsViewModel::resetToDefaults()
         logger().error("Failed to seed sample data: %s", seeded.error().localizedDescription());
 
     loadSettings();
-    saveSettings();
+    std::ignore = saveSettings();
     if (catalogue)
         catalogue->reloadConfiguration();
     logger().info("Settings reset complete");

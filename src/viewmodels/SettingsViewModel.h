@@ -265,7 +265,7 @@ public:
     void loadSettings();
     // Writes the 35 settings into the record and saves it; announces "com.quorbi.settingsChanged"
     // when it was stored. Nothing is written during a load. True when the settings were stored.
-    bool saveSettings();
+    [[nodiscard]] bool saveSettings();
     // The four trigger callbacks with the current texts.
     void notifyTriggerCallbacks();
 

@@ -176,8 +176,9 @@ TEST_F(ContextKeysTest, AnotherActiveMenuBringsItsLaunchKeysOnTheNextTurn)
 {
     MenuRepository& menus = program->serviceContainer().menuRepository();
     for (const auto& menu : menus.fetchMenus())
-        if (menu->name() == QStringLiteral("Work"))
-            menus.setActiveMenu(*menu);
+        if (menu->name() == QStringLiteral("Work")) {
+            EXPECT_TRUE(menus.setActiveMenu(*menu));
+        }
     // The ring's model has reloaded, the launch keys follow on the next turn: a key pressed
     // before that names a slot no longer shown but still stored.
     scheduler.advance(0ms);
@@ -187,7 +188,7 @@ TEST_F(ContextKeysTest, AnotherActiveMenuBringsItsLaunchKeysOnTheNextTurn)
     EXPECT_EQ(launched(), QStringList{"Second"});
 
     window().showMenu(MenuShowSource::standard);
-    menus.setActiveMenu(*menus.fetchMenus().front());
+    EXPECT_TRUE(menus.setActiveMenu(*menus.fetchMenus().front()));
     QCoreApplication::processEvents();
     EXPECT_EQ(mappedNames(), (QStringList{"200 First", "201 Second", "202 Fifth"}));
 }

@@ -144,7 +144,7 @@ protected:
                                           bool active = false)
     {
         auto menu = quorbi::Menu::create({QUuid::createUuid(), name, index, active, std::move(hotkey)});
-        menuRepository->save(menu);
+        EXPECT_TRUE(menuRepository->save(menu));
         return menu;
     }
 

@@ -124,7 +124,7 @@ TEST_F(ProgramTest, TheSettingsWindowShowsTheSettingsViewAndAReplacedConfigurati
     launch();
     ServiceContainer& container = program->serviceContainer();
     auto work = Menu::create({QUuid::createUuid(), QStringLiteral("Work"), 1, false, QStringLiteral("W")});
-    container.menuRepository().save(work);
+    EXPECT_TRUE(container.menuRepository().save(work));
     program->appCoordinator().registerMenuHotkeys();
     ASSERT_EQ(registrationsOf(AppCoordinator::firstMenuHotkeyID + 1), 1);
 

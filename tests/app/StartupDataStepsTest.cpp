@@ -36,13 +36,16 @@ public:
         return m_real.fetchShortcutsInRing(ringIndex);
     }
     std::vector<std::shared_ptr<Shortcut>> fetchAllShortcuts() override { return m_real.fetchAllShortcuts(); }
-    void save(const std::shared_ptr<Shortcut>& shortcut) override
+    store::StoreResult<void> save(const std::shared_ptr<Shortcut>& shortcut) override
     {
         saved << shortcut->name();
-        m_real.save(shortcut);
+        return m_real.save(shortcut);
     }
-    void remove(const std::shared_ptr<Shortcut>& shortcut) override { m_real.remove(shortcut); }
-    void deleteAllShortcuts() override { m_real.deleteAllShortcuts(); }
+    store::StoreResult<void> remove(const std::shared_ptr<Shortcut>& shortcut) override
+    {
+        return m_real.remove(shortcut);
+    }
+    store::StoreResult<void> deleteAllShortcuts() override { return m_real.deleteAllShortcuts(); }
 
     QStringList saved;
 

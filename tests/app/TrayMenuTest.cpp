@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<Menu> addMenu(const QString& name, qint64 index, std::optional<QString> hotkey)
     {
         auto menu = Menu::create({QUuid::createUuid(), name, index, false, std::move(hotkey)});
-        container().menuRepository().save(menu);
+        EXPECT_TRUE(container().menuRepository().save(menu));
         return menu;
     }
 

@@ -169,7 +169,7 @@ TEST_F(AutoCreatedRingsTest, NewRingsContinueTheUsersRingsOutwards)
         ASSERT_TRUE(context().save().ok());
         RingRepository creating(context());
 
-        creating.ensureAutoCreatedRings(c.wanted);
+        EXPECT_TRUE(creating.ensureAutoCreatedRings(c.wanted));
 
         const auto created = createdRings();
         std::vector<Shape> shapes;
@@ -189,14 +189,14 @@ TEST_F(AutoCreatedRingsTest, OccupiedIndicesAreNeverFilledTwice)
 {
     seed({makeRing({{1, 150.0, 8, 0.0, 1.0}})});
 
-    repository.ensureAutoCreatedRings(1);
+    EXPECT_TRUE(repository.ensureAutoCreatedRings(1));
     EXPECT_FALSE(context().hasChanges());
 
-    repository.ensureAutoCreatedRings(3);
-    repository.ensureAutoCreatedRings(3);
+    EXPECT_TRUE(repository.ensureAutoCreatedRings(3));
+    EXPECT_TRUE(repository.ensureAutoCreatedRings(3));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 3);
 
-    repository.ensureAutoCreatedRings(0); // fewer than one ring asked for: nothing to do
+    EXPECT_TRUE(repository.ensureAutoCreatedRings(0)); // fewer than one ring asked for: nothing to do
     EXPECT_TRUE(databaseLog().isEmpty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(AutoCreatedRingsTest, UnreadableRingsMakeNoRings)
     seed({makeRing({{1, 150.0, 8, 0.0, 1.0}}), makeRing({{2, 220.0, 8, 0.0, 1.0}})});
     {
         HiddenTable hidden(file(), QStringLiteral("ZRING"));
-        repository.ensureAutoCreatedRings(4);
+        EXPECT_FALSE(repository.ensureAutoCreatedRings(4));
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
@@ -216,7 +216,7 @@ TEST_F(AutoCreatedRingsTest, UnreadableRingsMakeNoRings)
 TEST_F(AutoCreatedRingsTest, AFailedSaveKeepsTheNewRingsPendingForTheNextSave)
 {
     refuseWrites(QStringLiteral("ZRING"));
-    repository.ensureAutoCreatedRings(2);
+    EXPECT_FALSE(repository.ensureAutoCreatedRings(2));
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving auto-created rings: "), log::LogLevel::Error));
@@ -224,7 +224,7 @@ TEST_F(AutoCreatedRingsTest, AFailedSaveKeepsTheNewRingsPendingForTheNextSave)
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 0);
 
     allowWrites(QStringLiteral("ZRING"));
-    repository.save(makeRing({{5, 500.0, 8, 0.0, 1.0}}));
+    EXPECT_TRUE(repository.save(makeRing({{5, 500.0, 8, 0.0, 1.0}})));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 3);
     EXPECT_FALSE(context().hasChanges());
 }

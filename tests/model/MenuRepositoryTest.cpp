@@ -156,7 +156,7 @@ TEST_F(MenuRepositoryTest, SetActiveMenuMakesOnlyThatMenuActiveTouchesEveryMenuA
         menu->setUpdatedAt(old);
     seed({work, play, misc});
 
-    repository.setActiveMenu(*play);
+    EXPECT_TRUE(repository.setActiveMenu(*play));
 
     EXPECT_EQ(activeInFile(file()), QStringList{"Play"});
     for (const auto& menu : repository.fetchMenus())
@@ -169,7 +169,7 @@ TEST_F(MenuRepositoryTest, ActivatingAMenuThatIsNotStoredLeavesNoneActiveAndStil
     seed({makeMenu("Work", 0, true), makeMenu("Play", 1, false)});
     const auto stranger = makeMenu("Elsewhere", 5, false);
 
-    repository.setActiveMenu(*stranger);
+    EXPECT_TRUE(repository.setActiveMenu(*stranger));
 
     EXPECT_EQ(activeInFile(file()), QStringList());
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 1);
@@ -222,7 +222,7 @@ TEST_F(MenuRepositoryTest, SwitchingWithUnreadableMenusChangesAndAnnouncesNothin
     seed({work, makeMenu("Play", 1, false)});
     {
         HiddenTable hidden(file(), QStringLiteral("ZMENU"));
-        repository.setActiveMenu(*work);
+        EXPECT_FALSE(repository.setActiveMenu(*work));
         EXPECT_EQ(repository.cycleActiveMenu(), nullptr);
     }
     EXPECT_TRUE(
@@ -243,7 +243,7 @@ TEST_F(MenuRepositoryTest, AFailedSwitchIsLoggedNotAnnouncedAndWrittenByTheNextS
     EXPECT_EQ(posted(ProgramNotifications::activeMenuChanged), 0);
     EXPECT_EQ(activeInFile(file()), QStringList{"Work"});
 
-    repository.save(makeMenu("Later", 2, false));
+    EXPECT_TRUE(repository.save(makeMenu("Later", 2, false)));
     EXPECT_EQ(activeInFile(file()), QStringList{"Play"});
 }
 
@@ -253,8 +253,8 @@ TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
     seed({work});
     refuseWrites(QStringLiteral("ZMENU"));
 
-    repository.save(makeMenu("Play", 1, false));
-    repository.remove(work);
+    EXPECT_FALSE(repository.save(makeMenu("Play", 1, false)));
+    EXPECT_FALSE(repository.remove(work));
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving menu: ", "⚠️ Error deleting menu: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting menu: "), log::LogLevel::Error));
@@ -262,7 +262,7 @@ TEST_F(MenuRepositoryTest, FailedSavesAndDeletesAreLoggedAndStayPending)
     EXPECT_EQ(file().rowCount(QStringLiteral("ZMENU")), 1);
 
     allowWrites(QStringLiteral("ZMENU"));
-    repository.save(repository.fetchMenus().front());
+    EXPECT_TRUE(repository.save(repository.fetchMenus().front()));
     reopen();
     EXPECT_EQ(names(MenuRepository(context()).fetchMenus()), QStringList{"Play"});
 }

@@ -72,9 +72,9 @@ TEST_F(RingRepositoryTest, ListsEveryRingOfEveryMenuAndKindByIndex)
 TEST_F(RingRepositoryTest, SavingAStoredRingWritesItsEditsOnce)
 {
     auto ring = makeRing({.index = 1});
-    repository.save(ring);
+    EXPECT_TRUE(repository.save(ring));
     ring->setRadius(175.0);
-    repository.save(ring);
+    EXPECT_TRUE(repository.save(ring));
 
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
     EXPECT_EQ(file().value(QStringLiteral("ZRING"), QStringLiteral("ZRADIUS"), 1), QVariant(175.0));
@@ -105,8 +105,8 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLogged)
             lock = std::make_unique<WriteLock>(file().path());
         RingRepository failing(context());
 
-        failing.save(makeRing({.index = 2}));
-        failing.remove(failing.fetchRings().front());
+        EXPECT_FALSE(failing.save(makeRing({.index = 2})));
+        EXPECT_FALSE(failing.remove(failing.fetchRings().front()));
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: ", "⚠️ Error deleting ring: "}));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
@@ -116,7 +116,7 @@ TEST_F(RingRepositoryTest, AFailedSaveOrDeleteIsLogged)
             failure.repair();
         reopen();
         EXPECT_EQ(indices(RingRepository(context()).fetchRings()), std::vector<std::int64_t>{1});
-        RingRepository(context()).remove(RingRepository(context()).fetchRings().front());
+        EXPECT_TRUE(RingRepository(context()).remove(RingRepository(context()).fetchRings().front()));
     }
 }
 
@@ -157,11 +157,11 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingBuildsRingOneFromTheRingOneSettings)
              {"ring1Radius", "ring1MaxCapacity", "ring1IsVisible", "ring1StartAngle", "ring1Spacing", "ring1Scale"})
             record->setValue(QString::fromLatin1(attribute), store::StoreValue());
         c.setUp(*record);
-        settings.saveSettings();
+        EXPECT_TRUE(settings.saveSettings());
         RingRepository creating(context(), c.withSettingsRepository ? &settings : nullptr);
         const QUuid menuId = QUuid::createUuid();
 
-        creating.ensureDefaultRing(menuId);
+        EXPECT_TRUE(creating.ensureDefaultRing(menuId));
 
         ASSERT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
         const auto ring = creating.fetchRings().front();
@@ -181,7 +181,7 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingBuildsRingOneFromTheRingOneSettings)
 
 TEST_F(RingRepositoryTest, EnsureDefaultRingWithoutAMenuLeavesTheMenuEmpty)
 {
-    repository.ensureDefaultRing(std::nullopt);
+    EXPECT_TRUE(repository.ensureDefaultRing(std::nullopt));
     ASSERT_EQ(repository.fetchRings().size(), 1u);
     EXPECT_EQ(repository.fetchRings().front()->menuId(), std::nullopt);
 }
@@ -189,13 +189,13 @@ TEST_F(RingRepositoryTest, EnsureDefaultRingWithoutAMenuLeavesTheMenuEmpty)
 TEST_F(RingRepositoryTest, EnsureDefaultRingWritesNothingWhenAnyRingExistsOrTheRingsCannotBeRead)
 {
     seed({makeRing({.index = 2, .menuId = QUuid::createUuid(), .isVisible = false})});
-    repository.ensureDefaultRing(QUuid::createUuid());
+    EXPECT_TRUE(repository.ensureDefaultRing(QUuid::createUuid()));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
     EXPECT_TRUE(databaseLog().isEmpty());
 
     {
         HiddenTable hidden(file(), QStringLiteral("ZRING"));
-        repository.ensureDefaultRing(QUuid::createUuid());
+        EXPECT_FALSE(repository.ensureDefaultRing(QUuid::createUuid()));
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
@@ -208,11 +208,11 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsKeepsTheUsersRings)
           makeRing({.index = 3, .isAutoCreated = true, .isVisible = false}),
           makeRing({.index = 4, .isAutoCreated = true})});
 
-    repository.deleteAutoCreatedRings();
+    EXPECT_TRUE(repository.deleteAutoCreatedRings());
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
     EXPECT_EQ(indices(repository.fetchRings()), (std::vector<std::int64_t>{1, 2}));
 
-    repository.deleteAutoCreatedRings(); // nothing left to delete: still one save
+    EXPECT_TRUE(repository.deleteAutoCreatedRings()); // nothing left to delete: still one save
     EXPECT_TRUE(databaseLog().isEmpty());
 }
 
@@ -221,13 +221,13 @@ TEST_F(RingRepositoryTest, DeleteAutoCreatedRingsReportsAFailureWhenTheRingsCann
     seed({makeRing({.index = 1}), makeRing({.index = 2, .isAutoCreated = true})});
     {
         HiddenTable hidden(file(), QStringLiteral("ZRING"));
-        repository.deleteAutoCreatedRings();
+        EXPECT_FALSE(repository.deleteAutoCreatedRings());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting auto-created rings: "}));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 
     refuseWrites(QStringLiteral("ZRING"));
-    repository.deleteAutoCreatedRings();
+    EXPECT_FALSE(repository.deleteAutoCreatedRings());
     EXPECT_TRUE(logStartsWith(
         databaseLog(), {"⚠️ Error deleting auto-created rings: ", "⚠️ Error deleting auto-created rings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting auto-created rings: "), log::LogLevel::Error));
@@ -243,7 +243,7 @@ TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingASpacingAndLeavesTheO
         ring->setUpdatedAt(old);
     seed({lacking1, lacking2, spaced});
 
-    repository.backfillRingSpacing();
+    EXPECT_TRUE(repository.backfillRingSpacing());
     EXPECT_EQ(lacking1->spacing(), 1.0);
     EXPECT_EQ(lacking2->spacing(), 1.0);
     EXPECT_GT(lacking1->updatedAt(), old);
@@ -251,7 +251,7 @@ TEST_F(RingRepositoryTest, BackfillGivesRingsWithoutSpacingASpacingAndLeavesTheO
     EXPECT_EQ(spaced->updatedAt(), old);
     EXPECT_FALSE(context().hasChanges());
 
-    repository.backfillRingSpacing(); // every ring has a spacing now: nothing to save
+    EXPECT_TRUE(repository.backfillRingSpacing()); // every ring has a spacing now: nothing to save
 
     reopen();
     for (const auto& ring : RingRepository(context()).fetchRings())
@@ -285,7 +285,7 @@ TEST_F(RingRepositoryTest, AFailedBackfillIsLogged)
                 hidden = std::make_unique<HiddenTable>(file(), QStringLiteral("ZRING"));
             else
                 refuseWrites(QStringLiteral("ZRING"));
-            backfilling.backfillRingSpacing();
+            EXPECT_FALSE(backfilling.backfillRingSpacing());
         }
         allowWrites(QStringLiteral("ZRING"));
 
@@ -307,7 +307,7 @@ TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
     refuseWrites(QStringLiteral("ZRING"));
     const QUuid menuId = QUuid::createUuid();
 
-    repository.ensureDefaultRing(menuId);
+    EXPECT_FALSE(repository.ensureDefaultRing(menuId));
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving ring: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving ring: "), log::LogLevel::Error));
@@ -317,8 +317,8 @@ TEST_F(RingRepositoryTest, AFailedSaveOfTheDefaultRingIsLoggedAndLeftPending)
     EXPECT_EQ(pending[0]->menuId(), menuId);
 
     allowWrites(QStringLiteral("ZRING"));
-    repository.ensureDefaultRing(menuId); // the pending ring counts: no second ring 1
-    repository.save(pending[0]);
+    EXPECT_TRUE(repository.ensureDefaultRing(menuId)); // the pending ring counts: no second ring 1
+    EXPECT_TRUE(repository.save(pending[0]));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 1);
 }
 
@@ -327,12 +327,12 @@ TEST_F(RingRepositoryTest, ResetRingsReplacesEveryRingByOneNewRingOne)
     auto record = settings.getSettings();
     record->setRing1Radius(180.0);
     record->setRing1MaxCapacity(10);
-    settings.saveSettings();
+    EXPECT_TRUE(settings.saveSettings());
     const QUuid oldMenu = QUuid::createUuid();
     seed({makeRing({.index = 1, .menuId = oldMenu}), makeRing({.index = 2, .menuId = oldMenu}),
           makeRing({.index = 3, .isAutoCreated = true})});
 
-    repository.resetRings();
+    EXPECT_TRUE(repository.resetRings());
 
     reopen();
     const auto rings = RingRepository(context()).fetchRings();
@@ -366,7 +366,7 @@ TEST_F(RingRepositoryTest, ResetRingsGivesTheNewRingOneToAMenuWhenMenusExist)
         seed({second, first, makeRing({.index = 1, .menuId = first->id()}),
               makeRing({.index = 1, .menuId = second->id()}), makeRing({.index = 2, .menuId = second->id()})});
 
-        repository.resetRings();
+        EXPECT_TRUE(repository.resetRings());
 
         const auto rings = repository.fetchRings();
         ASSERT_EQ(rings.size(), 1u);
@@ -383,7 +383,7 @@ TEST_F(RingRepositoryTest, ResetRingsWritesNothingWhenTheRingsOrMenusCannotBeRea
         log::LogStore::shared().clear();
         {
             HiddenTable hidden(file(), QString::fromLatin1(table));
-            repository.resetRings();
+            EXPECT_FALSE(repository.resetRings());
             EXPECT_FALSE(context().hasChanges());
         }
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting ring: "}));
@@ -398,7 +398,7 @@ TEST_F(RingRepositoryTest, ResetRingsGoesOnAfterAFailedDeletionAndTheNextSaveWri
     file().execute(QStringLiteral("CREATE TRIGGER refuse_ring_2 BEFORE DELETE ON ZRING WHEN old.ZINDEX = 2 BEGIN "
                                   "SELECT RAISE(ABORT, 'refused'); END"));
 
-    repository.resetRings();
+    EXPECT_FALSE(repository.resetRings());
 
     // Ring 1 went; ring 2's deletion failed and, still pending, took the later saves down too.
     EXPECT_TRUE(logStartsWith(
@@ -409,7 +409,7 @@ TEST_F(RingRepositoryTest, ResetRingsGoesOnAfterAFailedDeletionAndTheNextSaveWri
     EXPECT_EQ(file().rowCount(QStringLiteral("ZRING")), 2);
 
     file().execute(QStringLiteral("DROP TRIGGER refuse_ring_2"));
-    repository.save(seen[0]);
+    EXPECT_TRUE(repository.save(seen[0]));
     reopen();
     const auto rings = RingRepository(context()).fetchRings();
     ASSERT_EQ(rings.size(), 1u);

@@ -53,12 +53,12 @@ protected:
 
 TEST_F(SavedCatalogueTest, BothCataloguesListOldestFirstWhateverTheNames)
 {
-    files.save(makeFile("b.txt", "/tmp/b.txt", 300.0));
-    files.save(makeFile("a.txt", "/tmp/a.txt", 100.0));
-    files.save(makeFile("c.txt", "/tmp/c.txt", 200.0));
-    commands.save(makeCommand("Zsh", "zsh", 200.0));
-    commands.save(makeCommand("Top", "top", 300.0));
-    commands.save(makeCommand("Ls", "ls", 100.0));
+    EXPECT_TRUE(files.save(makeFile("b.txt", "/tmp/b.txt", 300.0)));
+    EXPECT_TRUE(files.save(makeFile("a.txt", "/tmp/a.txt", 100.0)));
+    EXPECT_TRUE(files.save(makeFile("c.txt", "/tmp/c.txt", 200.0)));
+    EXPECT_TRUE(commands.save(makeCommand("Zsh", "zsh", 200.0)));
+    EXPECT_TRUE(commands.save(makeCommand("Top", "top", 300.0)));
+    EXPECT_TRUE(commands.save(makeCommand("Ls", "ls", 100.0)));
 
     EXPECT_EQ(fileNames(), (QStringList{"a.txt", "c.txt", "b.txt"}));
     EXPECT_EQ(commandNames(), (QStringList{"Ls", "Zsh", "Top"}));
@@ -66,8 +66,8 @@ TEST_F(SavedCatalogueTest, BothCataloguesListOldestFirstWhateverTheNames)
 
 TEST_F(SavedCatalogueTest, ASecondFileWithTheSamePathIsStoredToo)
 {
-    files.save(makeFile("Notes", "/home/user/notes.txt", 100.0));
-    files.save(makeFile("Notes again", "/home/user/notes.txt", 200.0));
+    EXPECT_TRUE(files.save(makeFile("Notes", "/home/user/notes.txt", 100.0)));
+    EXPECT_TRUE(files.save(makeFile("Notes again", "/home/user/notes.txt", 200.0)));
 
     reopen();
     IconCache otherIcons;
@@ -80,7 +80,7 @@ TEST_F(SavedCatalogueTest, ASecondFileWithTheSamePathIsStoredToo)
 TEST_F(SavedCatalogueTest, DeletingACommandLeavesTheShortcutsThatRunIt)
 {
     auto top = makeCommand("Top", "top", 100.0);
-    commands.save(top);
+    EXPECT_TRUE(commands.save(top));
     Shortcut::Values values;
     values.id = QUuid::createUuid();
     values.name = QStringLiteral("Top");
@@ -88,7 +88,7 @@ TEST_F(SavedCatalogueTest, DeletingACommandLeavesTheShortcutsThatRunIt)
     values.terminalCommand = QStringLiteral("top");
     seed({Shortcut::create(values)});
 
-    commands.remove(top);
+    EXPECT_TRUE(commands.remove(top));
 
     EXPECT_TRUE(commandNames().isEmpty());
     ASSERT_EQ(shortcuts.fetchAllShortcuts().size(), 1u);
@@ -97,8 +97,8 @@ TEST_F(SavedCatalogueTest, DeletingACommandLeavesTheShortcutsThatRunIt)
 
 TEST_F(SavedCatalogueTest, AnUnreadableStoreShowsEmptyCatalogues)
 {
-    files.save(makeFile("a.txt", "/tmp/a.txt", 100.0));
-    commands.save(makeCommand("Ls", "ls", 100.0));
+    EXPECT_TRUE(files.save(makeFile("a.txt", "/tmp/a.txt", 100.0)));
+    EXPECT_TRUE(commands.save(makeCommand("Ls", "ls", 100.0)));
 
     HiddenTable hiddenFiles(file(), QStringLiteral("ZSAVEDFILE"));
     HiddenTable hiddenCommands(file(), QStringLiteral("ZSAVEDTERMINALCOMMAND"));
@@ -112,7 +112,7 @@ TEST_F(SavedCatalogueTest, AFailedFileSaveStaysPendingWhileAFailedNewCommandIsLo
     refuseWrites(QStringLiteral("ZSAVEDFILE"));
     refuseWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
 
-    files.save(makeFile("a.txt", "/tmp/a.txt", 100.0));
+    EXPECT_FALSE(files.save(makeFile("a.txt", "/tmp/a.txt", 100.0)));
     EXPECT_FALSE(commands.save(makeCommand("Ls", "ls", 100.0)));
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving terminal command: "}));
@@ -131,7 +131,7 @@ TEST_F(SavedCatalogueTest, AFailedFileSaveStaysPendingWhileAFailedNewCommandIsLo
 TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandIsLoggedAndStaysPending)
 {
     auto top = makeCommand("Top", "top", 100.0);
-    commands.save(top);
+    EXPECT_TRUE(commands.save(top));
     ASSERT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 1);
     refuseWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
 
@@ -143,6 +143,6 @@ TEST_F(SavedCatalogueTest, AFailedDeletionOfAStoredCommandIsLoggedAndStaysPendin
     EXPECT_TRUE(context().hasChanges());
 
     allowWrites(QStringLiteral("ZSAVEDTERMINALCOMMAND"));
-    files.save(makeFile("a.txt", "/tmp/a.txt", 200.0)); // any later save of the context writes it
+    EXPECT_TRUE(files.save(makeFile("a.txt", "/tmp/a.txt", 200.0))); // any later save of the context writes it
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSAVEDTERMINALCOMMAND")), 0);
 }

@@ -67,7 +67,7 @@ TEST_F(SavedWebsiteRepositoryTest, ListsOldestFirstWhateverTheNames)
     apple->setCreatedAt(store::StoreDate{300.0});
     mango->setCreatedAt(store::StoreDate{200.0});
     for (const auto& website : {apple, zebra, mango})
-        repository.save(website);
+        EXPECT_TRUE(repository.save(website));
 
     QStringList names;
     for (const auto& website : repository.fetchSavedWebsites())
@@ -150,7 +150,7 @@ TEST_F(SavedWebsiteRepositoryTest, EditingAnIconReachesExactlyTheShortcutsOfThat
         website->setName(QStringLiteral("Renamed"));
         website->setUrl(c.newUrl);
         website->setIconData(c.newIcon);
-        repository.updateWebsite(*website);
+        EXPECT_TRUE(repository.updateWebsite(*website));
 
         EXPECT_EQ(iconsInFile(file()), c.expectedIcons);
         EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged) - postsBefore, c.expectedPosts);
@@ -175,7 +175,7 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditedCopyIsWrittenIntoTheStoredRecordWithT
                                         .iconType = QStringLiteral("emoji"),
                                         .emojiText = QStringLiteral("🦊")});
 
-    repository.updateWebsite(*edited);
+    EXPECT_TRUE(repository.updateWebsite(*edited));
 
     reopen();
     IconCache otherIcons;
@@ -203,12 +203,18 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcutAndI
         std::function<void()> edit;
         const char* logged;
     } cases[] = {
-        {"no stored web site has the id", [&] { repository.updateWebsite(*unknown); },
+        {"no stored web site has the id",
+         [&] {
+             const auto written = repository.updateWebsite(*unknown);
+             ASSERT_FALSE(written);
+             EXPECT_EQ(written.error().kind, store::StoreError::Kind::NotFound);
+         },
          "⚠️ Website to update no longer exists: "},
         {"the web sites cannot be read",
          [&] {
              HiddenTable hidden(file(), QStringLiteral("ZSAVEDWEBSITE"));
-             repository.updateWebsite(*makeWebsite("Copy", "https://example.com", QByteArray("new icon")));
+             EXPECT_FALSE(
+                 repository.updateWebsite(*makeWebsite("Copy", "https://example.com", QByteArray("new icon"))));
          },
          "⚠️ Error saving website: "},
         {"the save is refused",
@@ -216,7 +222,7 @@ TEST_F(SavedWebsiteRepositoryTest, AnEditThatCannotBeStoredTouchesNoShortcutAndI
              refuseWrites(QStringLiteral("ZSAVEDWEBSITE"));
              auto edited = makeWebsite("Renamed", "https://example.com", QByteArray("new icon"));
              edited->setId(website->id());
-             repository.updateWebsite(*edited);
+             EXPECT_FALSE(repository.updateWebsite(*edited));
              allowWrites(QStringLiteral("ZSAVEDWEBSITE"));
          },
          "⚠️ Error saving website: "},
@@ -243,7 +249,7 @@ TEST_F(SavedWebsiteRepositoryTest, AShortcutThatCannotBeSavedIsLoggedAndTheChang
     refuseWrites(QStringLiteral("ZSHORTCUT"));
 
     website->setIconData(QByteArray("new icon"));
-    repository.updateWebsite(*website);
+    EXPECT_TRUE(repository.updateWebsite(*website));
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: ", "⚠️ Error saving shortcut: "}));
     EXPECT_EQ(posted(ProgramNotifications::shortcutsChanged), 1);
@@ -256,7 +262,7 @@ TEST_F(SavedWebsiteRepositoryTest, DeletingAWebSiteLeavesItsShortcutsAndTheirIco
     auto website = makeWebsite("Example", "https://example.com");
     seed({website, makeShortcut("exact", QStringLiteral("https://example.com"), 0)});
 
-    repository.remove(website);
+    EXPECT_TRUE(repository.remove(website));
 
     EXPECT_TRUE(repository.fetchSavedWebsites().empty());
     EXPECT_EQ(iconsInFile(file()), (std::map<QString, QVariant>{{"exact", QByteArray("old icon")}}));

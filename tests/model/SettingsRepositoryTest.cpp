@@ -118,14 +118,14 @@ TEST_F(SettingsRepositoryTest, ResetOnAnUnreadableStoreReportsAFailureAndStoresN
     auto stored = repository.getSettings();
     stored->setGlobalHotkey(QStringLiteral("⌘K"));
     stored->setShowDockIcon(true);
-    repository.saveSettings();
+    EXPECT_TRUE(repository.saveSettings());
     const auto rowBefore = file().row(QStringLiteral("ZAPPSETTINGS"), 1);
     log::LogStore::shared().clear();
 
     {
         HiddenTable hidden(file(), QStringLiteral("ZAPPSETTINGS"));
         // The reset values equal the creation values, so the fallback it edits looks untouched.
-        repository.resetToDefaults();
+        EXPECT_FALSE(repository.resetToDefaults());
     }
 
     EXPECT_TRUE(logStartsWith(
@@ -159,7 +159,8 @@ TEST_F(SettingsRepositoryTest, WhileTheFallbackIsOutSavesWriteTheContextButRepor
                                                .spacing = 1.0,
                                                .scale = 1.0})));
 
-    repository.saveSettings(); // the fallback was not even edited: the caller still holds no stored record
+    // The fallback was not even edited: the caller still holds no stored record.
+    EXPECT_FALSE(repository.saveSettings());
 
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
@@ -181,7 +182,7 @@ TEST_F(SettingsRepositoryTest, AReadableStoreAgainEndsTheFailureReportsWhateverO
     auto live = repository.getSettings();
     EXPECT_EQ(live->context(), &context());
     live->setGlobalHotkey(QStringLiteral("⌘K"));
-    repository.saveSettings();
+    EXPECT_TRUE(repository.saveSettings());
 
     EXPECT_TRUE(databaseLog().isEmpty());
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZGLOBALHOTKEY"), 1), QVariant("⌘K"));
@@ -205,19 +206,19 @@ TEST_F(SettingsRepositoryTest, AFailedSaveSettingsIsLoggedAndTheNextSaveWritesIt
 {
     auto record = repository.getSettings();
     record->setShowDockIcon(true);
-    repository.saveSettings();
-    repository.saveSettings();
+    EXPECT_TRUE(repository.saveSettings());
+    EXPECT_TRUE(repository.saveSettings());
 
     record->setTheme(QStringLiteral("dark"));
     {
         WriteLock lock(file().path());
-        repository.saveSettings(); // waits out the busy timeout once
+        EXPECT_FALSE(repository.saveSettings()); // waits out the busy timeout once
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"Failed to save settings: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("Failed to save settings: "), log::LogLevel::Error));
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("system"));
 
-    repository.saveSettings();
+    EXPECT_TRUE(repository.saveSettings());
     EXPECT_EQ(file().value(QStringLiteral("ZAPPSETTINGS"), QStringLiteral("ZTHEME"), 1), QVariant("dark"));
 }
 
@@ -266,11 +267,11 @@ TEST_F(SettingsRepositoryTest, ResetWritesExactlyTheUserOptionsAndKeepsTheRest)
             break;
         }
     }
-    repository.saveSettings();
+    EXPECT_TRUE(repository.saveSettings());
     const auto before = optionsOf(*record);
     const QUuid id = record->id();
 
-    repository.resetToDefaults();
+    EXPECT_TRUE(repository.resetToDefaults());
 
     reopen();
     const auto after = SettingsRepository(context()).getSettings();
@@ -285,7 +286,7 @@ TEST_F(SettingsRepositoryTest, ResetWritesExactlyTheUserOptionsAndKeepsTheRest)
 
 TEST_F(SettingsRepositoryTest, ResetOnAnEmptyStoreCreatesTheRecordFirst)
 {
-    repository.resetToDefaults();
+    EXPECT_TRUE(repository.resetToDefaults());
 
     EXPECT_EQ(file().rowCount(QStringLiteral("ZAPPSETTINGS")), 1);
     const auto record = repository.getSettings();

@@ -62,9 +62,9 @@ TEST_F(ShortcutRepositoryTest, ListsARingOfEveryMenuByPositionAndAllByRingThenPo
 TEST_F(ShortcutRepositoryTest, SavingANewShortcutTwiceStoresItOnce)
 {
     auto shortcut = makeShortcut("Files", 1, 0);
-    repository.save(shortcut);
+    EXPECT_TRUE(repository.save(shortcut));
     shortcut->setName(QStringLiteral("Files renamed"));
-    repository.save(shortcut);
+    EXPECT_TRUE(repository.save(shortcut));
 
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
     reopen();
@@ -93,7 +93,7 @@ TEST_F(ShortcutRepositoryTest, ASuccessfulSaveForgetsExactlyTheIconOfItsApplicat
         for (const QString& key : allKeys)
             icons.setData(key, key.toUtf8());
 
-        repository.save(makeShortcut("Slot", 1, 0, c.bundleIdentifier));
+        EXPECT_TRUE(repository.save(makeShortcut("Slot", 1, 0, c.bundleIdentifier)));
 
         QStringList left;
         for (const QString& key : allKeys) {
@@ -114,7 +114,7 @@ TEST_F(ShortcutRepositoryTest, TheNextIconRequestAfterASaveRendersTheApplication
     EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 1"));
     EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 1"));
 
-    repository.save(makeShortcut("Files", 1, 0, QStringLiteral("org.gnome.Nautilus")));
+    EXPECT_TRUE(repository.save(makeShortcut("Files", 1, 0, QStringLiteral("org.gnome.Nautilus"))));
 
     EXPECT_EQ(icons.iconData(QStringLiteral("org.gnome.Nautilus")), QByteArray("png 2"));
     EXPECT_EQ(renders, 2);
@@ -138,7 +138,7 @@ TEST_F(ShortcutRepositoryTest, AFailedSaveIsLoggedAndKeepsTheIcon)
         cache.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
         ShortcutRepository failing(context(), cache);
 
-        failing.save(makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari")));
+        EXPECT_FALSE(failing.save(makeShortcut("Safari", 1, 0, QStringLiteral("com.apple.Safari"))));
 
         EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error saving shortcut: "}));
         EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error saving shortcut: "), log::LogLevel::Error));
@@ -154,13 +154,13 @@ TEST_F(ShortcutRepositoryTest, DeletingOneShortcutLeavesTheIconCacheAlone)
     seed({safari, makeShortcut("Mail", 1, 1)});
     icons.setData(IconCache::applicationKey(QStringLiteral("com.apple.Safari")), "png");
 
-    repository.remove(safari);
+    EXPECT_TRUE(repository.remove(safari));
 
     EXPECT_TRUE(icons.data(QStringLiteral("bundle:com.apple.Safari")));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 
     refuseWrites(QStringLiteral("ZSHORTCUT"));
-    repository.remove(repository.fetchAllShortcuts().front());
+    EXPECT_FALSE(repository.remove(repository.fetchAllShortcuts().front()));
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting shortcut: "}));
     EXPECT_TRUE(loggedAt(QStringLiteral("⚠️ Error deleting shortcut: "), log::LogLevel::Error));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
@@ -173,7 +173,7 @@ TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsDeletesEveryOne)
         for (int i = 0; i < count; ++i)
             seed({makeShortcut(QStringLiteral("s%1").arg(i), 1 + i % 2, i)});
 
-        repository.deleteAllShortcuts();
+        EXPECT_TRUE(repository.deleteAllShortcuts());
 
         EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 0);
         EXPECT_TRUE(databaseLog().isEmpty());
@@ -185,7 +185,7 @@ TEST_F(ShortcutRepositoryTest, DeleteAllShortcutsReportsAFailureWhenTheShortcuts
     seed({makeShortcut("a", 1, 0), makeShortcut("b", 1, 1)});
     {
         HiddenTable hidden(file(), QStringLiteral("ZSHORTCUT"));
-        repository.deleteAllShortcuts();
+        EXPECT_FALSE(repository.deleteAllShortcuts());
         EXPECT_FALSE(context().hasChanges());
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
@@ -198,13 +198,13 @@ TEST_F(ShortcutRepositoryTest, AFailedDeleteAllIsLoggedAndWrittenByTheNextSave)
     seed({makeShortcut("a", 1, 0), makeShortcut("b", 1, 1)});
     {
         WriteLock lock(file().path());
-        repository.deleteAllShortcuts(); // waits out the busy timeout once
+        EXPECT_FALSE(repository.deleteAllShortcuts()); // waits out the busy timeout once
     }
     EXPECT_TRUE(logStartsWith(databaseLog(), {"⚠️ Error deleting all shortcuts: "}));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 2);
     EXPECT_TRUE(repository.fetchAllShortcuts().empty());
 
-    repository.save(makeShortcut("c", 2, 0));
+    EXPECT_TRUE(repository.save(makeShortcut("c", 2, 0)));
     EXPECT_EQ(file().rowCount(QStringLiteral("ZSHORTCUT")), 1);
 }
 

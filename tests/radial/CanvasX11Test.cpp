@@ -68,7 +68,7 @@ protected:
         png.open(QIODevice::WriteOnly);
         icon.save(&png, "PNG");
         target->setIconData(png.data());
-        shortcutRepository->save(target);
+        EXPECT_TRUE(shortcutRepository->save(target));
     }
 
     void expectIconAtSlotCentre(const char* screenshot)

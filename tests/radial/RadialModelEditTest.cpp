@@ -186,7 +186,7 @@ TEST_F(RadialModelTest, APayloadWithoutIconRemovesTheOccupantsIcon)
     addRing(RingSeed::of(1, 8));
     const auto occupant = addApp(QStringLiteral("org.example.Old"), 1, 0);
     occupant->setIconData(QByteArray("old"));
-    shortcutRepository->save(occupant);
+    EXPECT_TRUE(shortcutRepository->save(occupant));
     auto& model = makeModel();
     model.handleFileDrop(DraggableFile(QStringLiteral("Notes"), QStringLiteral("/srv/notes"), std::nullopt), 1, 0);
     EXPECT_FALSE(storedRow(file, *occupant).at(QStringLiteral("ZICONDATA")).isValid());

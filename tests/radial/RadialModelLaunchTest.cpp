@@ -244,7 +244,7 @@ TEST_F(RadialModelTest, ReturnWithASelectionPastTheRingsEndResetsIt)
     model.navigateWithScroll(-1.0);
     ASSERT_EQ(model.activeIndex(), 5);
     for (int p = 3; p < 8; ++p)
-        shortcutRepository->remove(apps.at(static_cast<std::size_t>(p)));
+        EXPECT_TRUE(shortcutRepository->remove(apps.at(static_cast<std::size_t>(p))));
     model.loadData();
 
     model.launchActiveShortcut();

@@ -192,7 +192,7 @@ TEST_F(RadialModelTest, NextRingSearch)
     // A ring that is not shown: the first ring, whether or not it shows anything.
     EXPECT_EQ(model.nextRingWithShortcuts(9, false), 1);
     // The current ring itself never qualifies.
-    ringRepository->remove(ringRepository->fetchRings().back());
+    EXPECT_TRUE(ringRepository->remove(ringRepository->fetchRings().back()));
     model.loadData();
     EXPECT_EQ(model.nextRingWithShortcuts(1, false), std::nullopt);
 }
@@ -210,7 +210,7 @@ TEST_F(RadialModelTest, SelectionOnARingNoLongerShownMovesToTheFirstRing)
     ASSERT_EQ(model.activeRingIndex(), 2);
 
     second->setIsVisible(false);
-    ringRepository->save(second);
+    EXPECT_TRUE(ringRepository->save(second));
     model.loadData();
     model.navigateWithScroll(1.0); // index 0 + 1 < 2: stays on the stale ring
     model.navigateWithScroll(1.0);

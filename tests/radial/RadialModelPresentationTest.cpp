@@ -65,7 +65,7 @@ TEST_P(RestoreTest, TheLastLaunchedSlotIsWhereTheRingOpens)
     model.navigateWithScroll(1.0); // onto ring 2: the restore must move back
     model.launchShortcut(*launched);
     if (c.launchedIsRemoved) {
-        shortcutRepository->remove(launched);
+        EXPECT_TRUE(shortcutRepository->remove(launched));
         model.loadData();
     }
     clearLog();

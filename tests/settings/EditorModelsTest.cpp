@@ -540,6 +540,69 @@ TEST_F(WebsiteEditorTest, AnEditWhoseSaveFailsLeavesTheStoredValuesInTheGrid)
                     .startsWith(QStringLiteral("error: ⚠️ Error saving website: ")));
 }
 
+TEST_F(WebsiteEditorTest, ASaveTheStoreRefusesKeepsTheFormForAnotherTry)
+{
+    const auto site = storedSite(QStringLiteral("Kept"), QStringLiteral("https://kept.example"), std::nullopt);
+    const QString emoji = QString::fromUcs4(U"\U0001F98A");
+    const struct {
+        const char* name;
+        bool edit;
+    } cases[] = {{"a new site, its icon arriving while the store is locked", false},
+                 {"an edited site, stored at once", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto storedBefore = sites().size();
+        const auto loggedBefore = loggedWithLevel(QStringLiteral("database")).size();
+        if (c.edit) {
+            editor().loadWebsiteForEdit(site);
+            editor().setWebsiteName(QStringLiteral("Renamed"));
+            editor().selectEmoji();
+            editor().setEmojiText(emoji);
+        } else {
+            editor().startNewWebsite();
+            editor().setWebsiteURL(QStringLiteral("fresh.example"));
+            editor().setWebsiteName(QStringLiteral("Fresh"));
+            editor().saveWebsite();
+        }
+        {
+            ExclusiveLock lock(file().path());
+            if (c.edit)
+                editor().saveWebsite();
+            else
+                favicons.answer(QByteArray("icon"));
+        }
+
+        // Nothing was stored, and the form still holds what was typed, ready to save again.
+        EXPECT_EQ(sites().size(), storedBefore);
+        EXPECT_EQ(site->name(), QStringLiteral("Kept"));
+        EXPECT_TRUE(editor().isFormOpen());
+        EXPECT_EQ(editor().isEditing(), c.edit);
+        EXPECT_EQ(editor().websiteURL(), c.edit ? QStringLiteral("https://kept.example") : "fresh.example");
+        EXPECT_EQ(editor().websiteName(), c.edit ? QStringLiteral("Renamed") : "Fresh");
+        EXPECT_EQ(editor().useEmoji(), c.edit);
+        EXPECT_EQ(editor().emojiText(), c.edit ? emoji : QString());
+        EXPECT_FALSE(editor().isLoadingIcon());
+        EXPECT_FALSE(editor().isSaveDisabled());
+        const QStringList log = loggedWithLevel(QStringLiteral("database")).mid(loggedBefore);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("error: ⚠️ Error saving website: ")));
+
+        // The store takes it now: stored, and the form closes.
+        editor().saveWebsite();
+        if (!c.edit) {
+            ASSERT_EQ(favicons.pending.size(), 1u);
+            favicons.answer(QByteArray("icon"));
+        }
+        EXPECT_FALSE(editor().isFormOpen());
+        if (c.edit) {
+            EXPECT_EQ(site->name(), QStringLiteral("Renamed"));
+        } else {
+            ASSERT_EQ(sites().size(), storedBefore + 1);
+            EXPECT_EQ(sites().back()->name(), QStringLiteral("Fresh"));
+        }
+    }
+}
+
 TEST_F(WebsiteEditorTest, IconSourcesDiscardWhatTheyShould)
 {
     editor().startNewWebsite();

@@ -223,7 +223,7 @@ TEST_F(HotkeysTabTest, SwitchingTheActiveMenuShowsTheNewMenusKeys)
     keyed(QStringLiteral("Elsewhere"), QStringLiteral("E"), 1, 1, other->id());
     const auto page = showPage();
     unsavedHotkeyChanges = true;
-    menuRepository->setActiveMenu(*other);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*other));
     EXPECT_EQ(listed(*page), QStringList{"E:Elsewhere"});
     EXPECT_EQ(capState(*page, "M"), "available");
     EXPECT_TRUE(unsavedHotkeyChanges) << "the flag stays as it was";

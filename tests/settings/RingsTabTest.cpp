@@ -129,7 +129,7 @@ TEST_F(RingsTabTest, SwitchingTheActiveMenuElsewhereFollowsItAndMakesTheEditorAn
     const QPointer<RingEditorPanel> before = editor();
     ASSERT_EQ(editor()->ringCount(), 2);
 
-    menuRepository->setActiveMenu(*workMenu);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*workMenu));
     settle();
 
     EXPECT_TRUE(page->menuBanner()->isVisibleTo(page.get()));
@@ -138,7 +138,7 @@ TEST_F(RingsTabTest, SwitchingTheActiveMenuElsewhereFollowsItAndMakesTheEditorAn
     ASSERT_EQ(editor()->ringCount(), 1);
     EXPECT_EQ(catalogue().rings().front()->menuId(), workMenu->id());
 
-    menuRepository->setActiveMenu(*mainMenu);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*mainMenu));
     settle();
     EXPECT_FALSE(page->menuBanner()->isVisibleTo(page.get()));
 }
@@ -426,14 +426,14 @@ TEST_F(RingsTabTest, RendersForPeopleToLookAt)
 {
     seedMenus(true);
     open();
-    menuRepository->setActiveMenu(*mainMenu);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*mainMenu));
     settle();
     QDir().mkpath(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS));
     page->resize(670, 900);
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->grab().toImage().save(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS "/rings.png")));
 
-    menuRepository->setActiveMenu(*workMenu);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*workMenu));
     settle();
     QCoreApplication::processEvents();
     EXPECT_TRUE(page->grab().toImage().save(QStringLiteral(QUORBI_SETTINGS_ARTIFACTS "/rings-other-menu.png")));

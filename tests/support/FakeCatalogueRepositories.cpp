@@ -18,12 +18,12 @@ FakeSettingsRepository::FakeSettingsRepository()
 {
 }
 
-bool FakeSettingsRepository::saveSettings()
+store::StoreResult<void> FakeSettingsRepository::saveSettings()
 {
     ++saveCalls;
     if (failSaves)
-        return false;
-    return true;
+        return store::StoreError{store::StoreError::Kind::SaveFailed, QStringLiteral("disk I/O error")};
+    return {};
 }
 
 } // namespace quorbi

@@ -25,8 +25,8 @@ public:
     FakeSettingsRepository();
 
     std::shared_ptr<AppSettings> getSettings() override { return settings; }
-    bool saveSettings() override;
-    void resetToDefaults() override { }
+    store::StoreResult<void> saveSettings() override;
+    store::StoreResult<void> resetToDefaults() override { return {}; }
 
     std::shared_ptr<AppSettings> settings;
     bool failSaves = false;

@@ -101,13 +101,13 @@ TEST_F(ConfigViewModelTest, AnActiveMenuSwitchReloadsOnTheNextTurnAndNotAfterThe
     seed({first, second, ring(1, first->id()), ring(1, second->id()), ring(2, second->id())});
     EXPECT_EQ(catalogue().rings().size(), 1u);
 
-    menuRepository->setActiveMenu(*second);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*second));
     EXPECT_EQ(catalogue().rings().size(), 1u);
     runQueued();
     EXPECT_EQ(catalogue().activeMenu()->id(), second->id());
     EXPECT_EQ(catalogue().rings().size(), 2u);
 
-    menuRepository->setActiveMenu(*first);
+    EXPECT_TRUE(menuRepository->setActiveMenu(*first));
     cataloguePointer().reset();
     runQueued(); // nothing left to reload, and nothing crashes
 }

@@ -21,6 +21,7 @@ struct StoreError {
         FetchFailed, // a fetch could not read its records
         Closed, // the container behind a context is gone
         BackupFailed, // the consistent copy could not be written
+        NotFound, // the stored record a write was meant for is gone
     };
 
     Kind kind = Kind::Unreadable;

@@ -34,7 +34,7 @@ public:
 
     // Replaces the file at `path` whole with the contents, or leaves it as it was; false when
     // the file system refuses.
-    bool write(const QString& path) const;
+    [[nodiscard]] bool write(const QString& path) const;
     // The contents of the regular file at `path`, unparsed.
     static std::optional<ExportConfigDocument> read(const QString& path, ReadError* error = nullptr);
 

@@ -113,12 +113,14 @@ TEST_F(LauncherTest, OpeningWithAnEntryIsAsynchronousAndALateFailureArrivesOnThe
     bool called = false;
     {
         QObject gone;
-        launcher.openUrisWith(entry(QStringLiteral("org.example.Broken")), {QStringLiteral("https://d.example")}, &gone,
-                              [&](const QString&) { called = true; });
+        EXPECT_TRUE(launcher.openUrisWith(entry(QStringLiteral("org.example.Broken")),
+                                          {QStringLiteral("https://d.example")}, &gone,
+                                          [&](const QString&) { called = true; }));
     }
     bool second = false;
-    launcher.openUrisWith(entry(QStringLiteral("org.example.Broken")), {QStringLiteral("https://e.example")}, &receiver,
-                          [&](const QString&) { second = true; });
+    EXPECT_TRUE(launcher.openUrisWith(entry(QStringLiteral("org.example.Broken")),
+                                      {QStringLiteral("https://e.example")}, &receiver,
+                                      [&](const QString&) { second = true; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return second; }, 20000));
     EXPECT_FALSE(called) << "a receiver that is gone is not called";
 }
