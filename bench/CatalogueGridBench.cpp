@@ -4,11 +4,11 @@
 #include "BenchMain.h"
 #include "BenchStore.h"
 #include "services/AppDiscoveryService.h"
-#include "settings/AppGridView.h"
-#include "settings/AppTileModel.h"
-#include "settings/CatalogueToolRow.h"
-#include "settings/TileGridView.h"
-#include "settings/TileSearchField.h"
+#include "settings/catalogue/AppGridView.h"
+#include "settings/catalogue/AppTileModel.h"
+#include "settings/catalogue/CatalogueToolRow.h"
+#include "settings/catalogue/TileGridView.h"
+#include "settings/catalogue/TileSearchField.h"
 #include "viewmodels/ConfigViewModel.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The item editors' pictures, offscreen.
 // - An emoji drawn as a site's icon (128 x 128 PNG). Budget: 20 ms.
 // - A 4000 x 3000 JPEG read from disk and normalised to the stored 128 x 128 PNG. Budget: 200 ms.
-#include "settings/EmojiIcon.h"
-#include "settings/IconImageImport.h"
+#include "settings/editors/EmojiIcon.h"
+#include "settings/editors/IconImageImport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "BenchMain.h"
 #include "BenchStore.h"
 #include "components/AnimationEngine.h"
-#include "settings/HotkeysTabView.h"
+#include "settings/pages/HotkeysTabView.h"
 #include "settings/SettingsPageContext.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileDialogs.h"

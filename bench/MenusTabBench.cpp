@@ -4,7 +4,7 @@
 #include "BenchStore.h"
 #include "components/AlertPresenter.h"
 #include "components/AnimationEngine.h"
-#include "settings/MenusTabView.h"
+#include "settings/menus/MenusTabView.h"
 #include "settings/SettingsPageContext.h"
 #include "support/FakeClock.h"
 #include "viewmodels/MenusViewModel.h"

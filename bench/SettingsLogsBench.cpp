@@ -2,8 +2,8 @@
 // and a release-notes timeline of 50 cards built and laid out (budget: under 50 ms). Offscreen.
 #include "BenchMain.h"
 #include "services/DiagnosticsLogService.h"
-#include "settings/LogsTabView.h"
-#include "settings/ReleaseNoteCard.h"
+#include "settings/logs/LogsTabView.h"
+#include "settings/logs/ReleaseNoteCard.h"
 #include "settings/SettingsPageContext.h"
 #include "support/ManualScheduler.h"
 

@@ -29,7 +29,7 @@
 #include "services/ReleaseNotesService.h"
 #include "services/ShortcutIntegrityService.h"
 #include "services/UpdateManaging.h"
-#include "settings/SettingsView.h"
+#include "settings/window/SettingsView.h"
 #include "shared/WindowManaging.h"
 #include "triggers/HotkeyManaging.h"
 #include "triggers/ModifierDoubleTapManaging.h"

@@ -16,8 +16,8 @@
 #include "services/ActivationPolicy.h"
 #include "services/DataSeeder.h"
 #include "services/UpdateUserDriverDelegate.h"
-#include "settings/GeneralTabView.h"
-#include "settings/SettingsView.h"
+#include "settings/pages/GeneralTabView.h"
+#include "settings/window/SettingsView.h"
 #include "viewmodels/SettingsViewModel.h"
 #include "shared/WindowManaging.h"
 

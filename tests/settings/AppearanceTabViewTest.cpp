@@ -8,7 +8,7 @@
 #include "components/HoverPicker.h"
 #include "components/SliderRow.h"
 #include "components/SwitchToggle.h"
-#include "settings/AppearanceTabView.h"
+#include "settings/pages/AppearanceTabView.h"
 
 #include <QEnterEvent>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "ConfigDocumentFixture.h"
 #include "SettingsPageFixture.h"
 
-#include "settings/BackupsTabView.h"
-#include "settings/CopyFeedbackButton.h"
+#include "settings/backups/BackupsTabView.h"
+#include "settings/backups/CopyFeedbackButton.h"
 
 #include "QtPrinters.h"
 

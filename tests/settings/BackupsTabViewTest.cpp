@@ -15,8 +15,8 @@
 #include "components/NamedColors.h"
 #include "components/Theme.h"
 #include "services/ServiceStoreFixture.h"
-#include "settings/BackupsTabView.h"
-#include "settings/CopyFeedbackButton.h"
+#include "settings/backups/BackupsTabView.h"
+#include "settings/backups/CopyFeedbackButton.h"
 
 #include "QtPrinters.h"
 

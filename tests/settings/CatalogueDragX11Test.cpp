@@ -10,12 +10,12 @@
 #include "radial/RadialMenuView.h"
 #include "radial/RadialMenuViewModel.h"
 #include "radial/RingPanel.h"
-#include "settings/AppTileModel.h"
-#include "settings/EditorTileStyle.h"
-#include "settings/TileDelegate.h"
-#include "settings/TileGridView.h"
-#include "settings/WebsiteItem.h"
-#include "settings/WebsiteTileModel.h"
+#include "settings/catalogue/AppTileModel.h"
+#include "settings/editors/EditorTileStyle.h"
+#include "settings/catalogue/TileDelegate.h"
+#include "settings/catalogue/TileGridView.h"
+#include "settings/editors/WebsiteItem.h"
+#include "settings/editors/WebsiteTileModel.h"
 #include "support/TestServices.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "CanvasFixture.h"
 #include "QtPrinters.h"
 
-#include "settings/AppTileModel.h"
-#include "settings/FileTileModel.h"
-#include "settings/FolderTileModel.h"
+#include "settings/catalogue/AppTileModel.h"
+#include "settings/catalogue/FileTileModel.h"
+#include "settings/catalogue/FolderTileModel.h"
 
 #include <functional>
 

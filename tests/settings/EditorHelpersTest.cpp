@@ -2,10 +2,10 @@
 // the picture import, the picker order, the emoji list and picker.
 #include "components/EmojiCatalogue.h"
 #include "components/EmojiPicker.h"
-#include "settings/CommandEditorModel.h"
-#include "settings/EmojiIcon.h"
-#include "settings/IconImageImport.h"
-#include "settings/WebsiteAddress.h"
+#include "settings/editors/CommandEditorModel.h"
+#include "settings/editors/EmojiIcon.h"
+#include "settings/editors/IconImageImport.h"
+#include "settings/editors/WebsiteAddress.h"
 
 #include "QtPrinters.h"
 

@@ -4,10 +4,10 @@
 
 #include "services/FaviconService.h"
 #include "services/FaviconServiceProtocol.h"
-#include "settings/CommandEditorModel.h"
-#include "settings/EmojiIcon.h"
-#include "settings/IconImageImport.h"
-#include "settings/WebsiteEditorModel.h"
+#include "settings/editors/CommandEditorModel.h"
+#include "settings/editors/EmojiIcon.h"
+#include "settings/editors/IconImageImport.h"
+#include "settings/editors/WebsiteEditorModel.h"
 
 #include "support/LocalHttpServer.h"
 

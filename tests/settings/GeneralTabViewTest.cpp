@@ -6,7 +6,7 @@
 #include "components/GeneralButtonStyle.h"
 #include "components/HoverPicker.h"
 #include "components/SwitchToggle.h"
-#include "settings/GeneralTabView.h"
+#include "settings/pages/GeneralTabView.h"
 #include "shared/BundleInfo.h"
 
 #include "support/FakeWallClock.h"

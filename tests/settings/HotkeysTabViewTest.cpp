@@ -9,9 +9,9 @@
 #include "components/SwitchToggle.h"
 #include "model/AppSettings.h"
 #include "model/ProgramNotifications.h"
-#include "settings/HotkeysTabView.h"
-#include "settings/KeyAssignmentRow.h"
-#include "settings/KeyCapView.h"
+#include "settings/pages/HotkeysTabView.h"
+#include "settings/pages/KeyAssignmentRow.h"
+#include "settings/pages/KeyCapView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

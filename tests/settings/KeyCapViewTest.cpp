@@ -4,9 +4,9 @@
 #include "SettingsPageFixture.h"
 
 #include "model/Shortcut.h"
-#include "settings/HotkeysTabView.h"
-#include "settings/KeyAssignmentRow.h"
-#include "settings/KeyCapView.h"
+#include "settings/pages/HotkeysTabView.h"
+#include "settings/pages/KeyAssignmentRow.h"
+#include "settings/pages/KeyCapView.h"
 #include "shared/drag/DragPayload.h"
 #include "shared/drag/DraggableKey.h"
 

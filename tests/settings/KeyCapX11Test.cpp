@@ -7,7 +7,7 @@
 #include "platform/x11/XConnection.h"
 #include "radial/RadialMenuView.h"
 #include "radial/RingPanel.h"
-#include "settings/KeyCapView.h"
+#include "settings/pages/KeyCapView.h"
 #include "support/TestServices.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "platform/log/LogStore.h"
 #include "platform/text/LocaleDateText.h"
 #include "services/DiagnosticsLogService.h"
-#include "settings/LogEntryRow.h"
-#include "settings/LogsTabView.h"
+#include "settings/logs/LogEntryRow.h"
+#include "settings/logs/LogsTabView.h"
 #include "shared/AppLogger.h"
 
 #include <QClipboard>

@@ -5,12 +5,12 @@
 #include "SettingsPageFixture.h"
 
 #include "components/RevealTransition.h"
-#include "settings/FilledPanel.h"
-#include "settings/FilterHotkeyRecorderView.h"
-#include "settings/HotkeyRecorderView.h"
-#include "settings/MenuRowView.h"
-#include "settings/MenusTabView.h"
-#include "settings/TintedButton.h"
+#include "settings/menus/FilledPanel.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
+#include "settings/menus/MenuRowView.h"
+#include "settings/menus/MenusTabView.h"
+#include "settings/menus/TintedButton.h"
 
 #include "QtPrinters.h"
 

@@ -1,7 +1,7 @@
 // The mouse-chord recorder field over the fake raw input source and the manual scheduler.
-#include "settings/MouseClickRecorderView.h"
-#include "settings/RecorderClearButton.h"
-#include "settings/RecorderFieldLabel.h"
+#include "settings/shortcuts/MouseClickRecorderView.h"
+#include "settings/shortcuts/RecorderClearButton.h"
+#include "settings/shortcuts/RecorderFieldLabel.h"
 
 #include "support/FakeRawInputSource.h"
 #include "support/ManualScheduler.h"

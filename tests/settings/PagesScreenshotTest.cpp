@@ -7,11 +7,11 @@
 #include "components/HoverPicker.h"
 #include "components/SliderRow.h"
 #include "components/SwitchToggle.h"
-#include "settings/AppearanceTabView.h"
-#include "settings/GeneralTabView.h"
-#include "settings/HotkeysTabView.h"
-#include "settings/KeyAssignmentRow.h"
-#include "settings/KeyCapView.h"
+#include "settings/pages/AppearanceTabView.h"
+#include "settings/pages/GeneralTabView.h"
+#include "settings/pages/HotkeysTabView.h"
+#include "settings/pages/KeyAssignmentRow.h"
+#include "settings/pages/KeyCapView.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The key-chord recorder fields on their own: a bound text, the manual scheduler, keys sent to
 // the focused field as the window would deliver them.
-#include "settings/FilterHotkeyRecorderView.h"
-#include "settings/HotkeyRecorderView.h"
-#include "settings/RecorderClearButton.h"
-#include "settings/RecorderFieldLabel.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
+#include "settings/shortcuts/RecorderClearButton.h"
+#include "settings/shortcuts/RecorderFieldLabel.h"
 #include "triggers/KeyboardRecordingHelper.h"
 
 #include "support/ManualScheduler.h"

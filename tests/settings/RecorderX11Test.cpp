@@ -1,9 +1,9 @@
 // The recorder fields on the test X server: chords typed and clicked with xdotool reach the
 // fields through the real X input path (key events of the toolkit, XInput 2 raw buttons).
-#include "settings/FilterHotkeyRecorderView.h"
-#include "settings/HotkeyRecorderView.h"
-#include "settings/MouseClickRecorderView.h"
-#include "settings/RecorderFieldLabel.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
+#include "settings/shortcuts/MouseClickRecorderView.h"
+#include "settings/shortcuts/RecorderFieldLabel.h"
 #include "triggers/HotkeyText.h"
 
 #include "platform/x11/RawInput.h"

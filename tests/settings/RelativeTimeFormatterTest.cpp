@@ -1,6 +1,6 @@
 // The last-check text's words: the largest whole calendar unit, singular or plural, past or
 // future, measured against a fixed "now".
-#include "settings/RelativeTimeFormatter.h"
+#include "settings/pages/RelativeTimeFormatter.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

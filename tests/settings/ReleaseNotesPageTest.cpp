@@ -4,9 +4,9 @@
 #include "SettingsPageFixture.h"
 
 #include "components/Appearance.h"
-#include "settings/ReleaseNoteCard.h"
-#include "settings/ReleaseNoteTypeConfig.h"
-#include "settings/ReleaseNotesTabView.h"
+#include "settings/logs/ReleaseNoteCard.h"
+#include "settings/logs/ReleaseNoteTypeConfig.h"
+#include "settings/logs/ReleaseNotesTabView.h"
 #include "support/TestServices.h"
 
 #include <QDir>

@@ -6,9 +6,9 @@
 
 #include "components/SliderRow.h"
 #include "radial/RingSliderBlock.h"
-#include "settings/FilledPanel.h"
-#include "settings/RingEditorPanel.h"
-#include "settings/RingsTabView.h"
+#include "settings/menus/FilledPanel.h"
+#include "settings/menus/RingEditorPanel.h"
+#include "settings/menus/RingsTabView.h"
 
 #include "QtPrinters.h"
 

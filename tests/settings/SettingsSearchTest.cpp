@@ -1,5 +1,5 @@
 // The settings search over its table: which entries each query finds, in table order.
-#include "settings/SettingsSearch.h"
+#include "settings/window/SettingsSearch.h"
 
 #include "QtPrinters.h"
 

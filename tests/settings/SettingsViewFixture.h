@@ -5,7 +5,7 @@
 // fakes, shown in a top-level window of the window's size.
 #include "SettingsPageFixture.h"
 
-#include "settings/SettingsView.h"
+#include "settings/window/SettingsView.h"
 
 #include <QApplication>
 #include <QFont>

@@ -12,8 +12,8 @@
 #include "platform/x11/EwmhAtoms.h"
 #include "platform/x11/WindowProperty.h"
 #include "platform/x11/XConnection.h"
-#include "settings/SettingsSearchField.h"
-#include "settings/SettingsSidebarList.h"
+#include "settings/window/SettingsSearchField.h"
+#include "settings/window/SettingsSidebarList.h"
 #include "support/RecordingWindowManager.h"
 #include "support/TestServices.h"
 

@@ -4,12 +4,12 @@
 #include "SettingsPageFixture.h"
 
 #include "components/HoverPicker.h"
-#include "settings/FilterHotkeyRecorderView.h"
-#include "settings/HotkeyRecorderView.h"
-#include "settings/MouseClickRecorderView.h"
-#include "settings/RecorderClearButton.h"
-#include "settings/RecorderFieldLabel.h"
-#include "settings/ShortcutsTabView.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
+#include "settings/shortcuts/MouseClickRecorderView.h"
+#include "settings/shortcuts/RecorderClearButton.h"
+#include "settings/shortcuts/RecorderFieldLabel.h"
+#include "settings/shortcuts/ShortcutsTabView.h"
 #include "triggers/KeyboardRecordingHelper.h"
 #include "triggers/MouseClickRecordingHelper.h"
 

@@ -1,5 +1,5 @@
 // What a web-site address field accepts, and the message for what it does not.
-#include "settings/WebsiteURLValidation.h"
+#include "settings/window/WebsiteURLValidation.h"
 
 #include "QtPrinters.h"
 
