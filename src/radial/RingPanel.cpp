@@ -59,7 +59,10 @@ bool isDrawnUnderRing(const QWidget* window)
 } // namespace
 
 RingPanel::RingPanel(x11::XConnection* connection, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not managed by the window manager: mapping then goes straight to the server, with no round
+    // of the window manager (and its compositor) in between. Being unmanaged also keeps the panel
+    // above the windows it manages and on every desktop, and the panel takes the keyboard itself.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint)
     , m_connection(connection)
     , m_windowSetup(connection)
     , m_activation(connection)
@@ -116,11 +119,11 @@ void RingPanel::present(std::uint32_t eventTime)
         show();
     }
     raise();
-    // Showing waits until the server has mapped the window, so the activation that goes out on
-    // our own connection finds it mapped.
+    // Showing waits until the server has mapped the window, so the focus request that goes out
+    // on our own connection finds it mapped.
     if (m_connection) {
         const std::uint32_t time = eventTime != 0 ? eventTime : m_activation.serverTime();
-        m_activation.activate(static_cast<xcb_window_t>(winId()), time);
+        m_activation.focus(static_cast<xcb_window_t>(winId()), time);
     }
     if (!mapping)
         return;

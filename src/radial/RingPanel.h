@@ -20,12 +20,13 @@ namespace quorbi {
 
 class RingBackdrop;
 
-// The ring's window: a frameless utility window above the others on every desktop, off the
-// taskbar and pager, that takes the keyboard when shown. Without a compositor a clear window
-// shows black, so it paints what the screen showed under it as it was mapped and is shaped to
-// the disc that holds the rings; with one it is translucent. While shown, windows of ours that
-// open, move, close or paint anew under it are drawn into that picture again, and where such a window shows
-// through the panel around the ring's own elements, the pointer goes to that window.
+// The ring's window: a frameless window the window manager leaves alone, so it shows above the
+// others on every desktop, off the taskbar and pager, and takes the keyboard itself when shown.
+// Without a compositor a clear window shows black, so it paints what the screen showed under it
+// as it was mapped and is shaped to the disc that holds the rings; with one it is translucent.
+// While shown, windows of ours that open, move, close or paint anew under it are drawn into that
+// picture again, and where such a window shows through the panel around the ring's own elements,
+// the pointer goes to that window.
 class RingPanel : public QWidget {
     Q_OBJECT
 public:
@@ -44,10 +45,10 @@ public:
     // whole pixels.
     void setFrame(double x, double y, double side);
 
-    // Maps and raises the panel and asks the window manager to activate it with the X time of
-    // the event that asked (0: the server's current time); without a window manager it takes the
-    // input focus itself. Then grabs the screen under it: the map request has gone out, but
-    // nothing of the panel is drawn before the grab, so the grab still shows what lies under it.
+    // Maps and raises the panel and gives it the input focus with the X time of the event that
+    // asked (0: the server's current time). Then grabs the screen under it: the map request has
+    // gone out, but nothing of the panel is drawn before the grab, so the grab still shows what
+    // lies under it.
     void present(std::uint32_t eventTime);
     void dismiss();
     // Creates the native window, hidden, with its window properties, so the first showing only
