@@ -4,6 +4,7 @@
 #include "platform/x11/WindowActivation.h"
 #include "platform/x11/WindowInputShape.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -54,7 +55,8 @@ public:
     // Creates the native window, hidden, with its window properties, so the first showing only
     // maps it.
     void prepareNativeWindow();
-    // Asks the window manager to activate another window of ours (the settings window).
+    // Asks the window manager to activate another window of ours (the settings window); the
+    // panel then leaves the keyboard with it.
     void activateOther(QWidget* window);
 
     // Whether a compositor ran when the panel was made: then the panel is translucent; else it
@@ -92,6 +94,11 @@ private:
     // What our other top-level windows cover of the panel where it stands now, in its coordinates.
     QRegion ownWindowsArea() const;
     void redrawOwnWindows();
+    // No window manager hands the keyboard back to a window it does not manage: when a menu of
+    // ours closes over the shown panel, or a window of ours that had the keyboard hides, the
+    // panel takes it back itself, unless the keyboard went on to another window of ours since.
+    void followKeyboard(QWidget* window, QEvent::Type type);
+    void takeKeyboardBack();
 
     QPointer<x11::XConnection> m_connection;
     x11::PanelWindowSetup m_windowSetup;
@@ -107,6 +114,11 @@ private:
     bool m_propertiesSet = false;
     bool m_ownWindowsDrawn = false;
     bool m_redrawQueued = false;
+    bool m_keyboardReturnQueued = false;
+    // Another window of ours was shown or activated since the last menu opened over the panel.
+    bool m_keyboardHandedOn = false;
+    // The window of ours other than the panel that the toolkit last saw get the keyboard.
+    QPointer<QWidget> m_keyboardWindow;
 };
 
 } // namespace quorbi

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -124,8 +125,12 @@ protected:
     // The first window whose WM_CLASS names `name` (instance or class), as xdotool finds it.
     xcb_window_t windowOfClass(const QString& name)
     {
-        const QString found =
-            testDisplay.run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"), name});
+        // xdotool fails while no such window exists yet, which is no fault here.
+        QProcess search;
+        search.setProcessEnvironment(testDisplay.environment());
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"), name});
+        search.waitForFinished(20000);
+        const QString found = QString::fromLocal8Bit(search.readAllStandardOutput());
         return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
     }
 
@@ -290,6 +295,47 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowOnEveryDe
     windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
     EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); }));
     EXPECT_EQ(topmostWindow(), topLevelOf(panelId()));
+}
+
+// No window manager gives the keyboard back to a window it does not manage: the panel takes it
+// back from a menu of ours and from a window of ours that closes, but leaves it with a window a
+// menu entry opens.
+TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelTakesTheKeyboardBackFromOurOwnWindows)
+{
+    startOpenbox();
+    makeManager();
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "the panel has the keyboard";
+    const QPoint centre = panel().geometry().center();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Entry"));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.setGeometry(centre.x() - 100, centre.y() - 100, 200, 200);
+    auto otherId = [&] { return static_cast<xcb_window_t>(other.winId()); };
+
+    menu.popup(centre);
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return isViewable(static_cast<xcb_window_t>(menu.winId())); }));
+    testDisplay.settle();
+    menu.hide();
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "after the menu closed";
+
+    // An entry that opens a window of ours: that window keeps the keyboard.
+    menu.popup(centre);
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return isViewable(static_cast<xcb_window_t>(menu.winId())); }));
+    testDisplay.settle();
+    menu.hide();
+    other.show();
+    panel().activateOther(&other);
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == otherId(); })) << "the window the entry opened";
+    testDisplay.settle();
+    EXPECT_EQ(inputFocus(), otherId());
+
+    // That window closes while the ring shows: the keyboard is the ring's again.
+    other.hide();
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "after our window closed";
+    EXPECT_TRUE(isViewable(panelId()));
 }
 
 TEST_F(RingWindowX11Test, WithoutAWindowManagerThePanelTakesTheFocusItself)
