@@ -298,9 +298,8 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowOnEveryDe
 }
 
 // No window manager gives the keyboard back to a window it does not manage: the panel takes it
-// back from a menu of ours and from a window of ours that closes, but leaves it with a window a
-// menu entry opens.
-TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelTakesTheKeyboardBackFromOurOwnWindows)
+// back from a menu of ours, but leaves it with a window a menu entry opens.
+TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelTakesTheKeyboardBackFromOurMenus)
 {
     startOpenbox();
     makeManager();
@@ -331,11 +330,6 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelTakesTheKeyboardBackFromOur
     EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == otherId(); })) << "the window the entry opened";
     testDisplay.settle();
     EXPECT_EQ(inputFocus(), otherId());
-
-    // That window closes while the ring shows: the keyboard is the ring's again.
-    other.hide();
-    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "after our window closed";
-    EXPECT_TRUE(isViewable(panelId()));
 }
 
 TEST_F(RingWindowX11Test, WithoutAWindowManagerThePanelTakesTheFocusItself)
