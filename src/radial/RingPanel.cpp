@@ -59,7 +59,10 @@ bool isDrawnUnderRing(const QWidget* window)
 } // namespace
 
 RingPanel::RingPanel(x11::XConnection* connection, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not managed by the window manager: mapping then goes straight to the server, with no round
+    // of the window manager (and its compositor) in between. Being unmanaged also keeps the panel
+    // above the windows it manages and on every desktop, and the panel takes the keyboard itself.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint)
     , m_connection(connection)
     , m_windowSetup(connection)
     , m_activation(connection)
@@ -116,11 +119,11 @@ void RingPanel::present(std::uint32_t eventTime)
         show();
     }
     raise();
-    // Showing waits until the server has mapped the window, so the activation that goes out on
-    // our own connection finds it mapped.
+    // Showing waits until the server has mapped the window, so the focus request that goes out
+    // on our own connection finds it mapped.
     if (m_connection) {
         const std::uint32_t time = eventTime != 0 ? eventTime : m_activation.serverTime();
-        m_activation.activate(static_cast<xcb_window_t>(winId()), time);
+        m_activation.focus(static_cast<xcb_window_t>(winId()), time);
     }
     if (!mapping)
         return;
@@ -222,7 +225,10 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
         && type != QEvent::WindowActivate && type != QEvent::UpdateRequest)
         return false;
     auto* window = qobject_cast<QWidget*>(watched);
-    if (!window || !window->isWindow() || window == this || m_redrawQueued)
+    if (!window || !window->isWindow() || window == this)
+        return false;
+    followKeyboard(window, type);
+    if (m_redrawQueued)
         return false;
     const Qt::WindowType windowType = window->windowType();
     if (windowType == Qt::Popup || windowType == Qt::ToolTip)
@@ -252,9 +258,58 @@ bool RingPanel::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+void RingPanel::followKeyboard(QWidget* window, QEvent::Type type)
+{
+    const Qt::WindowType windowType = window->windowType();
+    // Tooltips never take the keyboard.
+    if (windowType == Qt::ToolTip || windowType == Qt::Desktop)
+        return;
+    if (type == QEvent::WindowActivate && windowType != Qt::Popup)
+        m_keyboardWindow = window;
+    if (type != QEvent::Show && type != QEvent::Hide)
+        return;
+    bool takeBack = false;
+    if (windowType == Qt::Popup) {
+        // A menu's chosen entry acts after the menu hides and before the event loop turns again,
+        // so by then a window it opened has been seen.
+        if (type == QEvent::Show)
+            m_keyboardHandedOn = false;
+        takeBack = type == QEvent::Hide;
+    } else if (type == QEvent::Show) {
+        m_keyboardHandedOn = true;
+    } else if (window == m_keyboardWindow) {
+        // By now the toolkit no longer counts a hidden window as active.
+        m_keyboardWindow = nullptr;
+        m_keyboardHandedOn = false;
+        takeBack = true;
+    }
+    if (!takeBack || m_keyboardReturnQueued)
+        return;
+    m_keyboardReturnQueued = true;
+    QPointer<RingPanel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->takeKeyboardBack();
+        },
+        Qt::QueuedConnection);
+}
+
+void RingPanel::takeKeyboardBack()
+{
+    m_keyboardReturnQueued = false;
+    // Another menu keeps the keyboard while it is open, and hands it back when it closes.
+    if (!m_connection || !isVisible() || m_keyboardHandedOn || QApplication::activePopupWidget())
+        return;
+    m_activation.focus(static_cast<xcb_window_t>(winId()), m_activation.serverTime());
+}
+
 void RingPanel::dismiss()
 {
     qApp->removeEventFilter(this);
+    m_keyboardHandedOn = false;
+    m_keyboardWindow = nullptr;
     hide();
     if (m_inputRegion) {
         m_inputRegion.reset();
@@ -268,6 +323,7 @@ void RingPanel::activateOther(QWidget* window)
 {
     if (!m_connection || !window || !window->isVisible())
         return;
+    m_keyboardHandedOn = true;
     QGuiApplication::sync();
     m_activation.activate(static_cast<xcb_window_t>(window->winId()), m_activation.serverTime());
 }

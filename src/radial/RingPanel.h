@@ -4,6 +4,7 @@
 #include "platform/x11/WindowActivation.h"
 #include "platform/x11/WindowInputShape.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -20,12 +21,13 @@ namespace quorbi {
 
 class RingBackdrop;
 
-// The ring's window: a frameless utility window above the others on every desktop, off the
-// taskbar and pager, that takes the keyboard when shown. Without a compositor a clear window
-// shows black, so it paints what the screen showed under it as it was mapped and is shaped to
-// the disc that holds the rings; with one it is translucent. While shown, windows of ours that
-// open, move, close or paint anew under it are drawn into that picture again, and where such a window shows
-// through the panel around the ring's own elements, the pointer goes to that window.
+// The ring's window: a frameless window the window manager leaves alone, so it shows above the
+// others on every desktop, off the taskbar and pager, and takes the keyboard itself when shown.
+// Without a compositor a clear window shows black, so it paints what the screen showed under it
+// as it was mapped and is shaped to the disc that holds the rings; with one it is translucent.
+// While shown, windows of ours that open, move, close or paint anew under it are drawn into that
+// picture again, and where such a window shows through the panel around the ring's own elements,
+// the pointer goes to that window.
 class RingPanel : public QWidget {
     Q_OBJECT
 public:
@@ -44,16 +46,17 @@ public:
     // whole pixels.
     void setFrame(double x, double y, double side);
 
-    // Maps and raises the panel and asks the window manager to activate it with the X time of
-    // the event that asked (0: the server's current time); without a window manager it takes the
-    // input focus itself. Then grabs the screen under it: the map request has gone out, but
-    // nothing of the panel is drawn before the grab, so the grab still shows what lies under it.
+    // Maps and raises the panel and gives it the input focus with the X time of the event that
+    // asked (0: the server's current time). Then grabs the screen under it: the map request has
+    // gone out, but nothing of the panel is drawn before the grab, so the grab still shows what
+    // lies under it.
     void present(std::uint32_t eventTime);
     void dismiss();
     // Creates the native window, hidden, with its window properties, so the first showing only
     // maps it.
     void prepareNativeWindow();
-    // Asks the window manager to activate another window of ours (the settings window).
+    // Asks the window manager to activate another window of ours (the settings window); the
+    // panel then leaves the keyboard with it.
     void activateOther(QWidget* window);
 
     // Whether a compositor ran when the panel was made: then the panel is translucent; else it
@@ -91,6 +94,11 @@ private:
     // What our other top-level windows cover of the panel where it stands now, in its coordinates.
     QRegion ownWindowsArea() const;
     void redrawOwnWindows();
+    // No window manager hands the keyboard back to a window it does not manage: when a menu of
+    // ours closes over the shown panel, or a window of ours that had the keyboard hides, the
+    // panel takes it back itself, unless the keyboard went on to another window of ours since.
+    void followKeyboard(QWidget* window, QEvent::Type type);
+    void takeKeyboardBack();
 
     QPointer<x11::XConnection> m_connection;
     x11::PanelWindowSetup m_windowSetup;
@@ -106,6 +114,11 @@ private:
     bool m_propertiesSet = false;
     bool m_ownWindowsDrawn = false;
     bool m_redrawQueued = false;
+    bool m_keyboardReturnQueued = false;
+    // Another window of ours was shown or activated since the last menu opened over the panel.
+    bool m_keyboardHandedOn = false;
+    // The window of ours other than the panel that the toolkit last saw get the keyboard.
+    QPointer<QWidget> m_keyboardWindow;
 };
 
 } // namespace quorbi

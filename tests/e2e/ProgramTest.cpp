@@ -395,22 +395,42 @@ TEST_F(ProgramTest, AMenuOpenOnTheRingTakesTheKeysTheRingWouldTake)
         ASSERT_TRUE(session->xdotool({"mousemove", "1200", "780"}));
     };
 
+    // Which window has the keyboard, as the server says.
+    auto focused = [&] {
+        const std::optional<QByteArray> out = session->x11Tool("xdotool", {"getwindowfocus"});
+        return out ? out->trimmed().toULongLong() : 0;
+    };
+
     openSlotMenu();
     ASSERT_TRUE(session->xdotool({"key", "Escape"}));
     EXPECT_TRUE(ProgramSession::pumpUntil([&] { return !viewable(isMenu); })) << "Escape left the menu open";
     EXPECT_TRUE(viewable(isPanel)) << "Escape closed the ring under its menu";
+    EXPECT_TRUE(ProgramSession::pumpUntil([&] { return focused() == panel->id; }, 5000))
+        << "the ring did not get the keyboard back from its menu";
 
     openSlotMenu();
     ASSERT_TRUE(session->xdotool({"key", "Down", "Down", "Return"}));
     EXPECT_TRUE(ProgramSession::pumpUntil([&] { return viewable(isSettings); })) << "Open Settings was not chosen";
     EXPECT_TRUE(viewable(isPanel));
     EXPECT_FALSE(session->output().contains("Launching shortcut")) << "Return launched the ring's selection";
+    auto settingsFocused = [&] {
+        const quint64 focus = focused();
+        for (const ProgramSession::Window& window : session->windowsOf(pid)) {
+            if (isSettings(window) && window.id == focus)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(ProgramSession::pumpUntil(settingsFocused, 5000))
+        << "the ring kept the keyboard from the settings window";
 
     ASSERT_EQ(emptiedSlots(), 0);
     openSlotMenu();
     ASSERT_TRUE(session->xdotool({"key", "Down", "Return"}));
     EXPECT_TRUE(ProgramSession::pumpUntil([&] { return emptiedSlots() == 1; })) << "Remove Item was not chosen";
     EXPECT_TRUE(viewable(isPanel));
+    EXPECT_TRUE(ProgramSession::pumpUntil([&] { return focused() == panel->id; }, 5000))
+        << "the ring did not get the keyboard back from its menu";
 }
 
 TEST_F(ProgramTest, AStoreNoRungOpensIsRescuedOnceTheUserAccepts)

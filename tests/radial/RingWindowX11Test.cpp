@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -121,6 +122,59 @@ protected:
         return focus;
     }
 
+    // The first window whose WM_CLASS names `name` (instance or class), as xdotool finds it.
+    xcb_window_t windowOfClass(const QString& name)
+    {
+        // xdotool fails while no such window exists yet, which is no fault here.
+        QProcess search;
+        search.setProcessEnvironment(testDisplay.environment());
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"), name});
+        search.waitForFinished(20000);
+        const QString found = QString::fromLocal8Bit(search.readAllStandardOutput());
+        return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0).toUInt();
+    }
+
+    bool isViewable(xcb_window_t window)
+    {
+        xcb_connection_t* c = connection->connection();
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+
+    // The child of the root that holds `window`: the window itself, or a window manager's frame.
+    xcb_window_t topLevelOf(xcb_window_t window)
+    {
+        xcb_connection_t* c = connection->connection();
+        for (;;) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+            const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+            std::free(tree);
+            if (parent == XCB_WINDOW_NONE || parent == connection->root())
+                return window;
+            window = parent;
+        }
+    }
+
+    // The viewable child of the root that is stacked highest.
+    xcb_window_t topmostWindow()
+    {
+        xcb_connection_t* c = connection->connection();
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, connection->root()), nullptr);
+        xcb_window_t top = XCB_WINDOW_NONE;
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0 && top == XCB_WINDOW_NONE; --i) {
+                if (isViewable(children[i]))
+                    top = children[i];
+            }
+        }
+        std::free(tree);
+        return top;
+    }
+
     // openbox with a configuration of our own: no key or mouse bindings (its stock one takes
     // Alt+Space), and margins, so the available area differs from the screen.
     void startOpenbox()
@@ -190,31 +244,92 @@ protected:
     std::unique_ptr<Child> openbox;
 };
 
-TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAnAboveUtilityOnEveryDesktopAndBecomesActive)
+TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowOnEveryDesktopAndHasTheKeyboard)
 {
     startOpenbox();
+    Child xterm(testDisplay.environment(), QStringLiteral("xterm"),
+                {QStringLiteral("-geometry"), QStringLiteral("40x10+100+100")});
+    xcb_window_t xtermWindow = XCB_WINDOW_NONE;
+    ASSERT_TRUE(testDisplay.pumpUntil([&] {
+        xtermWindow = windowOfClass(QStringLiteral("xterm"));
+        return xtermWindow != XCB_WINDOW_NONE && inputFocus() == xtermWindow;
+    })) << "openbox focuses the new xterm";
     makeManager();
     testDisplay.settle();
     windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
     testDisplay.settle();
 
-    EXPECT_TRUE(xprop(QStringLiteral("_NET_WM_WINDOW_TYPE"))
-                    .startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY")));
-    EXPECT_EQ(xprop(QStringLiteral("_NET_WM_DESKTOP")), "_NET_WM_DESKTOP(CARDINAL) = 4294967295");
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "the panel has the keyboard";
+    EXPECT_TRUE(isViewable(panelId()));
+    EXPECT_EQ(topmostWindow(), topLevelOf(panelId())) << "the panel is above the xterm";
     EXPECT_EQ(xprop(QStringLiteral("WM_WINDOW_ROLE")), "WM_WINDOW_ROLE(STRING) = \"ring\"");
     EXPECT_EQ(xprop(QStringLiteral("WM_CLASS")), "WM_CLASS(STRING) = \"radial_window_x11_tests\", \"quorbi\"");
-    const QString state = xprop(QStringLiteral("_NET_WM_STATE"));
-    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << state.toStdString();
-    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << state.toStdString();
-    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"))) << state.toStdString();
-    EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }))
-        << "the panel is not the active window";
 
-    // Shown again after hiding, it is active again.
+    // A window the window manager maps while the ring shows does not cover it.
+    Child second(testDisplay.environment(), QStringLiteral("xterm"),
+                 {QStringLiteral("-name"), QStringLiteral("second"), QStringLiteral("-geometry"),
+                  QStringLiteral("40x10+300+300")});
+    ASSERT_TRUE(testDisplay.pumpUntil([&] {
+        const xcb_window_t window = windowOfClass(QStringLiteral("second"));
+        return window != XCB_WINDOW_NONE && isViewable(window);
+    })) << "the second xterm did not map";
+    testDisplay.settle();
+    EXPECT_EQ(topmostWindow(), topLevelOf(panelId())) << "the panel is above the xterm mapped after it";
+
+    // On the other desktop it still shows, above the rest.
+    testDisplay.xdotool({QStringLiteral("set_desktop"), QStringLiteral("1")});
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_CURRENT_DESKTOP") == 1u; }));
+    testDisplay.settle();
+    EXPECT_TRUE(isViewable(panelId())) << "the panel shows on the second desktop";
+    EXPECT_EQ(topmostWindow(), topLevelOf(panelId()));
+    testDisplay.xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")});
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_CURRENT_DESKTOP") == 0u; }));
+
+    // Hidden, it leaves the keyboard to a window of the desktop's; shown again, it has it again.
     windowManager().hideMenu();
     testDisplay.settle();
+    EXPECT_TRUE(testDisplay.pumpUntil([&] {
+        const xcb_window_t focus = inputFocus();
+        return focus != panelId() && focus != connection->root() && focus != XCB_WINDOW_NONE;
+    })) << "the keyboard went back to the desktop's windows";
     windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
-    EXPECT_TRUE(testDisplay.pumpUntil([&] { return rootWindowProperty("_NET_ACTIVE_WINDOW") == panelId(); }));
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); }));
+    EXPECT_EQ(topmostWindow(), topLevelOf(panelId()));
+}
+
+// No window manager gives the keyboard back to a window it does not manage: the panel takes it
+// back from a menu of ours, but leaves it with a window a menu entry opens.
+TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelTakesTheKeyboardBackFromOurMenus)
+{
+    startOpenbox();
+    makeManager();
+    testDisplay.settle();
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "the panel has the keyboard";
+    const QPoint centre = panel().geometry().center();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Entry"));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.setGeometry(centre.x() - 100, centre.y() - 100, 200, 200);
+    auto otherId = [&] { return static_cast<xcb_window_t>(other.winId()); };
+
+    menu.popup(centre);
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return isViewable(static_cast<xcb_window_t>(menu.winId())); }));
+    testDisplay.settle();
+    menu.hide();
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == panelId(); })) << "after the menu closed";
+
+    // An entry that opens a window of ours: that window keeps the keyboard.
+    menu.popup(centre);
+    ASSERT_TRUE(testDisplay.pumpUntil([&] { return isViewable(static_cast<xcb_window_t>(menu.winId())); }));
+    testDisplay.settle();
+    menu.hide();
+    other.show();
+    panel().activateOther(&other);
+    EXPECT_TRUE(testDisplay.pumpUntil([&] { return inputFocus() == otherId(); })) << "the window the entry opened";
+    testDisplay.settle();
+    EXPECT_EQ(inputFocus(), otherId());
 }
 
 TEST_F(RingWindowX11Test, WithoutAWindowManagerThePanelTakesTheFocusItself)

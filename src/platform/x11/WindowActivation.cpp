@@ -100,10 +100,19 @@ void WindowActivation::activate(xcb_window_t window, std::uint32_t time) const
         xcb_send_event(c, 0, m_connection->root(),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
+        m_connection->flush();
     } else {
-        // Nobody manages focus: take it, as of the user's action so that a later action wins.
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, time);
+        // Nobody manages focus: take it.
+        focus(window, time);
     }
+}
+
+void WindowActivation::focus(xcb_window_t window, std::uint32_t time) const
+{
+    if (!m_connection || !m_connection->isAlive() || window == XCB_WINDOW_NONE)
+        return;
+    // As of the user's action, so that a later action wins.
+    xcb_set_input_focus(m_connection->connection(), XCB_INPUT_FOCUS_PARENT, window, time);
     m_connection->flush();
 }
 

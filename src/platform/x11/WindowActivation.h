@@ -39,6 +39,10 @@ public:
     // message with source indication 2, which its focus-stealing prevention may still refuse;
     // without one the input focus is set directly. The window must be mapped.
     void activate(xcb_window_t window, std::uint32_t time) const;
+    // Gives `window` the input focus directly as of `time`, whether or not a window manager
+    // runs: for a window no window manager manages. When it unmaps, the focus goes back to
+    // its parent (the root), and from there a window manager gives it to a window of its own.
+    void focus(xcb_window_t window, std::uint32_t time) const;
 
 private:
     QPointer<XConnection> m_connection;
