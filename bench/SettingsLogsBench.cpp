@@ -2,9 +2,9 @@
 // and a release-notes timeline of 50 cards built and laid out (budget: under 50 ms). Offscreen.
 #include "BenchMain.h"
 #include "services/DiagnosticsLogService.h"
+#include "settings/SettingsPageContext.h"
 #include "settings/logs/LogsTabView.h"
 #include "settings/logs/ReleaseNoteCard.h"
-#include "settings/SettingsPageContext.h"
 #include "support/ManualScheduler.h"
 
 #include <benchmark/benchmark.h>

@@ -1,23 +1,23 @@
 #include "settings/SettingsTabFactory.h"
 
 #include "components/LoadingIndicator.h"
-#include "settings/window/ContentTabView.h"
-#include "settings/pages/AppearanceTabView.h"
-#include "settings/catalogue/AppsTabView.h"
+#include "settings/SettingsPageContext.h"
 #include "settings/backups/BackupsTabView.h"
-#include "settings/editors/CommandsTabView.h"
+#include "settings/catalogue/AppsTabView.h"
 #include "settings/catalogue/FilesTabView.h"
 #include "settings/catalogue/FoldersTabView.h"
+#include "settings/editors/CommandsTabView.h"
+#include "settings/editors/WebsitesTabView.h"
+#include "settings/logs/LogsTabView.h"
+#include "settings/logs/ReleaseNotesTabView.h"
+#include "settings/menus/MenusTabView.h"
+#include "settings/menus/RingsTabView.h"
+#include "settings/pages/AppearanceTabView.h"
 #include "settings/pages/GeneralTabView.h"
 #include "settings/pages/HotkeysTabView.h"
-#include "settings/logs/LogsTabView.h"
-#include "settings/menus/MenusTabView.h"
-#include "settings/logs/ReleaseNotesTabView.h"
-#include "settings/menus/RingsTabView.h"
 #include "settings/shortcuts/ShortcutsTabView.h"
-#include "settings/editors/WebsitesTabView.h"
+#include "settings/window/ContentTabView.h"
 #include "settings/window/QuorbiWebsiteTabView.h"
-#include "settings/SettingsPageContext.h"
 
 #include <QWidget>
 
@@ -25,8 +25,7 @@ namespace quorbi {
 
 namespace {
 
-template <typename Page>
-QWidget* make(const SettingsPageContext& context, QWidget* parent)
+template <typename Page> QWidget* make(const SettingsPageContext& context, QWidget* parent)
 {
     return new Page(context, parent);
 }

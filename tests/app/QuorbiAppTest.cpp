@@ -18,8 +18,8 @@
 #include "services/UpdateUserDriverDelegate.h"
 #include "settings/pages/GeneralTabView.h"
 #include "settings/window/SettingsView.h"
-#include "viewmodels/SettingsViewModel.h"
 #include "shared/WindowManaging.h"
+#include "viewmodels/SettingsViewModel.h"
 
 #include <QFile>
 

@@ -24,11 +24,11 @@
 #include "settings/catalogue/FolderTileModel.h"
 #include "settings/catalogue/FoldersTabView.h"
 #include "settings/catalogue/IconSizeBar.h"
-#include "settings/window/LoadingConfigurationView.h"
 #include "settings/catalogue/SlotRequestBanner.h"
 #include "settings/catalogue/TileEmptyState.h"
 #include "settings/catalogue/TileGridView.h"
 #include "settings/catalogue/TileSearchField.h"
+#include "settings/window/LoadingConfigurationView.h"
 #include "support/DesktopFixture.h"
 
 #include <QAbstractButton>

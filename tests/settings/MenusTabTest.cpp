@@ -6,11 +6,11 @@
 
 #include "components/RevealTransition.h"
 #include "settings/menus/FilledPanel.h"
-#include "settings/shortcuts/FilterHotkeyRecorderView.h"
-#include "settings/shortcuts/HotkeyRecorderView.h"
 #include "settings/menus/MenuRowView.h"
 #include "settings/menus/MenusTabView.h"
 #include "settings/menus/TintedButton.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
 
 #include "QtPrinters.h"
 

@@ -1,11 +1,11 @@
 #include "settings/catalogue/AppsTabView.h"
 
 #include "components/Theme.h"
+#include "settings/SettingsPageContext.h"
 #include "settings/catalogue/AppGridView.h"
 #include "settings/catalogue/CatalogueTabColumn.h"
-#include "settings/window/ContentTabView.h"
-#include "settings/SettingsPageContext.h"
 #include "settings/catalogue/SlotRequestBanner.h"
+#include "settings/window/ContentTabView.h"
 #include "viewmodels/ConfigViewModel.h"
 #include "viewmodels/SettingsNavigationContext.h"
 

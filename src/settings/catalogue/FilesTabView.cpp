@@ -1,8 +1,8 @@
 #include "settings/catalogue/FilesTabView.h"
 
+#include "settings/SettingsPageContext.h"
 #include "settings/catalogue/CatalogueTabColumn.h"
 #include "settings/catalogue/FileGridView.h"
-#include "settings/SettingsPageContext.h"
 #include "viewmodels/ConfigViewModel.h"
 
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "settings/catalogue/FoldersTabView.h"
 
+#include "settings/SettingsPageContext.h"
 #include "settings/catalogue/CatalogueTabColumn.h"
 #include "settings/catalogue/FolderGridView.h"
-#include "settings/SettingsPageContext.h"
 #include "viewmodels/ConfigViewModel.h"
 
 #include <QVBoxLayout>

@@ -1,11 +1,11 @@
 #include "settings/editors/CommandGridView.h"
 
 #include "components/Theme.h"
-#include "settings/editors/CommandTileModel.h"
-#include "settings/editors/EditorTileStyle.h"
 #include "settings/catalogue/TileEmptyState.h"
 #include "settings/catalogue/TileGridView.h"
 #include "settings/catalogue/TileSearchField.h"
+#include "settings/editors/CommandTileModel.h"
+#include "settings/editors/EditorTileStyle.h"
 #include "viewmodels/ConfigViewModel.h"
 
 #include <QStackedWidget>

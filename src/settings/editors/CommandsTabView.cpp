@@ -7,12 +7,12 @@
 #include "components/SettingsCard.h"
 #include "components/Theme.h"
 #include "services/IconCache.h"
+#include "settings/SettingsPageContext.h"
+#include "settings/catalogue/IconSizeBar.h"
 #include "settings/editors/CommandEditorModel.h"
 #include "settings/editors/CommandGridView.h"
 #include "settings/editors/EditorSaveButton.h"
 #include "settings/editors/IconOptionCard.h"
-#include "settings/catalogue/IconSizeBar.h"
-#include "settings/SettingsPageContext.h"
 #include "viewmodels/ConfigViewModel.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/editors/EditorPageParts.h"
 #include "settings/SettingsPageContext.h"
+#include "settings/editors/EditorPageParts.h"
 
 #include <QWidget>
 

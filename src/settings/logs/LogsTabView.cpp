@@ -10,8 +10,8 @@
 #include "components/Theme.h"
 #include "services/AtomicFileWriter.h"
 #include "services/DiagnosticsLogService.h"
-#include "settings/logs/LogEntryRow.h"
 #include "settings/SettingsPageContext.h"
+#include "settings/logs/LogEntryRow.h"
 #include "shared/AppLogger.h"
 #include "shared/symbols/Symbols.h"
 

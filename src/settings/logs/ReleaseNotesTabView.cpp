@@ -2,8 +2,8 @@
 
 #include "components/LoadingIndicator.h"
 #include "components/Theme.h"
-#include "settings/logs/ReleaseNoteCard.h"
 #include "settings/SettingsPageContext.h"
+#include "settings/logs/ReleaseNoteCard.h"
 #include "shared/symbols/Symbols.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "components/SettingsCard.h"
 #include "components/Theme.h"
 #include "settings/menus/FilledPanel.h"
-#include "settings/shortcuts/HotkeyRecorderView.h"
 #include "settings/menus/MenuRowColors.h"
 #include "settings/menus/TintedButton.h"
+#include "settings/shortcuts/HotkeyRecorderView.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -5,9 +5,9 @@
 #include "components/SettingsSection.h"
 #include "components/Theme.h"
 #include "model/MenuRepositoryProtocol.h"
-#include "settings/shortcuts/FilterHotkeyRecorderView.h"
 #include "settings/menus/MenuRowView.h"
 #include "settings/menus/TintedButton.h"
+#include "settings/shortcuts/FilterHotkeyRecorderView.h"
 #include "viewmodels/MenusViewModel.h"
 #include "viewmodels/SettingsViewModel.h"
 

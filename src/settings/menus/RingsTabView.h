@@ -2,8 +2,8 @@
 
 #include "components/SettingsPage.h"
 #include "model/Ring.h"
-#include "settings/menus/RingEditorPanel.h"
 #include "settings/SettingsPageContext.h"
+#include "settings/menus/RingEditorPanel.h"
 
 #include <QPointer>
 #include <QString>

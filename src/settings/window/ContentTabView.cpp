@@ -1,7 +1,7 @@
 #include "settings/window/ContentTabView.h"
 
-#include "settings/window/LoadingConfigurationView.h"
 #include "settings/SettingsPageContext.h"
+#include "settings/window/LoadingConfigurationView.h"
 #include "shared/drag/DraggableApp.h"
 #include "shared/workspace/DiscoveredApp.h"
 #include "viewmodels/ConfigViewModel.h"

@@ -122,9 +122,8 @@ void SettingTabRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         const qreal width = Theme::px(focusRingWidth);
         painter->setPen(QPen(ring, width));
         painter->setBrush(Qt::NoBrush);
-        painter->drawPath(continuousRoundedRect(row.adjusted(width / 2 + 0.5, width / 2 + 0.5, -width / 2 - 0.5,
-                                                             -width / 2 - 0.5),
-                                                6 - width / 2));
+        painter->drawPath(continuousRoundedRect(
+            row.adjusted(width / 2 + 0.5, width / 2 + 0.5, -width / 2 - 0.5, -width / 2 - 0.5), 6 - width / 2));
     }
 
     const qreal side = Theme::px(tileSide);
