@@ -2,33 +2,14 @@
 
 #include "platform/x11/InputEvent.h"
 #include "platform/x11/RawInputSource.h"
+#include "radial/PanelGeometry.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
-#include <cmath>
-#include <limits>
-
 namespace quorbi {
-
-namespace {
-
-// A screen coordinate as a whole pixel; NaN reads as 0 and values beyond the int range as its ends.
-int toPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (rounded >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(rounded);
-}
-
-} // namespace
 
 ClickOutsideMonitor::ClickOutsideMonitor(x11::RawInputSource* rawInput, std::function<QPoint()> cursorPosition,
                                          std::function<void()> onClickOutside, QObject* parent)
@@ -70,7 +51,8 @@ bool ClickOutsideMonitor::eventFilter(QObject* watched, QEvent* event)
         if (press->timestamp() != 0) {
             m_lastToolkitPressTime = static_cast<std::uint32_t>(press->timestamp());
             const QPointF position = press->globalPosition();
-            m_lastToolkitPressPosition = QPoint(toPixel(position.x()), toPixel(position.y()));
+            m_lastToolkitPressPosition =
+                QPoint(PanelGeometry::pixelCoordinate(position.x()), PanelGeometry::pixelCoordinate(position.y()));
         }
     }
     return QObject::eventFilter(watched, event);

@@ -68,6 +68,18 @@ bool PanelGeometry::needsResize(double currentSide, double side)
     return std::abs(side - currentSide) > resizeTolerance + binarySlack;
 }
 
+int PanelGeometry::pixelCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    if (rounded <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (rounded >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(rounded);
+}
+
 int PanelGeometry::pixelSide(double side)
 {
     if (std::isnan(side) || side <= 0.0)

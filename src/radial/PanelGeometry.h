@@ -45,6 +45,10 @@ public:
     // The side in whole logical pixels, rounded up; a side that is not a number or not positive
     // gives 1, one beyond the int range the largest int.
     static int pixelSide(double side);
+
+    // A screen coordinate as a whole pixel; NaN reads as 0 and values beyond the int range as its
+    // ends.
+    static int pixelCoordinate(double value);
 };
 
 } // namespace quorbi

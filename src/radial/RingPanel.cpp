@@ -10,26 +10,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace quorbi {
 
 namespace {
-
-// A screen coordinate as a whole pixel; NaN reads as 0 and values beyond the int range as its ends.
-int toPixel(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (rounded >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(rounded);
-}
 
 // The WM_CLASS the toolkit gives the program's other windows: the resource name (RESOURCE_NAME,
 // else the program file's name) and the application name as the class.
@@ -95,7 +80,7 @@ void RingPanel::setFrame(double x, double y, double side)
 {
     m_side = side;
     const int pixels = PanelGeometry::pixelSide(side);
-    setGeometry(toPixel(x), toPixel(y), pixels, pixels);
+    setGeometry(PanelGeometry::pixelCoordinate(x), PanelGeometry::pixelCoordinate(y), pixels, pixels);
 }
 
 void RingPanel::prepareNativeWindow()

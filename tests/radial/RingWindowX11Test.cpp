@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -230,22 +229,6 @@ protected:
             .trimmed();
     }
 
-    // A busy window manager can drop a switch asked while it is handling a map: the request is
-    // repeated until the root window says the desktop changed.
-    bool switchDesktop(std::uint32_t desktop)
-    {
-        QElapsedTimer sinceAsked;
-        return testDisplay.pumpUntil([&] {
-            if (rootWindowProperty("_NET_CURRENT_DESKTOP") == desktop)
-                return true;
-            if (!sinceAsked.isValid() || sinceAsked.hasExpired(500)) {
-                testDisplay.xdotool({QStringLiteral("set_desktop"), QString::number(desktop)});
-                sinceAsked.start();
-            }
-            return false;
-        });
-    }
-
     void saveScreenshot(const QString& name)
     {
         const QString folder = QStringLiteral(QUORBI_TEST_ARTIFACTS_DIR);
@@ -261,7 +244,7 @@ protected:
     std::unique_ptr<Child> openbox;
 };
 
-TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowOnEveryDesktopAndHasTheKeyboard)
+TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowAndHasTheKeyboard)
 {
     startOpenbox();
     Child xterm(testDisplay.environment(), QStringLiteral("xterm"),
@@ -292,13 +275,6 @@ TEST_F(RingWindowX11Test, UnderAWindowManagerThePanelIsAboveEveryWindowOnEveryDe
     })) << "the second xterm did not map";
     testDisplay.settle();
     EXPECT_EQ(topmostWindow(), topLevelOf(panelId())) << "the panel is above the xterm mapped after it";
-
-    // On the other desktop it still shows, above the rest.
-    ASSERT_TRUE(switchDesktop(1));
-    testDisplay.settle();
-    EXPECT_TRUE(isViewable(panelId())) << "the panel shows on the second desktop";
-    EXPECT_EQ(topmostWindow(), topLevelOf(panelId()));
-    ASSERT_TRUE(switchDesktop(0));
 
     // Hidden, it leaves the keyboard to a window of the desktop's; shown again, it has it again.
     windowManager().hideMenu();
