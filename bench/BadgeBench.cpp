@@ -1,13 +1,12 @@
 // Badges and site icons.
 // - A badge check over 256 launcher entries published on the session bus, from checkBadges to
-//   the delegate (each round follows a stop, so every result is reported). Budget: 1 ms of
+//   the announced result (each round follows a stop, so every result is reported). Budget: 1 ms of
 //   GUI-thread work. Needs the private bus of scripts/test-services.
 // - A site-icon fetch against a local HTTP server whose 21 candidates all answer with 32 to 512
 //   pixel pictures, from the call to the PNG. Budget: 150 ms. Reports the growth of the peak
 //   resident memory over one fetch (bounded by the body limit times 21).
 #include "platform/desktop/LauncherEntryBadges.h"
 #include "services/BadgeDetectionService.h"
-#include "services/BadgeMonitorDelegate.h"
 #include "services/BadgeMonitorManager.h"
 #include "services/FaviconService.h"
 #include "shared/AppLogger.h"
@@ -35,12 +34,15 @@ namespace {
 
 constexpr int entryCount = 256;
 
-class CountingDelegate final : public BadgeMonitorDelegate {
+// Counts the results a monitor announces, while it lives.
+class CountingListener final : public QObject {
 public:
-    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override
+    void listenTo(BadgeMonitoring& monitor)
     {
-        ++updates;
-        last = badges.size();
+        connect(&monitor, &BadgeMonitoring::badgesUpdated, this, [this](const QHash<QString, BadgeInfo>& badges) {
+            ++updates;
+            last = badges.size();
+        });
     }
     int updates = 0;
     qsizetype last = 0;
@@ -68,8 +70,8 @@ void BM_BadgeCheck(benchmark::State& state)
     BadgeDetectionService detection(AppLogger::badge(), &listener);
     detection.loadPrivateAPI();
     BadgeMonitorManager monitor(detection, AppLogger::badge());
-    CountingDelegate delegate;
-    monitor.setDelegate(&delegate);
+    CountingListener counter;
+    counter.listenTo(monitor);
 
     const QString name = QStringLiteral("badge-bench-publisher");
     {
@@ -89,12 +91,12 @@ void BM_BadgeCheck(benchmark::State& state)
 
         for (auto _ : state) {
             monitor.stopMonitoring();
-            const int before = delegate.updates;
+            const int before = counter.updates;
             monitor.checkBadges();
-            while (delegate.updates == before)
+            while (counter.updates == before)
                 QCoreApplication::processEvents();
         }
-        state.counters["badges"] = static_cast<double>(delegate.last);
+        state.counters["badges"] = static_cast<double>(counter.last);
     }
     QDBusConnection::disconnectFromBus(name);
 }

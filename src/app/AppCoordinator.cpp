@@ -96,19 +96,6 @@ AppCoordinator::AppCoordinator(Services services, QObject* parent)
 AppCoordinator::~AppCoordinator()
 {
     removeContextKeyMonitor();
-    // The managers and the ring's window outlive the coordinator: they must not call it later.
-    if (m_hasSetupManagers) {
-        if (m_services.hotkeyManager.delegate() == this)
-            m_services.hotkeyManager.setDelegate(nullptr);
-        if (m_services.mouseClickManager.delegate() == this)
-            m_services.mouseClickManager.setDelegate(nullptr);
-        if (m_services.modifierDoubleTapManager.delegate() == this)
-            m_services.modifierDoubleTapManager.setDelegate(nullptr);
-        if (m_services.trackpadGestureManager.delegate() == this)
-            m_services.trackpadGestureManager.setDelegate(nullptr);
-        if (m_services.ringWindow && m_services.ringWindow->appCoordinator() == this)
-            m_services.ringWindow->setAppCoordinator(nullptr);
-    }
 }
 
 RadialMenuViewModel* AppCoordinator::ringModel() const
@@ -120,19 +107,23 @@ void AppCoordinator::setupManagers()
 {
     if (m_hasSetupManagers)
         return;
-    m_services.hotkeyManager.setDelegate(this);
-    m_services.mouseClickManager.setDelegate(this);
-    m_services.modifierDoubleTapManager.setDelegate(this);
-    m_services.trackpadGestureManager.setDelegate(this);
-    if (m_services.ringWindow)
-        m_services.ringWindow->setAppCoordinator(this);
-
-    notify::NotificationCenter& center = notify::NotificationCenter::shared();
-    center.observe(ProgramNotifications::settingsChanged, this, [this] { updateActivationPolicy(); });
+    connect(&m_services.hotkeyManager, &triggers::HotkeyManaging::hotkeyPressed, this, &AppCoordinator::hotkeyPressed);
+    connect(&m_services.mouseClickManager, &triggers::MouseShortcutManaging::mouseShortcutTriggered, this,
+            &AppCoordinator::mouseShortcutTriggered);
+    connect(&m_services.modifierDoubleTapManager, &triggers::ModifierDoubleTapManaging::modifierDoubleTapDetected, this,
+            &AppCoordinator::modifierDoubleTapDetected);
+    connect(&m_services.trackpadGestureManager, &triggers::TrackpadGestureManaging::trackpadGestureDetected, this,
+            &AppCoordinator::trackpadGestureDetected);
     if (m_services.ringWindow) {
+        connect(m_services.ringWindow, &WindowManager::menuShowing, this, &AppCoordinator::registerInMenuHotkeys);
+        connect(m_services.ringWindow, &WindowManager::menuHiding, this, &AppCoordinator::unregisterInMenuHotkeys);
+        connect(m_services.ringWindow, &WindowManager::launchKeysChanged, this, &AppCoordinator::refreshItemHotkeys);
         connect(m_services.ringWindow, &WindowManager::isSettingsWindowOpenChanged, this,
                 [this] { settingsWindowOpenChanged(); });
     }
+
+    notify::NotificationCenter& center = notify::NotificationCenter::shared();
+    center.observe(ProgramNotifications::settingsChanged, this, [this] { updateActivationPolicy(); });
     center.observe(ProgramNotifications::activeMenuChanged, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { refreshItemHotkeysForNewMenu(); }, Qt::QueuedConnection);
@@ -487,7 +478,7 @@ bool AppCoordinator::handleContextKey(const QKeyEvent& event)
     return false;
 }
 
-// Trigger delegates
+// What the trigger managers announce
 
 void AppCoordinator::showMenu(MenuShowSource source, std::uint32_t eventTime)
 {

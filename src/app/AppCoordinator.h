@@ -1,11 +1,6 @@
 #pragma once
 
-#include "radial/AppCoordinating.h"
 #include "shared/MenuShowSource.h"
-#include "triggers/HotkeyManagerDelegate.h"
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
-#include "triggers/MouseShortcutManagerDelegate.h"
-#include "triggers/TrackpadGestureManagerDelegate.h"
 
 #include <QObject>
 #include <QString>
@@ -48,19 +43,14 @@ class UpdateUserDriverDelegate;
 class WindowManager;
 class WindowManaging;
 
-// Connects the global triggers to the ring: the delegate of the four trigger managers, it turns
+// Connects the global triggers to the ring: listening to the four trigger managers, it turns
 // each trigger into showing or hiding the ring, activating a menu, switching the running-apps
 // filter, cycling menus or launching a slot. It registers the triggers from the settings, keeps
 // the keys that act only while the ring is shown (filter, menu cycle, launch keys) in place as
 // global hot keys, or, while the settings window is open, serves them from the keys typed into
 // the program, and keeps the activation policy and the login item in line with the settings.
 // One for the life of the program; GUI thread.
-class AppCoordinator : public QObject,
-                       public AppCoordinating,
-                       public triggers::HotkeyManagerDelegate,
-                       public triggers::MouseShortcutManagerDelegate,
-                       public triggers::ModifierDoubleTapManagerDelegate,
-                       public triggers::TrackpadGestureManagerDelegate {
+class AppCoordinator : public QObject {
     Q_OBJECT
 public:
     static constexpr std::uint32_t firstItemHotkeyID = 200;
@@ -98,8 +88,8 @@ public:
     bool isInitialized() const { return m_isInitialized; }
     void setInitialized(bool initialized) { m_isInitialized = initialized; }
 
-    // Once: becomes the managers' delegate and the ring window's coordinator, and starts
-    // following the settings, the active menu and the settings window.
+    // Once: starts listening to the trigger managers and the ring's window, and following the
+    // settings, the active menu and the settings window.
     void setupManagers();
     void setupWindowContent();
     // Registers every trigger from the settings, each replacing the earlier one of its kind.
@@ -120,10 +110,12 @@ public:
     bool handlePermissionFailure();
     void updateActivationPolicy();
 
-    // AppCoordinating
-    void registerInMenuHotkeys() override;
-    void unregisterInMenuHotkeys() override;
-    void refreshItemHotkeys() override;
+    // The keys that act only while the ring is shown (filter, menu cycle, launch keys): in place
+    // as the ring's window shows, gone as it hides.
+    void registerInMenuHotkeys();
+    void unregisterInMenuHotkeys();
+    // Registers the launch keys of the shown slots again while the ring is shown.
+    void refreshItemHotkeys();
 
     // The launch keys of the shown slots as global hot keys, replacing the earlier ones.
     void registerItemHotkeys(const AppSettings& settings);
@@ -141,11 +133,11 @@ public:
     const std::map<std::uint32_t, QUuid>& itemHotkeyMap() const { return m_itemHotkeyMap; }
     triggers::PermissionsCoordinator& permissionsCoordinator() const { return *m_permissionsCoordinator; }
 
-    // Trigger delegates
-    void hotkeyPressed(std::uint32_t identifier) override;
-    void mouseShortcutTriggered() override;
-    void modifierDoubleTapDetected() override;
-    void trackpadGestureDetected() override;
+    // What each trigger manager announces.
+    void hotkeyPressed(std::uint32_t identifier);
+    void mouseShortcutTriggered();
+    void modifierDoubleTapDetected();
+    void trackpadGestureDetected();
 
 private:
     RadialMenuViewModel* ringModel() const;

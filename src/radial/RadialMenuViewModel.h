@@ -16,7 +16,6 @@
 #include "radial/SlotAddress.h"
 #include "radial/SlotDragSession.h"
 #include "radial/SlotEditing.h"
-#include "services/BadgeMonitorDelegate.h"
 #include "shared/workspace/BadgeInfo.h"
 #include "shared/workspace/RunningApp.h"
 
@@ -85,7 +84,7 @@ using ShortcutPointer = std::shared_ptr<Shortcut>;
 // panelFitRequested, isEditModeChanged, launchKeysChanged) and the window listens.
 //
 // Everything runs on the GUI thread. Every delay goes through the injected scheduler.
-class RadialMenuViewModel : public QObject, public BadgeMonitorDelegate {
+class RadialMenuViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(quorbi::ShortcutList shortcuts READ shortcuts NOTIFY shortcutsChanged)
     Q_PROPERTY(quorbi::RingList rings READ rings NOTIFY ringsChanged)
@@ -148,8 +147,8 @@ public:
 
     // Set by the window right after construction; each may be null.
     void setHotkeyManager(triggers::HotkeyManaging* hotkeyManager);
-    // The monitor the presentation asks for badge checks. The window also makes the model the
-    // monitor's delegate, and takes that back before it destroys the model.
+    // The monitor the presentation asks for badge checks. The window also connects the monitor's
+    // badge updates to didReceiveBadgeUpdate.
     void setBadgeMonitor(BadgeMonitoring* badgeMonitor);
     // Hides the ring; called before anything is launched.
     void setOnCloseMenu(std::function<void()> onCloseMenu);
@@ -233,7 +232,7 @@ public:
 
     // Badges (RunningAppBadges).
     void updateVisibleBadges() { m_badges.updateVisibleBadges(); }
-    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override { m_badges.update(badges); }
+    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) { m_badges.update(badges); }
 
     // Edit mode and the edits of single slots (SlotEditing).
     void enterEditMode() { m_editing.enterEditMode(); }

@@ -11,7 +11,6 @@
 #include "platform/x11/KeyboardMap.h"
 #include "platform/x11/MacKeyCodeTable.h"
 #include "platform/x11/XConnection.h"
-#include "radial/AppCoordinating.h"
 #include "radial/ChordClickFilter.h"
 #include "radial/ClickOutsideMonitor.h"
 #include "radial/MenuContentSelection.h"
@@ -103,8 +102,6 @@ WindowManager::~WindowManager()
 {
     removeDragMonitor();
     removeClickOutsideMonitor();
-    if (m_services.badgeMonitor)
-        m_services.badgeMonitor->setDelegate(nullptr);
     // The content watches the model, so it goes first.
     m_menuWindow.reset();
     delete m_radialMenuViewModel.data();
@@ -155,7 +152,8 @@ bool WindowManager::setupContentView()
     model->setHotkeyManager(m_services.hotkeyManager);
     model->setBadgeMonitor(m_services.badgeMonitor);
     if (m_services.badgeMonitor)
-        m_services.badgeMonitor->setDelegate(model);
+        connect(m_services.badgeMonitor, &BadgeMonitoring::badgesUpdated, model,
+                &RadialMenuViewModel::didReceiveBadgeUpdate);
     QPointer<WindowManager> self(this);
     model->setOnCloseMenu([self] {
         if (self)
@@ -194,10 +192,7 @@ void WindowManager::listenTo(RadialMenuViewModel* model)
     connect(model, &RadialMenuViewModel::ringsForPanelChanged, this, &WindowManager::setCachedVisibleRings);
     connect(model, &RadialMenuViewModel::panelFitRequested, this, &WindowManager::resizeToFitRings);
     connect(model, &RadialMenuViewModel::isEditModeChanged, this, [this, model] { setEditMode(model->isEditMode()); });
-    connect(model, &RadialMenuViewModel::launchKeysChanged, this, [this] {
-        if (m_appCoordinator)
-            m_appCoordinator->refreshItemHotkeys();
-    });
+    connect(model, &RadialMenuViewModel::launchKeysChanged, this, &WindowManager::launchKeysChanged);
 }
 
 RadialMenuViewModel* WindowManager::radialMenuViewModel() const
@@ -284,8 +279,7 @@ void WindowManager::showMenu(MenuShowSource source, std::uint32_t eventTime)
             if (self)
                 self->handleClickOutside();
         });
-    if (m_appCoordinator)
-        m_appCoordinator->registerInMenuHotkeys();
+    emit menuShowing();
     setMenuVisible(true);
 
     // The blurred backdrop is made after the map request has gone out, off the trigger's path.
@@ -298,8 +292,7 @@ void WindowManager::showMenu(MenuShowSource source, std::uint32_t eventTime)
 
 void WindowManager::hideMenu()
 {
-    if (m_appCoordinator)
-        m_appCoordinator->unregisterInMenuHotkeys();
+    emit menuHiding();
     removeDragMonitor();
     removeClickOutsideMonitor();
     if (m_menuWindow)

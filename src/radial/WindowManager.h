@@ -24,7 +24,6 @@ class RunningAppsSource;
 
 namespace quorbi {
 
-class AppCoordinating;
 class AppLaunchServiceProtocol;
 class BadgeMonitoring;
 class ChordClickFilter;
@@ -41,9 +40,10 @@ class WindowDragMonitor;
 
 // Owns the ring's panel and the ring's model: shows and hides the panel where the settings say,
 // sized for the rings from a cache that settings and ring changes mark stale, watches drags of
-// the panel and clicks outside it while it is shown, and asks the trigger coordinator for the
-// keys that act only while the ring is shown. It listens to its model for the filter's rings,
-// the panel's fitting, edit mode and launch-key changes. Lives on the GUI thread for the whole run.
+// the panel and clicks outside it while it is shown, and announces when the keys that act only
+// while the ring is shown are wanted and when they go. It listens to its model for the filter's
+// rings, the panel's fitting, edit mode and launch-key changes. Lives on the GUI thread for the
+// whole run.
 class WindowManager : public QObject, public WindowManaging {
     Q_OBJECT
     Q_PROPERTY(bool isMenuVisible READ isMenuVisible NOTIFY isMenuVisibleChanged)
@@ -101,14 +101,9 @@ public:
     void setRingsCacheNeedsRefresh(bool needsRefresh);
     void resizeToFitRings();
     void setEditMode(bool editMode);
-    // The trigger coordinator, or nullptr when there is none (yet, or any more).
-    AppCoordinating* appCoordinator() const { return m_appCoordinator; }
 
     bool isDraggingWindow() const { return m_isDraggingWindow; }
     bool isEditMode() const { return m_isEditMode; }
-
-    // Not owned; the coordinator sets nullptr before it goes away.
-    void setAppCoordinator(AppCoordinating* coordinator) { m_appCoordinator = coordinator; }
 
     // Builds a new ring model and content for the panel, replacing the earlier ones. False
     // (logged) when there is no panel.
@@ -150,6 +145,13 @@ signals:
     void isDraggingWindowChanged(bool dragging);
     void isEditModeChanged(bool editMode);
     void isSettingsWindowOpenChanged(bool open);
+    // Every showMenu, once the panel is up and before isMenuVisibleChanged: the keys that act
+    // only while the ring is shown (filter, menu cycle, launch keys) are wanted now.
+    void menuShowing();
+    // Every hideMenu, the ring shown or not, before the panel goes: those keys are not wanted.
+    void menuHiding();
+    // The model stored or removed a slot's launch key: the launch keys in force are stale.
+    void launchKeysChanged();
 
 private:
     void setMenuVisible(bool visible);
@@ -182,7 +184,6 @@ private:
     std::optional<std::vector<std::shared_ptr<Ring>>> m_cachedVisibleRings;
     bool m_settingsCacheNeedsRefresh = true;
     bool m_ringsCacheNeedsRefresh = true;
-    AppCoordinating* m_appCoordinator = nullptr;
     SettingsWindowOpening* m_settingsWindowOpening = nullptr;
 };
 

@@ -1,31 +1,16 @@
 #include "services/BadgeMonitorManager.h"
 
 #include "services/BadgeDetecting.h"
-#include "services/BadgeMonitorDelegate.h"
 
 #include <QMetaObject>
 
 namespace quorbi {
 
 BadgeMonitorManager::BadgeMonitorManager(BadgeDetecting& detection, log::Logger logger, QObject* parent)
-    : QObject(parent)
+    : BadgeMonitoring(parent)
     , m_detection(detection)
     , m_logger(std::move(logger))
 {
-}
-
-void BadgeMonitorManager::setDelegate(BadgeMonitorDelegate* delegate)
-{
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
-}
-
-BadgeMonitorDelegate* BadgeMonitorManager::delegate() const
-{
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
 }
 
 void BadgeMonitorManager::checkBadges()
@@ -61,8 +46,7 @@ void BadgeMonitorManager::finishCheck(std::uint64_t generation)
     if (!mustReport && badges == m_currentBadges)
         return;
     m_currentBadges = std::move(badges);
-    if (BadgeMonitorDelegate* target = delegate())
-        target->didReceiveBadgeUpdate(m_currentBadges);
+    emit badgesUpdated(m_currentBadges);
 }
 
 } // namespace quorbi

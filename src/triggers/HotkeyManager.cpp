@@ -1,16 +1,17 @@
 #include "triggers/HotkeyManager.h"
 
 #include "shared/AppLogger.h"
-#include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/HotkeyText.h"
+
+#include <QMetaMethod>
 
 namespace quorbi::triggers {
 
 HotkeyManager::HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent)
-    : QObject(parent)
+    : HotkeyManaging(parent)
     , m_grabber(grabber)
 {
-    // The grabber calls from inside its event handling; the delegate sees the press on a later
+    // The grabber calls from inside its event handling; listeners hear of the press on a later
     // turn of the event loop, after that handling has returned.
     m_grabber.setPressHandler([this](const x11::HotKeyPress& press) {
         const std::uint32_t identifier = press.id.id;
@@ -177,11 +178,11 @@ void HotkeyManager::unregisterMenuCycleHotkey()
 void HotkeyManager::dispatchHotkey(std::uint32_t identifier, std::uint32_t time)
 {
     m_lastTriggerTime = time;
-    if (!m_delegate) {
+    if (!isSignalConnected(QMetaMethod::fromSignal(&HotkeyManaging::hotkeyPressed))) {
         AppLogger::hotkey().error("HotkeyManager: Delegate is nil!");
         return;
     }
-    m_delegate->hotkeyPressed(identifier);
+    emit hotkeyPressed(identifier);
 }
 
 } // namespace quorbi::triggers

@@ -14,9 +14,9 @@ namespace quorbi::triggers {
 
 // Owns every system-wide hot key of the program. Each purpose has its identifier under the
 // signature 'qrbi': 1 the main hot key, 2 the running-apps filter, 3 the menu cycle, 100 + i
-// the menu with index i (0 to 99), 200 and up the launch keys. Presses reach the delegate by
+// the menu with index i (0 to 99), 200 and up the launch keys. Presses are announced by
 // identifier on a later turn of the event loop.
-class HotkeyManager : public QObject, public HotkeyManaging {
+class HotkeyManager : public HotkeyManaging {
     Q_OBJECT
 public:
     static constexpr std::uint32_t hotKeySignature = 0x71726269; // 'qrbi'
@@ -31,8 +31,6 @@ public:
     explicit HotkeyManager(x11::KeyGrabbing& grabber, QObject* parent = nullptr);
     ~HotkeyManager() override;
 
-    HotkeyManagerDelegate* delegate() const override { return m_delegate; }
-    void setDelegate(HotkeyManagerDelegate* delegate) override { m_delegate = delegate; }
     std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers) override;
@@ -49,8 +47,8 @@ public:
     void unregisterFilterHotkey() override;
     void unregisterMenuCycleHotkey() override;
 
-    // Hands a press made at X server time `time` to the delegate now (the grabber's handler
-    // queues this).
+    // Announces a press made at X server time `time` now (the grabber's handler queues this);
+    // with no one listening the press is logged as lost.
     void dispatchHotkey(std::uint32_t identifier, std::uint32_t time = 0);
 
 private:
@@ -68,7 +66,6 @@ private:
     std::optional<x11::HotKeyRef> m_menuCycleHotKeyRef;
     std::map<std::int64_t, x11::HotKeyRef> m_menuHotKeyRefs;
     std::map<std::uint32_t, x11::HotKeyRef> m_itemHotKeyRefs;
-    HotkeyManagerDelegate* m_delegate = nullptr;
     std::uint32_t m_lastTriggerTime = 0;
 };
 

@@ -1,24 +1,20 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 
 namespace quorbi::triggers {
 
-class HotkeyManagerDelegate;
-
 // The hot-key manager as its users hold it. Every register operation replaces the earlier key
 // of its kind and reports whether the new one is in force.
-class HotkeyManaging {
+class HotkeyManaging : public QObject {
+    Q_OBJECT
 public:
-    virtual ~HotkeyManaging() = default;
+    using QObject::QObject;
 
-    virtual HotkeyManagerDelegate* delegate() const = 0;
-    // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
-    virtual void setDelegate(HotkeyManagerDelegate* delegate) = 0;
-
-    // The X server time of the input that fired the trigger now being handed to the delegate
+    // The X server time of the input that fired the trigger now being announced
     // (or of the last one); 0 before any, or when it was not known. A window opened for the
     // trigger asks for the focus as of this time.
     virtual std::uint32_t lastTriggerTime() const { return 0; }
@@ -36,6 +32,12 @@ public:
     virtual void unregisterHotkey() = 0;
     virtual void unregisterFilterHotkey() = 0;
     virtual void unregisterMenuCycleHotkey() = 0;
+
+signals:
+    // A registered hot key was pressed, by identifier (1 main, 2 filter, 3 menu cycle, 100 + menu
+    // index, 200 and up launch keys). Sent on the GUI thread on a later turn of the event loop
+    // than the key event.
+    void hotkeyPressed(std::uint32_t identifier);
 };
 
 } // namespace quorbi::triggers

@@ -3,7 +3,6 @@
 #include "base/MonotonicClock.h"
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
 
 namespace quorbi::triggers {
 
@@ -24,7 +23,7 @@ bool lastsAtMost(double seconds, std::int64_t limitMicros)
 
 ModifierDoubleTapManager::ModifierDoubleTapManager(x11::RawInputSource& input, const base::MonotonicClock& clock,
                                                    std::shared_ptr<PermissionState> permissions, QObject* parent)
-    : QObject(parent)
+    : ModifierDoubleTapManaging(parent)
     , m_input(input)
     , m_clock(clock)
     , m_permissions(permissions ? std::move(permissions) : std::make_shared<PermissionState>())
@@ -91,8 +90,7 @@ void ModifierDoubleTapManager::setupEventTap()
             this,
             [this, time] {
                 m_lastTriggerTime = time;
-                if (m_delegate)
-                    m_delegate->modifierDoubleTapDetected();
+                emit modifierDoubleTapDetected();
             },
             Qt::QueuedConnection);
     });

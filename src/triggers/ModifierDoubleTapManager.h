@@ -25,7 +25,7 @@ namespace quorbi::triggers {
 // Recognises a clean double tap of one modifier key, anywhere on the desktop: two presses of
 // that modifier alone, each held at most 0.3 s, the second released at most 0.35 s after the
 // first. Another modifier or a key typed during a press spoils it.
-class ModifierDoubleTapManager : public QObject, public ModifierDoubleTapManaging {
+class ModifierDoubleTapManager : public ModifierDoubleTapManaging {
     Q_OBJECT
 public:
     static constexpr double doubleTapWindow = 0.35;
@@ -40,8 +40,6 @@ public:
                              QObject* parent = nullptr);
     ~ModifierDoubleTapManager() override;
 
-    ModifierDoubleTapManagerDelegate* delegate() const override { return m_delegate; }
-    void setDelegate(ModifierDoubleTapManagerDelegate* delegate) override { m_delegate = delegate; }
     std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerModifier(const QString& name) override;
@@ -68,7 +66,6 @@ private:
     std::optional<double> m_pressStartTime;
     std::optional<double> m_lastCleanTapTime;
     bool m_setupAttempted = false;
-    ModifierDoubleTapManagerDelegate* m_delegate = nullptr;
     std::uint32_t m_lastTriggerTime = 0;
 };
 

@@ -1,23 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 
 namespace quorbi::triggers {
 
-class ModifierDoubleTapManagerDelegate;
-
 // The modifier double-tap manager as the trigger coordinator holds it.
-class ModifierDoubleTapManaging {
+class ModifierDoubleTapManaging : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ModifierDoubleTapManaging() = default;
+    using QObject::QObject;
 
-    virtual ModifierDoubleTapManagerDelegate* delegate() const = 0;
-    // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
-    virtual void setDelegate(ModifierDoubleTapManagerDelegate* delegate) = 0;
-
-    // The X server time of the input that fired the trigger now being handed to the delegate
+    // The X server time of the input that fired the trigger now being announced
     // (or of the last one); 0 before any, or when it was not known. A window opened for the
     // trigger asks for the focus as of this time.
     virtual std::uint32_t lastTriggerTime() const { return 0; }
@@ -26,6 +22,11 @@ public:
     virtual bool registerModifier(const QString& name) = 0;
     virtual void unregister() = 0;
     virtual void setupEventTap() = 0;
+
+signals:
+    // The configured modifier was tapped twice, cleanly. Sent on the GUI thread on a later turn
+    // of the event loop than the key event.
+    void modifierDoubleTapDetected();
 };
 
 } // namespace quorbi::triggers

@@ -2,13 +2,12 @@
 
 #include "platform/x11/RawInputSource.h"
 #include "shared/AppLogger.h"
-#include "triggers/MouseShortcutManagerDelegate.h"
 
 namespace quorbi::triggers {
 
 MouseClickManager::MouseClickManager(x11::RawInputSource& input, std::shared_ptr<PermissionState> permissions,
                                      QObject* parent)
-    : QObject(parent)
+    : MouseShortcutManaging(parent)
     , m_input(input)
     , m_permissions(permissions ? std::move(permissions) : std::make_shared<PermissionState>())
 {
@@ -43,8 +42,7 @@ void MouseClickManager::setupEventTap()
             this,
             [this, time] {
                 m_lastTriggerTime = time;
-                if (m_delegate)
-                    m_delegate->mouseShortcutTriggered();
+                emit mouseShortcutTriggered();
             },
             Qt::QueuedConnection);
         return true;

@@ -23,7 +23,7 @@ namespace quorbi::triggers {
 // completing button while the held button is down fires once, and fires again only after a
 // button has been released. The completing press is reported as one to swallow; X11 cannot
 // hold it back from other windows, which the input layer reports.
-class MouseClickManager : public QObject, public MouseShortcutManaging {
+class MouseClickManager : public MouseShortcutManaging {
     Q_OBJECT
 public:
     // `input` must outlive the manager; `permissions` is the program's one permission state.
@@ -32,8 +32,6 @@ public:
                                QObject* parent = nullptr);
     ~MouseClickManager() override;
 
-    MouseShortcutManagerDelegate* delegate() const override { return m_delegate; }
-    void setDelegate(MouseShortcutManagerDelegate* delegate) override { m_delegate = delegate; }
     std::uint32_t lastTriggerTime() const override { return m_lastTriggerTime; }
 
     bool registerPattern(const QString& text) override;
@@ -59,7 +57,6 @@ private:
     std::optional<MouseClickPattern> m_registeredPattern;
     bool m_justTriggered = false;
     bool m_setupAttempted = false;
-    MouseShortcutManagerDelegate* m_delegate = nullptr;
     std::uint32_t m_lastTriggerTime = 0;
 };
 

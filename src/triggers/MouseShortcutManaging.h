@@ -1,23 +1,19 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
 
 namespace quorbi::triggers {
 
-class MouseShortcutManagerDelegate;
-
 // The mouse-chord manager as the trigger coordinator holds it.
-class MouseShortcutManaging {
+class MouseShortcutManaging : public QObject {
+    Q_OBJECT
 public:
-    virtual ~MouseShortcutManaging() = default;
+    using QObject::QObject;
 
-    virtual MouseShortcutManagerDelegate* delegate() const = 0;
-    // Not owned; it must outlive the manager or be replaced by nullptr before it goes.
-    virtual void setDelegate(MouseShortcutManagerDelegate* delegate) = 0;
-
-    // The X server time of the input that fired the trigger now being handed to the delegate
+    // The X server time of the input that fired the trigger now being announced
     // (or of the last one); 0 before any, or when it was not known. A window opened for the
     // trigger asks for the focus as of this time.
     virtual std::uint32_t lastTriggerTime() const { return 0; }
@@ -27,6 +23,11 @@ public:
     // No chord: detection off, the tap stays and passes everything.
     virtual void clearPattern() = 0;
     virtual void setupEventTap() = 0;
+
+signals:
+    // The configured mouse-button chord was performed. Sent on the GUI thread on a later turn of
+    // the event loop than the button event.
+    void mouseShortcutTriggered();
 };
 
 } // namespace quorbi::triggers

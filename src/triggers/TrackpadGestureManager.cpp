@@ -3,7 +3,6 @@
 #include "base/MonotonicClock.h"
 #include "platform/touch/TouchpadReader.h"
 #include "shared/AppLogger.h"
-#include "triggers/TrackpadGestureManagerDelegate.h"
 
 #include <QThread>
 
@@ -26,7 +25,7 @@ void assertGuiThread([[maybe_unused]] const QObject* owner)
 
 TrackpadGestureManager::TrackpadGestureManager(std::shared_ptr<const base::MonotonicClock> clock, SupportLoader loader,
                                                std::shared_ptr<ActiveTrackpadManager> active, QObject* parent)
-    : QObject(parent)
+    : TrackpadGestureManaging(parent)
     , m_clock(clock ? std::move(clock) : std::make_shared<base::SteadyClock>())
     , m_loader(loader ? std::move(loader)
                       : SupportLoader([](QString* reason) -> std::unique_ptr<touch::TouchpadSupport> {
@@ -221,12 +220,7 @@ void TrackpadGestureManager::handleContactFrame(std::span<const touch::TouchCont
     AppLogger::hotkey().info("TrackpadGestureManager: %s detected — opening menu", rawValue(gesture));
     // The ring is toggled on a later turn of the event loop, never from inside the frame.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_delegate)
-                m_delegate->trackpadGestureDetected();
-        },
-        Qt::QueuedConnection);
+        this, [this] { emit trackpadGestureDetected(); }, Qt::QueuedConnection);
 }
 
 } // namespace quorbi::triggers

@@ -26,7 +26,7 @@ namespace quorbi::triggers {
 // from where it landed. Frames are read on the GUI thread, so the recogniser needs no lock.
 //
 // Every message goes to the "hotkey" log category.
-class TrackpadGestureManager : public QObject, public TrackpadGestureManaging {
+class TrackpadGestureManager : public TrackpadGestureManaging {
     Q_OBJECT
 
 public:
@@ -47,9 +47,6 @@ public:
         std::shared_ptr<ActiveTrackpadManager> active = std::make_shared<ActiveTrackpadManager>(),
         QObject* parent = nullptr);
     ~TrackpadGestureManager() override;
-
-    TrackpadGestureManagerDelegate* delegate() const override { return m_delegate; }
-    void setDelegate(TrackpadGestureManagerDelegate* delegate) override { m_delegate = delegate; }
 
     bool registerGesture(const QString& text) override;
     void unregisterGesture() override;
@@ -86,8 +83,6 @@ private:
     std::optional<double> m_lastTriggerTime;
     std::unordered_map<std::int32_t, std::pair<float, float>> m_fingerStartPositions;
     float m_maxMovementSqThisContact = 0.0f;
-
-    TrackpadGestureManagerDelegate* m_delegate = nullptr;
 };
 
 } // namespace quorbi::triggers

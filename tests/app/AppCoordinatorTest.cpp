@@ -377,17 +377,20 @@ TEST_F(CoordinatorTest, WithoutTheRingWindowTheContentIsNotSetUp)
     EXPECT_EQ(logged(), QStringList{"window|error|WindowManager not available for content setup"});
 }
 
-TEST_F(CoordinatorTest, SetupManagersRunsOnceAndAGoneCoordinatorIsNoManagersDelegate)
+TEST_F(CoordinatorTest, SetupManagersRunsOnceAndAGoneCoordinatorHearsNoManager)
 {
     coordinator->setupManagers();
     coordinator->setupManagers();
-    EXPECT_EQ(hotkeys.delegate(), coordinator.get());
-    EXPECT_EQ(mouse.delegate(), coordinator.get());
+    // Listening twice would toggle the ring twice: shown, then hidden again.
+    emit hotkeys.hotkeyPressed(1);
+    emit mouse.mouseShortcutTriggered();
+    EXPECT_EQ(window.calls, (QStringList{"show standard", "hide"}));
     coordinator.reset();
-    EXPECT_EQ(hotkeys.delegate(), nullptr);
-    EXPECT_EQ(mouse.delegate(), nullptr);
-    EXPECT_EQ(doubleTap.delegate(), nullptr);
-    EXPECT_EQ(trackpad.delegate(), nullptr);
+    emit hotkeys.hotkeyPressed(1);
+    emit mouse.mouseShortcutTriggered();
+    emit doubleTap.modifierDoubleTapDetected();
+    emit trackpad.trackpadGestureDetected();
+    EXPECT_EQ(window.calls, (QStringList{"show standard", "hide"}));
 }
 
 } // namespace

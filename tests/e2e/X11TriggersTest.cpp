@@ -9,11 +9,8 @@
 #include "platform/x11/RawInput.h"
 #include "platform/x11/XcbXkb.h"
 #include "triggers/HotkeyManager.h"
-#include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/ModifierDoubleTapManager.h"
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
 #include "triggers/MouseClickManager.h"
-#include "triggers/MouseShortcutManagerDelegate.h"
 #include "triggers/PermissionEnvironment.h"
 #include "triggers/PermissionState.h"
 
@@ -36,9 +33,14 @@ using namespace quorbi;
 
 namespace {
 
-class RecordingHotkeys : public triggers::HotkeyManagerDelegate {
+// Records the identifiers a manager announces, while it lives.
+class RecordingHotkeys : public QObject {
 public:
-    void hotkeyPressed(std::uint32_t identifier) override { pressed.push_back(identifier); }
+    void listenTo(triggers::HotkeyManaging& manager)
+    {
+        connect(&manager, &triggers::HotkeyManaging::hotkeyPressed, this,
+                [this](std::uint32_t identifier) { pressed.push_back(identifier); });
+    }
     std::vector<std::uint32_t> pressed;
 };
 
@@ -116,7 +118,7 @@ protected:
             return;
         grabber = std::make_unique<x11::KeyGrabber>(connection.get());
         manager = std::make_unique<triggers::HotkeyManager>(*grabber);
-        manager->setDelegate(&delegate);
+        listener.listenTo(*manager);
         log::LogStore::shared().clear();
     }
     void TearDown() override
@@ -133,10 +135,10 @@ protected:
 
     std::vector<std::uint32_t> type(const QStringList& xdotoolArguments)
     {
-        delegate.pressed.clear();
+        listener.pressed.clear();
         xdotool(xdotoolArguments);
         settle();
-        return delegate.pressed;
+        return listener.pressed;
     }
 
     // Keeps the names the server's keymap was built from for TearDown to load back.
@@ -191,7 +193,7 @@ protected:
         return layout;
     }
 
-    RecordingHotkeys delegate;
+    RecordingHotkeys listener;
     std::unique_ptr<x11::KeyGrabber> grabber;
     std::unique_ptr<triggers::HotkeyManager> manager;
     QStringList savedKeymap; // setxkbmap arguments
@@ -408,13 +410,9 @@ protected:
 
 TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
 {
-    struct Delegate : triggers::ModifierDoubleTapManagerDelegate {
-        void modifierDoubleTapDetected() override { ++count; }
-        int count = 0;
-    } delegate;
     base::SteadyClock clock;
     triggers::ModifierDoubleTapManager manager(*input, clock, permissions);
-    manager.setDelegate(&delegate);
+    QSignalSpy detected(&manager, &triggers::ModifierDoubleTapManaging::modifierDoubleTapDetected);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
@@ -422,23 +420,19 @@ TEST_F(GlobalInputOnXvfb, TwoTapsOfControlFireTheDoubleTapOnce)
 
     xdotool({"key", "ctrl", "key", "ctrl"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(detected.count(), 1);
 
     // Control used for a shortcut is not a tap.
     xdotool({"key", "ctrl+c", "key", "ctrl+c"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(detected.count(), 1);
 }
 
 TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
 {
-    struct Delegate : triggers::ModifierDoubleTapManagerDelegate {
-        void modifierDoubleTapDetected() override { ++count; }
-        int count = 0;
-    } delegate;
     base::SteadyClock clock;
     triggers::ModifierDoubleTapManager manager(*input, clock, permissions);
-    manager.setDelegate(&delegate);
+    QSignalSpy detected(&manager, &triggers::ModifierDoubleTapManaging::modifierDoubleTapDetected);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
@@ -453,19 +447,19 @@ TEST_F(GlobalInputOnXvfb, LockAndLevelKeysPressedDuringATapDoNotSpoilIt)
             ~Unlock() { undo(); }
         } unlock{[this] { xdotool({"key", "Caps_Lock", "key", "Num_Lock"}); }};
         for (const char* lock : {"Caps_Lock", "Num_Lock", "Scroll_Lock", "ISO_Level3_Shift", "Mode_switch"}) {
-            const int before = delegate.count;
+            const qsizetype before = detected.count();
             xdotool({"keydown", "ctrl", "key", lock, "keyup", "ctrl", "key", "ctrl"});
             settle();
-            EXPECT_EQ(delegate.count, before + 1) << lock;
+            EXPECT_EQ(detected.count(), before + 1) << lock;
         }
     }
     settle();
     EXPECT_EQ(lockedModifiers(), 0);
     // Typing a key during the press still spoils it.
-    const int before = delegate.count;
+    const qsizetype before = detected.count();
     xdotool({"keydown", "ctrl", "key", "a", "keyup", "ctrl", "key", "ctrl"});
     settle();
-    EXPECT_EQ(delegate.count, before);
+    EXPECT_EQ(detected.count(), before);
 }
 
 // Sets the core pointer map for one test and puts the one in force back afterwards.
@@ -505,10 +499,6 @@ private:
 
 TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
 {
-    struct Delegate : triggers::MouseShortcutManagerDelegate {
-        void mouseShortcutTriggered() override { ++count; }
-        int count = 0;
-    } delegate;
     PointerMapOverride pointerMap(connection->connection());
     ASSERT_GE(pointerMap.saved().size(), 3u);
     ASSERT_EQ(pointerMap.saved()[0], 1) << "the server's pointer map is not the default one";
@@ -516,7 +506,7 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     std::swap(leftHanded[0], leftHanded[2]); // like "xmodmap -e 'pointer = 3 2 1'"
 
     auto manager = std::make_unique<triggers::MouseClickManager>(*input, permissions);
-    manager->setDelegate(&delegate);
+    QSignalSpy triggered(manager.get(), &triggers::MouseShortcutManaging::mouseShortcutTriggered);
     ASSERT_TRUE(manager->registerPattern(QStringLiteral("RightHold+Left")));
     manager->setupEventTap();
     ASSERT_TRUE(manager->hasEventTap());
@@ -529,42 +519,37 @@ TEST_F(GlobalInputOnXvfb, ChordsFollowALeftHandedPointerMap)
     // one (now the primary one) is "RightHold+Left".
     xdotool({"mousedown", "1", "click", "3", "mouseup", "1"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(triggered.count(), 1);
     xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(triggered.count(), 1);
 
     // A layer started after the swap reads the map in force.
     manager.reset();
     input.reset();
     input = std::make_unique<x11::RawInput>(connection.get());
-    Delegate laterDelegate;
     triggers::MouseClickManager fresh(*input, permissions);
-    fresh.setDelegate(&laterDelegate);
+    QSignalSpy laterTriggered(&fresh, &triggers::MouseShortcutManaging::mouseShortcutTriggered);
     ASSERT_TRUE(fresh.registerPattern(QStringLiteral("RightHold+Left")));
     fresh.setupEventTap();
     ASSERT_TRUE(fresh.hasEventTap());
     settle();
     xdotool({"mousedown", "1", "click", "3", "mouseup", "1"});
     settle();
-    EXPECT_EQ(laterDelegate.count, 1);
+    EXPECT_EQ(laterTriggered.count(), 1);
 
     // Back to the right-handed map, the buttons are what they say again.
     ASSERT_TRUE(pointerMap.set(pointerMap.saved()));
     settle();
     xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
     settle();
-    EXPECT_EQ(laterDelegate.count, 2);
+    EXPECT_EQ(laterTriggered.count(), 2);
 }
 
 TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
 {
-    struct Delegate : triggers::MouseShortcutManagerDelegate {
-        void mouseShortcutTriggered() override { ++count; }
-        int count = 0;
-    } delegate;
     triggers::MouseClickManager manager(*input, permissions);
-    manager.setDelegate(&delegate);
+    QSignalSpy triggered(&manager, &triggers::MouseShortcutManaging::mouseShortcutTriggered);
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
@@ -572,7 +557,7 @@ TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
 
     xdotool({"mousedown", "3", "click", "1", "mouseup", "3"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(triggered.count(), 1);
     // The completing click could not be held back, and the layer says so.
     EXPECT_EQ(input->unhonouredSwallowCount(), 1u);
     EXPECT_TRUE(loggedMessages().contains(QStringLiteral(
@@ -581,7 +566,7 @@ TEST_F(GlobalInputOnXvfb, HoldingRightAndClickingLeftFiresTheChordOnce)
 
     xdotool({"click", "1", "click", "3"});
     settle();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 } // namespace

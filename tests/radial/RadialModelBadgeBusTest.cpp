@@ -30,13 +30,13 @@ protected:
             {FakeRunningApps::app(QStringLiteral("org.gnome.Evolution"), QStringLiteral("Mail"))});
         auto& model = makeModel();
         isModelMade = true;
-        // The window makes the monitor the model's and the model the monitor's delegate.
+        // The window hands the model the monitor and connects the monitor's updates to the model.
         model.setBadgeMonitor(&monitor);
-        monitor.setDelegate(&model);
+        QObject::connect(&monitor, &BadgeMonitoring::badgesUpdated, &model,
+                         &RadialMenuViewModel::didReceiveBadgeUpdate);
     }
     void TearDown() override
     {
-        monitor.setDelegate(nullptr);
         if (isModelMade)
             model().setBadgeMonitor(nullptr);
     }

@@ -37,7 +37,8 @@ RadialMenuViewModel& RadialModelTest::makeModel(bool withMenuRepository)
                                                         scheduler, &runningApps, lookup);
         listenAsTheWindow(*m_model);
         m_model->setBadgeMonitor(&badgeMonitor);
-        badgeMonitor.setDelegate(m_model.get());
+        QObject::connect(&badgeMonitor, &BadgeMonitoring::badgesUpdated, m_model.get(),
+                         &RadialMenuViewModel::didReceiveBadgeUpdate);
         m_model->setOnCloseMenu([this] {
             ++closeCount;
             m_model->prepareForPresentation(false);

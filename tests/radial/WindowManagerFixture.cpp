@@ -47,7 +47,12 @@ WindowManager& WindowManagerFixture::makeWindowManager(x11::XConnection* connect
         platform.clock = &clock;
         platform.cursorPosition = [this] { return pointer ? *pointer : QCursor::pos(); };
         m_windowManager = std::make_unique<WindowManager>(services, platform);
-        m_windowManager->setAppCoordinator(&coordinator);
+        // As the coordinator listens to the window.
+        WindowManager* window = m_windowManager.get();
+        QObject::connect(window, &WindowManager::menuShowing, window, [this] { coordinator.registerInMenuHotkeys(); });
+        QObject::connect(window, &WindowManager::menuHiding, window, [this] { coordinator.unregisterInMenuHotkeys(); });
+        QObject::connect(window, &WindowManager::launchKeysChanged, window,
+                         [this] { coordinator.refreshItemHotkeys(); });
     }
     return *m_windowManager;
 }

@@ -60,7 +60,7 @@ public:
                                           std::optional<double> spacing = 1.0);
     std::shared_ptr<quorbi::Shortcut> addShortcut(const QString& name, std::int64_t ring, std::int64_t position);
 
-    // Makes the window manager (once) with these X parts; the coordinator is set.
+    // Makes the window manager (once) with these X parts; the coordinator listens to it.
     quorbi::WindowManager& makeWindowManager(quorbi::x11::XConnection* connection = nullptr,
                                              quorbi::x11::RawInputSource* rawInput = nullptr);
     quorbi::WindowManager& windowManager() { return *m_windowManager; }

@@ -39,6 +39,15 @@ protected:
 
     RingPanel& panel() { return *windowManager().menuWindow(); }
 
+    // Whether the badges the monitor reports reach the window's current model.
+    bool modelHearsTheBadgeMonitor(WindowManager& manager)
+    {
+        const QHash<QString, BadgeInfo> badges{
+            {QStringLiteral("org.example.Mail"), BadgeInfo{QStringLiteral("org.example.Mail"), QStringLiteral("2")}}};
+        badgeMonitor.report(badges);
+        return manager.radialMenuViewModel()->badges() == badges;
+    }
+
     // One left-button event, sent to the panel's content as the toolkit would.
     void sendMouse(QEvent::Type type, Qt::MouseButtons held)
     {
@@ -73,7 +82,7 @@ TEST_F(WindowManagerTest, ConstructionBuildsAHiddenPanelWithTheModelAndItsConten
     ASSERT_NE(manager.radialMenuViewModel(), nullptr);
     EXPECT_TRUE(manager.radialMenuViewModel()->isDataLoaded());
     EXPECT_NE(qobject_cast<RadialMenuView*>(panel().content()), nullptr);
-    EXPECT_EQ(badgeMonitor.delegate, manager.radialMenuViewModel());
+    EXPECT_TRUE(modelHearsTheBadgeMonitor(manager));
     EXPECT_FALSE(manager.hasDragMonitor());
     EXPECT_EQ(rawInput.liveButtonTaps(), 0);
     // The warm-up on the next turn creates the native window without showing it.
@@ -220,7 +229,7 @@ TEST_F(WindowManagerTest, ASecondContentSetUpReplacesTheModel)
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(firstContent.isNull());
     ASSERT_NE(manager.radialMenuViewModel(), nullptr);
-    EXPECT_EQ(badgeMonitor.delegate, manager.radialMenuViewModel());
+    EXPECT_TRUE(modelHearsTheBadgeMonitor(manager));
     // The new model drives the ring: showing prepares it.
     manager.showMenu(MenuShowSource::standard);
     EXPECT_EQ(manager.radialMenuViewModel()->activeRingIndex(), 1);

@@ -1,8 +1,7 @@
 // Badges from launcher-entry counts on the private session bus of scripts/test-services, through
-// the detection service and the monitor to a delegate, as the ring's model receives them.
+// the detection service and the monitor to a recorder, as the ring's model receives them.
 #include "services/BadgeDetectionService.h"
 #include "platform/desktop/LauncherEntryBadges.h"
-#include "services/BadgeMonitorDelegate.h"
 #include "services/BadgeMonitorManager.h"
 #include "shared/AppLogger.h"
 
@@ -24,9 +23,14 @@ constexpr int waitMs = 5000;
 
 using Publisher = quorbi::testing::LauncherEntryPublisher;
 
-class RecordingDelegate : public BadgeMonitorDelegate {
+// Records the badges a monitor announces, while it lives.
+class BadgeRecorder : public QObject {
 public:
-    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override { updates.append(badges); }
+    void listenTo(BadgeMonitoring& monitor)
+    {
+        connect(&monitor, &BadgeMonitoring::badgesUpdated, this,
+                [this](const QHash<QString, BadgeInfo>& badges) { updates.append(badges); });
+    }
     QList<QHash<QString, BadgeInfo>> updates;
 };
 
@@ -37,7 +41,7 @@ protected:
         QUORBI_REQUIRE_SERVICE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), "The private session bus");
         service.loadPrivateAPI();
         ASSERT_TRUE(listener.isListening());
-        monitor.setDelegate(&delegate);
+        recorder.listenTo(monitor);
     }
 
     // Waits until the listener's entries are as `done` wants them.
@@ -55,7 +59,7 @@ protected:
     LauncherEntryBadges listener{QDBusConnection::sessionBus()};
     BadgeDetectionService service{AppLogger::badge(), &listener};
     BadgeMonitorManager monitor{service, AppLogger::badge()};
-    RecordingDelegate delegate;
+    BadgeRecorder recorder;
 };
 
 TEST_F(BadgeDetectionTest, VisibleCountsInTheOrderOfTheirLatestUpdate)
@@ -84,8 +88,8 @@ TEST_F(BadgeDetectionTest, VisibleCountsInTheOrderOfTheirLatestUpdate)
                   BadgeInfo{QStringLiteral("org.example.Chat"), QStringLiteral("9")},
               }));
     check();
-    ASSERT_EQ(delegate.updates.size(), 1);
-    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.example.Chat")).badgeText, QStringLiteral("9"))
+    ASSERT_EQ(recorder.updates.size(), 1);
+    EXPECT_EQ(recorder.updates.last().value(QStringLiteral("org.example.Chat")).badgeText, QStringLiteral("9"))
         << "the newest publisher of one program wins";
     EXPECT_FALSE(BadgeDetectionService::hasAccessibilityPermission());
 }
@@ -96,29 +100,29 @@ TEST_F(BadgeDetectionTest, ABadgeGoesWhenClearedOrWhenItsProgramLeavesAlsoAcross
     ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 10));
     ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.size() == 1; }));
     check();
-    ASSERT_EQ(delegate.updates.size(), 1);
-    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("9+"));
+    ASSERT_EQ(recorder.updates.size(), 1);
+    EXPECT_EQ(recorder.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("9+"));
 
     // Cleared while the ring is hidden: the next opening must not show it.
     monitor.stopMonitoring();
     ASSERT_TRUE(mail.publish(QStringLiteral("org.gnome.Evolution"), {{QStringLiteral("count-visible"), false}}));
     ASSERT_TRUE(waitForEntries([](const auto& entries) { return !entries.first().countVisible; }));
     check();
-    ASSERT_EQ(delegate.updates.size(), 2);
-    EXPECT_TRUE(delegate.updates.last().isEmpty());
+    ASSERT_EQ(recorder.updates.size(), 2);
+    EXPECT_TRUE(recorder.updates.last().isEmpty());
 
     ASSERT_TRUE(mail.publishCount(QStringLiteral("org.gnome.Evolution"), 2));
     ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.first().countVisible; }));
     check();
-    ASSERT_EQ(delegate.updates.size(), 3);
-    EXPECT_EQ(delegate.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("2"));
+    ASSERT_EQ(recorder.updates.size(), 3);
+    EXPECT_EQ(recorder.updates.last().value(QStringLiteral("org.gnome.Evolution")).badgeText, QStringLiteral("2"));
 
     monitor.stopMonitoring();
     mail.leave();
     ASSERT_TRUE(waitForEntries([](const auto& entries) { return entries.isEmpty(); }));
     check();
-    ASSERT_EQ(delegate.updates.size(), 4);
-    EXPECT_TRUE(delegate.updates.last().isEmpty());
+    ASSERT_EQ(recorder.updates.size(), 4);
+    EXPECT_TRUE(recorder.updates.last().isEmpty());
 }
 
 TEST(BadgeDetectionWithoutListener, FindsNothing)

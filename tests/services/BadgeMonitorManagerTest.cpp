@@ -1,8 +1,7 @@
 // The badge monitor over a scripted detection source: when a result lands, which results are
-// dropped, and when the delegate hears of one.
+// dropped, and when listeners hear of one.
 #include "services/BadgeMonitorManager.h"
 #include "services/BadgeDetecting.h"
-#include "services/BadgeMonitorDelegate.h"
 #include "shared/AppLogger.h"
 
 #include "QtPrinters.h"
@@ -31,9 +30,14 @@ public:
     int calls = 0;
 };
 
-class RecordingDelegate : public QObject, public BadgeMonitorDelegate {
+// Records the badges a monitor announces, while it lives.
+class BadgeRecorder : public QObject {
 public:
-    void didReceiveBadgeUpdate(const QHash<QString, BadgeInfo>& badges) override { updates.append(badges); }
+    void listenTo(BadgeMonitoring& monitor)
+    {
+        connect(&monitor, &BadgeMonitoring::badgesUpdated, this,
+                [this](const QHash<QString, BadgeInfo>& badges) { updates.append(badges); });
+    }
     QList<QHash<QString, BadgeInfo>> updates;
 };
 
@@ -58,10 +62,10 @@ void settle()
 
 class BadgeMonitorTest : public ::testing::Test {
 protected:
-    BadgeMonitorTest() { monitor.setDelegate(&delegate); }
+    BadgeMonitorTest() { listener.listenTo(monitor); }
 
     ScriptedDetection detection;
-    RecordingDelegate delegate;
+    BadgeRecorder listener;
     BadgeMonitorManager monitor{detection, AppLogger::badge()};
 };
 
@@ -69,16 +73,16 @@ TEST_F(BadgeMonitorTest, AResultLandsOnALaterTurnAndAnUnchangedOneIsNotReported)
 {
     detection.results = {{badge("org.gnome.Evolution", "3")}};
     monitor.checkBadges();
-    EXPECT_TRUE(delegate.updates.isEmpty()) << "checkBadges returns before the result lands";
+    EXPECT_TRUE(listener.updates.isEmpty()) << "checkBadges returns before the result lands";
     EXPECT_TRUE(monitor.hasActiveCheck());
     settle();
-    ASSERT_EQ(delegate.updates.size(), 1);
-    EXPECT_EQ(delegate.updates.first(), keyed({badge("org.gnome.Evolution", "3")}));
+    ASSERT_EQ(listener.updates.size(), 1);
+    EXPECT_EQ(listener.updates.first(), keyed({badge("org.gnome.Evolution", "3")}));
     EXPECT_FALSE(monitor.hasActiveCheck());
 
     monitor.checkBadges();
     settle();
-    EXPECT_EQ(delegate.updates.size(), 1) << "the same set again is no change";
+    EXPECT_EQ(listener.updates.size(), 1) << "the same set again is no change";
     EXPECT_EQ(detection.calls, 2);
 }
 
@@ -110,12 +114,12 @@ TEST_F(BadgeMonitorTest, ChangesAreReportedWithTheWholeNewSet)
     };
     for (const Step& step : steps) {
         detection.results = {step.found};
-        const qsizetype before = delegate.updates.size();
+        const qsizetype before = listener.updates.size();
         monitor.checkBadges();
         settle();
-        EXPECT_EQ(delegate.updates.size() - before, step.reported ? 1 : 0) << step.what;
-        if (step.reported && delegate.updates.size() > before) {
-            EXPECT_EQ(delegate.updates.last(), step.current) << step.what;
+        EXPECT_EQ(listener.updates.size() - before, step.reported ? 1 : 0) << step.what;
+        if (step.reported && listener.updates.size() > before) {
+            EXPECT_EQ(listener.updates.last(), step.current) << step.what;
         }
         EXPECT_EQ(monitor.currentBadges(), step.current) << step.what;
     }
@@ -127,38 +131,38 @@ TEST_F(BadgeMonitorTest, ANewerCheckOrAStopDropsTheOlderResult)
     monitor.checkBadges();
     monitor.checkBadges();
     settle();
-    EXPECT_EQ(delegate.updates.size(), 1) << "one result lands, not two";
+    EXPECT_EQ(listener.updates.size(), 1) << "one result lands, not two";
     EXPECT_EQ(detection.calls, 1) << "the overtaken check does not even detect";
 
     detection.results = {{badge("third", "3")}};
     monitor.checkBadges();
     monitor.stopMonitoring();
     settle();
-    EXPECT_EQ(delegate.updates.size(), 1) << "a check overtaken by a stop never lands";
+    EXPECT_EQ(listener.updates.size(), 1) << "a check overtaken by a stop never lands";
     EXPECT_TRUE(monitor.currentBadges().isEmpty());
     EXPECT_FALSE(monitor.hasActiveCheck());
 }
 
-// The delegate keeps showing what it was last told while the ring is hidden: the first result
+// A listener keeps showing what it was last told while the ring is hidden: the first result
 // after a stop is reported even when it equals the emptied set, so a badge cleared meanwhile goes.
 TEST_F(BadgeMonitorTest, TheFirstResultAfterAStopIsAlwaysReported)
 {
     detection.results = {{badge("mail", "3")}};
     monitor.checkBadges();
     settle();
-    ASSERT_EQ(delegate.updates.size(), 1);
+    ASSERT_EQ(listener.updates.size(), 1);
 
     monitor.stopMonitoring();
-    EXPECT_EQ(delegate.updates.size(), 1) << "stopping tells the delegate nothing";
+    EXPECT_EQ(listener.updates.size(), 1) << "stopping tells listeners nothing";
     detection.results = {{}};
     monitor.checkBadges();
     settle();
-    ASSERT_EQ(delegate.updates.size(), 2) << "the cleared badge must reach the delegate";
-    EXPECT_TRUE(delegate.updates.last().isEmpty());
+    ASSERT_EQ(listener.updates.size(), 2) << "the cleared badge must reach listeners";
+    EXPECT_TRUE(listener.updates.last().isEmpty());
 
     monitor.checkBadges();
     settle();
-    EXPECT_EQ(delegate.updates.size(), 2) << "after that, only changes are reported";
+    EXPECT_EQ(listener.updates.size(), 2) << "after that, only changes are reported";
 
     detection.results = {{badge("mail", "3")}};
     monitor.checkBadges();
@@ -166,37 +170,37 @@ TEST_F(BadgeMonitorTest, TheFirstResultAfterAStopIsAlwaysReported)
     monitor.stopMonitoring();
     monitor.checkBadges();
     settle();
-    ASSERT_EQ(delegate.updates.size(), 4) << "the same badges as before the stop are reported too";
-    EXPECT_EQ(delegate.updates.last(), keyed({badge("mail", "3")}));
+    ASSERT_EQ(listener.updates.size(), 4) << "the same badges as before the stop are reported too";
+    EXPECT_EQ(listener.updates.last(), keyed({badge("mail", "3")}));
 }
 
-TEST_F(BadgeMonitorTest, ADestroyedDelegateIsSkippedAndTheSetStillKept)
+TEST_F(BadgeMonitorTest, ADestroyedListenerIsSkippedAndTheSetStillKept)
 {
-    auto gone = std::make_unique<RecordingDelegate>();
-    monitor.setDelegate(gone.get());
+    QObject::disconnect(&monitor, nullptr, &listener, nullptr);
+    auto gone = std::make_unique<BadgeRecorder>();
+    gone->listenTo(monitor);
     gone.reset();
-    EXPECT_EQ(monitor.delegate(), nullptr);
 
     detection.results = {{badge("mail", "3")}};
     monitor.checkBadges();
     settle();
     EXPECT_EQ(monitor.currentBadges(), keyed({badge("mail", "3")}));
-    EXPECT_TRUE(delegate.updates.isEmpty());
+    EXPECT_TRUE(listener.updates.isEmpty());
 }
 
 TEST(BadgeMonitorLifetime, AMonitorGoneBeforeItsResultLandsLeavesNothingBehind)
 {
     ScriptedDetection detection;
-    RecordingDelegate delegate;
+    BadgeRecorder listener;
     {
         BadgeMonitorManager monitor(detection, AppLogger::badge());
-        monitor.setDelegate(&delegate);
+        listener.listenTo(monitor);
         detection.results = {{badge("mail", "3")}};
         monitor.checkBadges();
     }
     settle();
     EXPECT_EQ(detection.calls, 0);
-    EXPECT_TRUE(delegate.updates.isEmpty());
+    EXPECT_TRUE(listener.updates.isEmpty());
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "radial/AppCoordinating.h"
-
 namespace quorbi {
 
-// A trigger coordinator that counts the requests of the ring's window and model.
-class FakeAppCoordinator final : public AppCoordinating {
+// A trigger coordinator that counts what the ring's window and model announce to it. The test
+// connects it to their signals as the coordinator connects itself.
+class FakeAppCoordinator final {
 public:
-    void registerInMenuHotkeys() override { ++registerCount; }
-    void unregisterInMenuHotkeys() override { ++unregisterCount; }
-    void refreshItemHotkeys() override { ++refreshItemHotkeysCount; }
+    void registerInMenuHotkeys() { ++registerCount; }
+    void unregisterInMenuHotkeys() { ++unregisterCount; }
+    void refreshItemHotkeys() { ++refreshItemHotkeysCount; }
 
     int registerCount = 0;
     int unregisterCount = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "services/BadgeMonitorDelegate.h"
 #include "services/BadgeMonitoring.h"
 
 #include <QHash>
@@ -13,18 +12,12 @@ class FakeBadgeMonitor final : public BadgeMonitoring {
 public:
     void checkBadges() override { ++checkCount; }
     void stopMonitoring() override { ++stopCount; }
-    void setDelegate(BadgeMonitorDelegate* newDelegate) override { delegate = newDelegate; }
 
-    // Hands the badges to the delegate, as a finished check does.
-    void report(const QHash<QString, BadgeInfo>& badges)
-    {
-        if (delegate)
-            delegate->didReceiveBadgeUpdate(badges);
-    }
+    // Announces the badges, as a finished check does.
+    void report(const QHash<QString, BadgeInfo>& badges) { emit badgesUpdated(badges); }
 
     int checkCount = 0;
     int stopCount = 0;
-    BadgeMonitorDelegate* delegate = nullptr;
 };
 
 } // namespace quorbi

@@ -9,7 +9,7 @@
 
 namespace quorbi {
 
-class AppCoordinating;
+class FakeAppCoordinator;
 
 // The ring's window as the model's announcements reach it, recording what it was told. The test
 // connects it to the model as the window manager connects itself.
@@ -33,7 +33,7 @@ public:
     int cacheSetCount = 0;
     int resizeCount = 0;
     bool isEditMode = false;
-    AppCoordinating* coordinator = nullptr;
+    FakeAppCoordinator* coordinator = nullptr;
     std::function<void()> onResize;
 };
 

@@ -1,7 +1,6 @@
 #include "triggers/HotkeyManager.h"
 
 #include "support/FakeKeyGrabber.h"
-#include "triggers/HotkeyManagerDelegate.h"
 #include "triggers/HotkeyText.h"
 
 #include "LogLines.h"
@@ -25,36 +24,41 @@ constexpr std::uint32_t shift = CarbonModifier::shift;
 constexpr std::uint32_t ctrl = CarbonModifier::control;
 constexpr std::uint32_t spaceKey = 49;
 
-class RecordingDelegate : public HotkeyManagerDelegate {
+// Records the identifiers a manager announces, while it lives.
+class PressRecorder : public QObject {
 public:
-    void hotkeyPressed(std::uint32_t identifier) override { pressed.push_back(identifier); }
+    void listenTo(HotkeyManaging& manager)
+    {
+        connect(&manager, &HotkeyManaging::hotkeyPressed, this,
+                [this](std::uint32_t identifier) { pressed.push_back(identifier); });
+    }
     std::vector<std::uint32_t> pressed;
 };
 
 class HotkeyManagerTest : public ::testing::Test {
 protected:
-    HotkeyManagerTest() { manager.setDelegate(&delegate); }
+    HotkeyManagerTest() { listener.listenTo(manager); }
 
     // Types the chord and lets the queued delivery run.
     std::vector<std::uint32_t> press(std::uint32_t keyCode, std::uint32_t modifiers)
     {
-        delegate.pressed.clear();
+        listener.pressed.clear();
         grabber.press(keyCode, modifiers);
         QCoreApplication::processEvents();
-        return delegate.pressed;
+        return listener.pressed;
     }
     // Types whichever key the layout has for the character.
     std::vector<std::uint32_t> pressCharacter(char32_t character, std::uint32_t modifiers)
     {
-        delegate.pressed.clear();
+        listener.pressed.clear();
         grabber.pressCharacter(character, modifiers);
         QCoreApplication::processEvents();
-        return delegate.pressed;
+        return listener.pressed;
     }
 
     LogLines log;
     FakeKeyGrabber grabber;
-    RecordingDelegate delegate;
+    PressRecorder listener;
     HotkeyManager manager{grabber};
 };
 
@@ -95,30 +99,23 @@ TEST_F(HotkeyManagerTest, EachPurposeRegistersUnderItsIdentifierAndSignature)
     EXPECT_TRUE(log.all().isEmpty());
 }
 
-TEST_F(HotkeyManagerTest, PressReachesTheDelegateOnALaterTurnOfTheEventLoop)
+TEST_F(HotkeyManagerTest, PressIsAnnouncedOnALaterTurnOfTheEventLoop)
 {
     ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
     grabber.press(spaceKey, opt);
-    EXPECT_TRUE(delegate.pressed.empty());
+    EXPECT_TRUE(listener.pressed.empty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.pressed, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(listener.pressed, std::vector<std::uint32_t>{1});
 }
 
-TEST_F(HotkeyManagerTest, TheDelegateReadsTheTimeOfThePressItIsHandedEvenWhenPressesQueueUp)
+TEST_F(HotkeyManagerTest, AListenerReadsTheTimeOfThePressAnnouncedEvenWhenPressesQueueUp)
 {
-    class TimeRecorder : public HotkeyManagerDelegate {
-    public:
-        explicit TimeRecorder(const HotkeyManager& manager)
-            : m_manager(manager)
-        {
-        }
-        void hotkeyPressed(std::uint32_t) override { times.push_back(m_manager.lastTriggerTime()); }
+    struct TimeRecorder {
+        QObject context;
         std::vector<std::uint32_t> times;
-
-    private:
-        const HotkeyManager& m_manager;
-    } recorder(manager);
-    manager.setDelegate(&recorder);
+    } recorder;
+    QObject::connect(&manager, &HotkeyManaging::hotkeyPressed, &recorder.context,
+                     [&] { recorder.times.push_back(manager.lastTriggerTime()); });
     ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
     EXPECT_EQ(manager.lastTriggerTime(), 0u);
     grabber.press(spaceKey, opt, 1000);
@@ -279,10 +276,10 @@ TEST_F(HotkeyManagerTest, OneChordUnderTwoIdentifiersGoesToTheNewestUntilItIsRem
     EXPECT_EQ(press(spaceKey, opt), std::vector<std::uint32_t>{1});
 }
 
-TEST_F(HotkeyManagerTest, APressWithoutDelegateIsLoggedAndDropped)
+TEST_F(HotkeyManagerTest, APressNobodyHearsIsLoggedAndDropped)
 {
     ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
-    manager.setDelegate(nullptr);
+    QObject::disconnect(&manager, nullptr, &listener, nullptr);
     grabber.press(spaceKey, opt);
     QCoreApplication::processEvents();
     EXPECT_EQ(log.all(), QStringList({"hotkey|HotkeyManager: Delegate is nil!"}));
@@ -291,10 +288,10 @@ TEST_F(HotkeyManagerTest, APressWithoutDelegateIsLoggedAndDropped)
 TEST(HotkeyManagerLifetime, DestructionReleasesEveryKeyAndNoQueuedPressOutlivesTheManager)
 {
     FakeKeyGrabber grabber;
-    RecordingDelegate delegate;
+    PressRecorder listener;
     {
         HotkeyManager manager(grabber);
-        manager.setDelegate(&delegate);
+        listener.listenTo(manager);
         ASSERT_TRUE(manager.registerHotkeyString(QStringLiteral("⌥Space")));
         ASSERT_TRUE(manager.registerFilterHotkey(QStringLiteral("Space")));
         ASSERT_TRUE(manager.registerMenuCycleHotkey(QStringLiteral("Tab")));
@@ -304,7 +301,7 @@ TEST(HotkeyManagerLifetime, DestructionReleasesEveryKeyAndNoQueuedPressOutlivesT
     }
     EXPECT_TRUE(grabber.registrations().empty());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(delegate.pressed.empty());
+    EXPECT_TRUE(listener.pressed.empty());
     EXPECT_FALSE(grabber.press(spaceKey, opt));
 }
 

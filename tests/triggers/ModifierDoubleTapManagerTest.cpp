@@ -4,13 +4,13 @@
 #include "platform/x11/RawEventTranslator.h"
 #include "support/FakeClock.h"
 #include "support/FakeRawInputSource.h"
-#include "triggers/ModifierDoubleTapManagerDelegate.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -191,12 +191,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ModifierDoubleTapManagerTest : public ::testing::Test {
 protected:
-    class Delegate : public ModifierDoubleTapManagerDelegate {
-    public:
-        void modifierDoubleTapDetected() override { ++count; }
-        int count = 0;
-    };
-
     void tap(double pressAt, double releaseAt, std::uint64_t flag = C)
     {
         clock.set(pressAt);
@@ -209,7 +203,6 @@ protected:
     PermissionFixture permissions;
     FakeRawInputSource input;
     FakeClock clock;
-    Delegate delegate;
     ModifierDoubleTapManager manager{input, clock, permissions.state};
 };
 
@@ -250,52 +243,45 @@ TEST_F(ModifierDoubleTapManagerTest, RegisteringAgainOrUnregisteringForgetsAWait
 {
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
-    manager.setDelegate(&delegate);
+    QSignalSpy detected(&manager, &ModifierDoubleTapManaging::modifierDoubleTapDetected);
     tap(0, 0.1);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     tap(0.2, 0.3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.count, 0);
+    EXPECT_EQ(detected.count(), 0);
 
     manager.unregister();
     tap(0.4, 0.5);
     tap(0.6, 0.7);
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.count, 0);
+    EXPECT_EQ(detected.count(), 0);
     EXPECT_EQ(input.liveKeyTaps(), 1); // the tap stays; it merely finds nothing registered
 }
 
-TEST_F(ModifierDoubleTapManagerTest, TheTapReportsToTheDelegateOnALaterTurn)
+TEST_F(ModifierDoubleTapManagerTest, TheTapIsAnnouncedOnALaterTurn)
 {
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
-    manager.setDelegate(&delegate);
+    QSignalSpy detected(&manager, &ModifierDoubleTapManaging::modifierDoubleTapDetected);
     tap(0, 0.1);
     tap(0.2, 0.3);
-    EXPECT_EQ(delegate.count, 0);
+    EXPECT_EQ(detected.count(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(detected.count(), 1);
     EXPECT_TRUE(log.all().isEmpty());
 }
 
-TEST_F(ModifierDoubleTapManagerTest, TheDelegateReadsTheTimeOfTheReleaseThatCompletedTheTaps)
+TEST_F(ModifierDoubleTapManagerTest, AListenerReadsTheTimeOfTheReleaseThatCompletedTheTaps)
 {
-    class TimeRecorder : public ModifierDoubleTapManagerDelegate {
-    public:
-        explicit TimeRecorder(const ModifierDoubleTapManager& manager)
-            : m_manager(manager)
-        {
-        }
-        void modifierDoubleTapDetected() override { times.push_back(m_manager.lastTriggerTime()); }
+    struct TimeRecorder {
+        QObject context;
         std::vector<std::uint32_t> times;
-
-    private:
-        const ModifierDoubleTapManager& m_manager;
-    } recorder(manager);
+    } recorder;
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
-    manager.setDelegate(&recorder);
+    QObject::connect(&manager, &ModifierDoubleTapManaging::modifierDoubleTapDetected, &recorder.context,
+                     [&] { recorder.times.push_back(manager.lastTriggerTime()); });
     const double at[] = {0, 0.1, 0.2, 0.3};
     const std::uint32_t xTime[] = {7000, 7100, 7200, 7300};
     for (int i = 0; i < 4; ++i) {
@@ -359,12 +345,8 @@ TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
     PermissionFixture permissions;
     FakeRawInputSource input;
     FakeClock clock;
-    struct Delegate : ModifierDoubleTapManagerDelegate {
-        void modifierDoubleTapDetected() override { ++count; }
-        int count = 0;
-    } delegate;
     ModifierDoubleTapManager manager(input, clock, permissions.state);
-    manager.setDelegate(&delegate);
+    QSignalSpy detected(&manager, &ModifierDoubleTapManaging::modifierDoubleTapDetected);
     ASSERT_TRUE(manager.registerModifier(QStringLiteral("Control")));
     manager.setupEventTap();
     ASSERT_TRUE(manager.hasEventTap());
@@ -387,7 +369,7 @@ TEST_P(RawKeysDuringATap, SpoilOnlyWhenTheyAreTypedKeys)
     raw(true, XKB_KEY_Control_L);
     raw(false, XKB_KEY_Control_L);
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.count, GetParam().detected);
+    EXPECT_EQ(detected.count(), GetParam().detected);
 }
 
 INSTANTIATE_TEST_SUITE_P(UsKeyboard, RawKeysDuringATap,

@@ -1,13 +1,13 @@
 #include "triggers/MouseClickManager.h"
 
 #include "support/FakeRawInputSource.h"
-#include "triggers/MouseShortcutManagerDelegate.h"
 
 #include "LogLines.h"
 #include "PermissionFixture.h"
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,12 +100,6 @@ TEST(MouseClickPattern, SixTextsRoundTripAndNothingElseParses)
 
 class MouseClickManagerTest : public ::testing::Test {
 protected:
-    class Delegate : public MouseShortcutManagerDelegate {
-    public:
-        void mouseShortcutTriggered() override { ++count; }
-        int count = 0;
-    };
-
     // What each event asked of the tap: swallow or pass.
     std::vector<bool> send(const std::vector<std::string>& steps)
     {
@@ -118,7 +112,6 @@ protected:
     LogLines log;
     PermissionFixture permissions;
     FakeRawInputSource input;
-    Delegate delegate;
     MouseClickManager manager{input, permissions.state};
 };
 
@@ -133,34 +126,27 @@ TEST_F(MouseClickManagerTest, AnUnknownTextRegistersNothingAndKeepsTheChord)
         QStringList({"mouse|Failed to parse mouse pattern: ", "mouse|Failed to parse mouse pattern: Left+Right"}));
 }
 
-TEST_F(MouseClickManagerTest, OnlyTheCompletingPressIsSwallowedAndTheDelegateHearsOnce)
+TEST_F(MouseClickManagerTest, OnlyTheCompletingPressIsSwallowedAndAnnouncedOnce)
 {
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
     manager.setupEventTap();
-    manager.setDelegate(&delegate);
+    QSignalSpy triggered(&manager, &MouseShortcutManaging::mouseShortcutTriggered);
     EXPECT_EQ(send({"R+", "L+", "L-", "R-"}), std::vector<bool>({false, true, false, false}));
-    EXPECT_EQ(delegate.count, 0);
+    EXPECT_EQ(triggered.count(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.count, 1);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
-TEST_F(MouseClickManagerTest, TheDelegateReadsTheTimeOfTheCompletingPress)
+TEST_F(MouseClickManagerTest, AListenerReadsTheTimeOfTheCompletingPress)
 {
-    class TimeRecorder : public MouseShortcutManagerDelegate {
-    public:
-        explicit TimeRecorder(const MouseClickManager& manager)
-            : m_manager(manager)
-        {
-        }
-        void mouseShortcutTriggered() override { times.push_back(m_manager.lastTriggerTime()); }
+    struct TimeRecorder {
+        QObject context;
         std::vector<std::uint32_t> times;
-
-    private:
-        const MouseClickManager& m_manager;
-    } recorder(manager);
+    } recorder;
     ASSERT_TRUE(manager.registerPattern(QStringLiteral("RightHold+Left")));
     manager.setupEventTap();
-    manager.setDelegate(&recorder);
+    QObject::connect(&manager, &MouseShortcutManaging::mouseShortcutTriggered, &recorder.context,
+                     [&] { recorder.times.push_back(manager.lastTriggerTime()); });
     x11::InputEvent right = buttonEvent("R+");
     right.time = 500;
     x11::InputEvent left = buttonEvent("L+");

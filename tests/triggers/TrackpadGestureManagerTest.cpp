@@ -7,7 +7,6 @@
 #include "shared/AppLogger.h"
 #include "support/FakeClock.h"
 #include "support/TouchEventFixture.h"
-#include "triggers/TrackpadGestureManagerDelegate.h"
 
 #include "QtPrinters.h"
 
@@ -23,9 +22,13 @@ using namespace quorbi::triggers;
 
 namespace {
 
-struct CountingDelegate final : TrackpadGestureManagerDelegate {
+// Counts the gestures the managers it listens to announce, while it lives.
+struct GestureCounter final : QObject {
     int detections = 0;
-    void trackpadGestureDetected() override { ++detections; }
+    void listenTo(TrackpadGestureManaging& manager)
+    {
+        connect(&manager, &TrackpadGestureManaging::trackpadGestureDetected, this, [this] { ++detections; });
+    }
 };
 
 // `count` touching fingers side by side, 0.1 apart, the first at `x`.
@@ -69,7 +72,7 @@ protected:
     void SetUp() override
     {
         log::LogStore::shared().clear();
-        manager.setDelegate(&delegate);
+        listener.listenTo(manager);
     }
 
     void frame(double t, const std::vector<touch::TouchContact>& contacts)
@@ -86,12 +89,12 @@ protected:
     int detections()
     {
         QCoreApplication::processEvents();
-        return delegate.detections;
+        return listener.detections;
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     TrackpadGestureManager manager{clock, noSupport};
-    CountingDelegate delegate;
+    GestureCounter listener;
 };
 
 } // namespace
@@ -129,12 +132,12 @@ TEST_F(TrackpadRecogniser, RegistrationAcceptsOnlyTheStoredTexts)
     EXPECT_EQ(detections(), 0);
 }
 
-TEST_F(TrackpadRecogniser, ThreeFingerTapReachesTheDelegateOnALaterTurn)
+TEST_F(TrackpadRecogniser, ThreeFingerTapIsAnnouncedOnALaterTurn)
 {
     manager.registerGesture("ThreeFingerTap");
     log::LogStore::shared().clear();
     tap(10.0, 10.1);
-    EXPECT_EQ(delegate.detections, 0) << "called from inside the frame";
+    EXPECT_EQ(listener.detections, 0) << "called from inside the frame";
     EXPECT_EQ(detections(), 1);
     EXPECT_EQ(hotkeyLog(),
               (std::vector<LoggedLine>{
@@ -182,7 +185,7 @@ TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
         SCOPED_TRACE(c.name);
         // Alone, with a single tap registered.
         manager.registerGesture("ThreeFingerTap");
-        delegate.detections = 0;
+        listener.detections = 0;
         double start = 100.0;
         for (const auto& [at, contacts] : c.frames)
             frame(start + at, contacts);
@@ -191,7 +194,7 @@ TEST_F(TrackpadRecogniser, ContactsThatAreNotTapsRestartTheCount)
         // Between two taps of a double tap, well inside the double-tap window: a contact that
         // is not a tap restarts the count, so only a third tap completes the gesture.
         manager.registerGesture("ThreeFingerDoubleTap");
-        delegate.detections = 0;
+        listener.detections = 0;
         start = 200.0;
         tap(start, start + 0.1);
         for (const auto& [at, contacts] : c.frames)
@@ -293,7 +296,7 @@ TEST_F(TrackpadRecogniser, RecordedStreamsThroughTheAssembler)
         const auto recorded = quorbi::testing::loadTouchEventFixture(QString::fromLatin1(c.fixture), &error);
         ASSERT_TRUE(recorded.has_value()) << error.toStdString();
         manager.registerGesture(QString::fromLatin1(c.gesture));
-        delegate.detections = 0;
+        listener.detections = 0;
         touch::TouchFrameAssembler assembler(recorded->geometry);
         for (const input_event& event : recorded->events) {
             if (const auto assembled = assembler.feed(event))
@@ -440,7 +443,7 @@ protected:
     std::unique_ptr<TrackpadGestureManager> makeManager(const char* gesture = "ThreeFingerTap")
     {
         auto manager = std::make_unique<TrackpadGestureManager>(clock, facility.loader(), active);
-        manager->setDelegate(&delegate);
+        listener.listenTo(*manager);
         if (gesture)
             manager->registerGesture(QString::fromLatin1(gesture));
         return manager;
@@ -448,14 +451,14 @@ protected:
     int detections()
     {
         QCoreApplication::processEvents();
-        return delegate.detections;
+        return listener.detections;
     }
 
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     // Shared by every manager of a test, as the program shares one.
     std::shared_ptr<ActiveTrackpadManager> active = std::make_shared<ActiveTrackpadManager>();
     FakeFacility facility;
-    CountingDelegate delegate;
+    GestureCounter listener;
 };
 
 } // namespace
@@ -615,16 +618,17 @@ TEST_F(TrackpadListening, FramesGoToTheManagerThatStartedLast)
     auto first = makeManager();
     first->startListening();
     const auto firstPad = facility.device(0);
-    CountingDelegate secondDelegate;
+    GestureCounter secondListener;
     auto second = makeManager();
-    second->setDelegate(&secondDelegate);
+    QObject::disconnect(second.get(), nullptr, &listener, nullptr);
+    secondListener.listenTo(*second);
     second->startListening();
 
     firstPad->deliver(frameOf(5.0, fingers(3)));
     firstPad->deliver(frameOf(5.1, {}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.detections, 0);
-    EXPECT_EQ(secondDelegate.detections, 1);
+    EXPECT_EQ(listener.detections, 0);
+    EXPECT_EQ(secondListener.detections, 1);
 
     // The first one stopping does not take the frames from the second.
     first->stopListening();
@@ -633,7 +637,7 @@ TEST_F(TrackpadListening, FramesGoToTheManagerThatStartedLast)
     secondPad->deliver(frameOf(7.0, fingers(3)));
     secondPad->deliver(frameOf(7.1, {}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(secondDelegate.detections, 2);
+    EXPECT_EQ(secondListener.detections, 2);
 }
 
 // The real facility over a device directory of the test's making.
