@@ -381,7 +381,7 @@ TEST_F(CoordinatorTest, SetupManagersRunsOnceAndAGoneCoordinatorHearsNoManager)
 {
     coordinator->setupManagers();
     coordinator->setupManagers();
-    // Listening twice would toggle the ring twice: shown, then hidden again.
+    // Had it listened twice, each trigger would show the ring and hide it again at once.
     emit hotkeys.hotkeyPressed(1);
     emit mouse.mouseShortcutTriggered();
     EXPECT_EQ(window.calls, (QStringList{"show standard", "hide"}));
