@@ -17,6 +17,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +284,8 @@ public:
     {
     }
 
+    // Makes the discs this frame needs that the cache lacks, all in one job.
+    void prepareDiscs(const RingFrame& frame);
     void paintBackground(const RingFrame::BackgroundCircle& circle);
     void paintCloseButton(const RingFrame::CloseButton& button);
     void paintLabel(const RingFrame::HoverLabel& label);
@@ -326,9 +330,20 @@ private:
         QColor stroke;
         double strokeWidth = 0;
     };
+    // Where a disc lies on the device and what tells it apart from every other.
+    struct DiscPlace {
+        DiscKey key;
+        QPoint origin;
+        QSize size;
+        QPointF centre;
+        double diameter = 0;
+        double strokeWidth = 0;
+    };
+    static std::optional<DiscLook> backgroundDisc(const RingFrame::BackgroundCircle& circle);
+    static std::optional<DiscLook> slotDisc(const RingFrame::Slot& slot);
+    std::optional<DiscPlace> placeDisc(const DiscLook& look) const;
     bool copyDisc(const DiscLook& look, double opacity);
-    QImage makeDisc(const DiscLook& look, QPointF centre, double diameter, double strokeWidth, QPoint origin,
-                    QSize size) const;
+    QImage makeDisc(const DiscLook& look, const DiscPlace& place) const;
     void paintIconBackground(const RingFrame::Slot& slot);
     void paintFocusRing(const RingFrame::Slot& slot);
     void paintIcon(const RingFrame::Slot& slot);
@@ -355,9 +370,10 @@ private:
 
 void FramePainter::paintBackground(const RingFrame::BackgroundCircle& circle)
 {
-    if (!circle.present || !isShown(circle.scale, circle.opacity) || !isPositive(circle.diameter))
+    const std::optional<DiscLook> disc = backgroundDisc(circle);
+    if (!disc)
         return;
-    if (copyDisc({circle.centre, circle.diameter * circle.scale, circle.color, true, {}, 0}, circle.opacity))
+    if (copyDisc(*disc, circle.opacity))
         return;
     fillWithBackdrop(circle.centre, circle.diameter * circle.scale, circle.opacity);
     enter(circle.centre, circle.scale, circle.opacity);
@@ -410,10 +426,8 @@ void FramePainter::paintSlot(const RingFrame::Slot& slot)
 {
     if (!isShown(slot.scale, slot.opacity))
         return;
-    const bool copied = slot.hasIconBackground
-        && copyDisc({slot.centre, slot.backgroundDiameter * slot.scale, slot.backgroundTint, false,
-                     slot.backgroundStroke, slot.backgroundStrokeWidth * slot.scale},
-                    slot.opacity);
+    const std::optional<DiscLook> disc = slotDisc(slot);
+    const bool copied = disc && copyDisc(*disc, slot.opacity);
     if (slot.hasIconBackground && !copied)
         fillWithBackdrop(slot.centre, slot.backgroundDiameter * slot.scale, slot.opacity);
     enter(slot.centre, slot.scale, slot.opacity);
@@ -436,13 +450,27 @@ void FramePainter::paintSlot(const RingFrame::Slot& slot)
         paintLaunchingCover(*slot.launchingCover);
 }
 
-bool FramePainter::copyDisc(const DiscLook& look, double opacity)
+std::optional<FramePainter::DiscLook> FramePainter::backgroundDisc(const RingFrame::BackgroundCircle& circle)
+{
+    if (!circle.present || !isShown(circle.scale, circle.opacity) || !isPositive(circle.diameter))
+        return std::nullopt;
+    return DiscLook{circle.centre, circle.diameter * circle.scale, circle.color, true, {}, 0};
+}
+
+std::optional<FramePainter::DiscLook> FramePainter::slotDisc(const RingFrame::Slot& slot)
+{
+    if (!isShown(slot.scale, slot.opacity) || !slot.hasIconBackground)
+        return std::nullopt;
+    return DiscLook{slot.centre,           slot.backgroundDiameter * slot.scale,   slot.backgroundTint, false,
+                    slot.backgroundStroke, slot.backgroundStrokeWidth * slot.scale};
+}
+
+std::optional<FramePainter::DiscPlace> FramePainter::placeDisc(const DiscLook& look) const
 {
     // Only where canvas points map to device pixels by a uniform scale and a shift.
     const double k = m_device.m11();
     if (m_device.type() > QTransform::TxScale || m_device.m22() != k || !isPositive(k))
-        return false;
-    const double ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+        return std::nullopt;
     const QPointF centre = m_device.map(look.centre);
     const double diameter = look.diameter * k;
     const bool stroked = isPositive(look.strokeWidth) && look.stroke.alpha() > 0;
@@ -456,46 +484,94 @@ bool FramePainter::copyDisc(const DiscLook& look, double opacity)
     if (!isPositive(diameter) || !std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right)
         || !std::isfinite(bottom) || std::abs(left) > limit || std::abs(top) > limit || right - left > maxRasterEdge
         || bottom - top > maxRasterEdge)
-        return false;
-    const QPoint origin(static_cast<int>(left), static_cast<int>(top));
-    const QSize size(static_cast<int>(right - left), static_cast<int>(bottom - top));
+        return std::nullopt;
+    DiscPlace place;
+    place.origin = QPoint(static_cast<int>(left), static_cast<int>(top));
+    place.size = QSize(static_cast<int>(right - left), static_cast<int>(bottom - top));
+    place.centre = centre - QPointF(left, top);
+    place.diameter = diameter;
+    place.strokeWidth = strokeWidth;
+    place.key = DiscKey{m_backdrop ? m_backdropGeneration : 0,
+                        keyOf(m_ratio),
+                        keyOf(m_device.dx()),
+                        keyOf(m_device.dy()),
+                        keyOf(k),
+                        place.origin.x(),
+                        place.origin.y(),
+                        keyOf(place.centre.x()),
+                        keyOf(place.centre.y()),
+                        keyOf(diameter),
+                        keyOf(strokeWidth),
+                        static_cast<quint64>(look.tint.rgba64()),
+                        look.diagonalGradient,
+                        static_cast<quint64>(stroked ? look.stroke.rgba64() : QRgba64())};
+    return place;
+}
 
-    const DiscKey key{m_backdrop ? m_backdropGeneration : 0,
-                      keyOf(ratio),
-                      keyOf(m_device.dx()),
-                      keyOf(m_device.dy()),
-                      keyOf(k),
-                      origin.x(),
-                      origin.y(),
-                      keyOf(centre.x() - left),
-                      keyOf(centre.y() - top),
-                      keyOf(diameter),
-                      keyOf(strokeWidth),
-                      static_cast<quint64>(look.tint.rgba64()),
-                      look.diagonalGradient,
-                      static_cast<quint64>(stroked ? look.stroke.rgba64() : QRgba64())};
+void FramePainter::prepareDiscs(const RingFrame& frame)
+{
+    std::vector<std::pair<DiscLook, DiscPlace>> missing;
+    const auto need = [&](const std::optional<DiscLook>& look) {
+        if (!look)
+            return;
+        const std::optional<DiscPlace> place = placeDisc(*look);
+        if (!place || m_discs.find(place->key))
+            return;
+        const bool listed = std::any_of(missing.begin(), missing.end(),
+                                        [&](const auto& entry) { return entry.second.key == place->key; });
+        if (!listed)
+            missing.emplace_back(*look, *place);
+    };
+    need(backgroundDisc(frame.background));
+    for (const RingFrame::Slot& slot : frame.slotLayers)
+        need(slotDisc(slot));
+    if (missing.empty())
+        return;
+
+    // The toolkit splits every large antialiased fill into jobs on the shared pool and waits for
+    // them; for the few hundred fills of a moving frame those wake-ups cost more than the fills.
+    // A job already on that pool fills in one go, so the frame's new discs are made in one job
+    // while this thread waits for it (it touches nothing the job reads meanwhile).
+    std::vector<QImage> made(missing.size());
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([this, &missing, &made, &done] {
+        for (size_t i = 0; i < missing.size(); ++i)
+            made[i] = makeDisc(missing[i].first, missing[i].second);
+        done.release();
+    });
+    done.acquire();
+    for (size_t i = 0; i < missing.size(); ++i)
+        m_discs.keep(missing[i].second.key, made[i]);
+}
+
+bool FramePainter::copyDisc(const DiscLook& look, double opacity)
+{
+    const std::optional<DiscPlace> place = placeDisc(look);
+    if (!place)
+        return false;
     QImage disc;
-    if (const QImage* cached = m_discs.find(key)) {
+    if (const QImage* cached = m_discs.find(place->key)) {
         disc = *cached;
     } else {
-        disc = makeDisc(look, centre - QPointF(left, top), diameter, strokeWidth, origin, size);
-        disc.setDevicePixelRatio(ratio);
-        m_discs.keep(key, disc);
+        disc = makeDisc(look, *place);
+        m_discs.keep(place->key, disc);
     }
     // Whole device pixels without a transform: the painter copies the pixels as they are.
     m_painter.save();
     m_painter.setWorldTransform(QTransform());
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter.setOpacity(m_baseOpacity * opacity);
-    m_painter.drawImage(QPointF(origin.x() / ratio, origin.y() / ratio), disc);
+    m_painter.drawImage(QPointF(place->origin.x() / m_ratio, place->origin.y() / m_ratio), disc);
     m_painter.restore();
     return true;
 }
 
-QImage FramePainter::makeDisc(const DiscLook& look, QPointF centre, double diameter, double strokeWidth, QPoint origin,
-                              QSize size) const
+QImage FramePainter::makeDisc(const DiscLook& look, const DiscPlace& place) const
 {
-    QImage disc(size, QImage::Format_ARGB32_Premultiplied);
+    const QPointF centre = place.centre;
+    const double diameter = place.diameter;
+    const double strokeWidth = place.strokeWidth;
+    QImage disc(place.size, QImage::Format_ARGB32_Premultiplied);
     disc.fill(Qt::transparent);
     QPainter painter(&disc);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -503,7 +579,8 @@ QImage FramePainter::makeDisc(const DiscLook& look, QPointF centre, double diame
     if (m_backdrop) {
         // From the texture's pixels through the canvas to this raster's.
         QBrush backdrop = *m_backdrop;
-        backdrop.setTransform(backdrop.transform() * m_device * QTransform::fromTranslate(-origin.x(), -origin.y()));
+        backdrop.setTransform(backdrop.transform() * m_device
+                              * QTransform::fromTranslate(-place.origin.x(), -place.origin.y()));
         painter.setBrush(backdrop);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
     }
@@ -525,6 +602,7 @@ QImage FramePainter::makeDisc(const DiscLook& look, QPointF centre, double diame
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(centre, diameter / 2, diameter / 2);
     }
+    disc.setDevicePixelRatio(m_ratio);
     return disc;
 }
 
@@ -780,6 +858,7 @@ void RingPainter::paint(QPainter& painter, const RingFrame& frame, const Backdro
     FramePainter frames(painter, m_caches->symbols, m_caches->icons, m_caches->discs, std::move(backdropBrush),
                         m_caches->backdrop.generation(), frame.isDarkAppearance);
 
+    frames.prepareDiscs(frame);
     frames.paintBackground(frame.background);
     frames.paintCloseButton(frame.closeButton);
     frames.paintLabel(frame.label);

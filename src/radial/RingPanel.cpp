@@ -5,6 +5,7 @@
 #include "radial/RingBackdrop.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -302,6 +303,10 @@ void RingPanel::dismiss()
     }
     // A screen-sized picture held while hidden is memory an idle launcher should not keep.
     m_backdrop->clear();
+    // So is the window's drawing surface, a panel-sized shared segment; the toolkit makes it
+    // again at the panel's size before the next paint.
+    if (QBackingStore* store = backingStore())
+        store->resize(QSize(1, 1));
 }
 
 void RingPanel::activateOther(QWidget* window)

@@ -11,6 +11,7 @@
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
@@ -506,6 +507,20 @@ TEST_F(RingWindowX11Test, WithoutACompositorTheDiscShowsTheGrabAndTheCornersShow
     testDisplay.settle();
     EXPECT_TRUE(panel().backdrop()->image().isNull());
     EXPECT_TRUE(panel().backdrop()->blurred().isNull());
+    // Nor a panel-sized drawing surface, and the next showing paints the whole panel again.
+    ASSERT_NE(panel().backingStore(), nullptr);
+    EXPECT_NE(panel().backingStore()->size(), panel().size());
+    windowManager().showMenu(MenuShowSource::standard, testDisplay.pressTime(*rawInput));
+    testDisplay.settle();
+    ASSERT_EQ(xwininfoGeometry(), frame);
+    const bool paintedAgain = testDisplay.pumpUntil([&] {
+        const QColor pixel = testDisplay.screenPixel(inDisc);
+        return std::abs(pixel.red() - expected.red()) <= 3 && std::abs(pixel.green() - expected.green()) <= 3
+            && std::abs(pixel.blue() - expected.blue()) <= 3;
+    });
+    EXPECT_TRUE(paintedAgain) << "inside the disc after showing again: "
+                              << testDisplay.screenPixel(inDisc).name().toStdString();
+    EXPECT_EQ(panel().backingStore()->size(), panel().size());
 }
 
 TEST_F(RingWindowX11Test, AWindowOfOursOpeningMovingOrClosingUnderTheRingIsWhatTheRingShowsOfIt)
