@@ -1,6 +1,8 @@
 // The ring's drawing with the default settings: a 5-ring, 60-slot panel with cached icons, its
 // frame description plus paint into a raster image of the panel's size (budget 4 ms), the paint
-// alone, and the hit test a pointer move makes (budget 10 us).
+// alone, and the hit test a pointer move makes (budget 10 us). Opening: every frame of a one-ring,
+// 8-slot panel's opening animation at 16 ms steps, from the first frame until nothing moves, as
+// a showing paints them (the time is the whole opening's).
 #include "components/AnimationEngine.h"
 #include "model/Ring.h"
 #include "model/SettingsDefaults.h"
@@ -18,6 +20,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <cmath>
@@ -42,11 +45,11 @@ QByteArray iconBytes(int index)
 // The ring open and settled: every slot of the five rings holds an application with its icon;
 // the first ring's slots have launch keys.
 struct Panel {
-    Panel()
+    explicit Panel(int ringCount = 5)
     {
         inputs.settings = SettingsDefaults::makeRecord();
         int index = 0;
-        for (std::int64_t ring = 1; ring <= 5; ++ring) {
+        for (std::int64_t ring = 1; ring <= ringCount; ++ring) {
             const std::int64_t capacity = capacities[ring - 1];
             inputs.rings.push_back(Ring::create({.id = QUuid::createUuid(),
                                                  .index = ring,
@@ -131,6 +134,49 @@ void BM_PaintOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Opening(benchmark::State& state)
+{
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Panel panel(1);
+        // As a new home's ring: no launch keys.
+        for (const auto& shortcut : panel.inputs.shortcuts)
+            shortcut->setHotkey(std::nullopt);
+        panel.inputs.isAnimating = false;
+        panel.inputs.isMenuAnimationComplete = false;
+        panel.builder.update(panel.inputs);
+        // A desktop picture that varies, so no two discs of a moving slot are alike.
+        QImage grab(PanelGeometry::pixelSide(panel.side / 4), PanelGeometry::pixelSide(panel.side / 4),
+                    QImage::Format_ARGB32_Premultiplied);
+        QPainter shades(&grab);
+        QLinearGradient gradient(0, 0, grab.width(), grab.height());
+        gradient.setColorAt(0, QColor(60, 70, 90));
+        gradient.setColorAt(1, QColor(180, 120, 60));
+        shades.fillRect(grab.rect(), gradient);
+        shades.end();
+        grab.setDevicePixelRatio(0.25);
+        panel.backdrop = {grab, QRectF(0, 0, panel.side, panel.side)};
+        QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                      QImage::Format_ARGB32_Premultiplied);
+        RingPainter painter;
+        panel.inputs.isAnimating = true;
+        panel.builder.update(panel.inputs);
+        state.ResumeTiming();
+        frames = 0;
+        do {
+            panel.clock.advance(AnimationEngine::kFrameIntervalMs / 1000.0);
+            panel.engine.tick();
+            canvas.fill(Qt::transparent);
+            QPainter qpainter(&canvas);
+            painter.paint(qpainter, panel.builder.frame(), panel.backdrop);
+            ++frames;
+        } while (panel.engine.isMoving() && frames < 1000);
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_Opening)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_HitTest(benchmark::State& state)
 {
