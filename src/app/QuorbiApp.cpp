@@ -230,6 +230,9 @@ void QuorbiApp::runStartupDataSteps()
     StartupDataSteps::run(container.dataSeeder(), m_modelContainer->mainContext(), container.settingsRepository(),
                           container.ringRepository(), &container.menuRepository(), container.savedFileRepository(),
                           container.shortcutRepository(), container.shortcutIntegrityService());
+    // Seeding a new home looked up its icons through whole listings of the icon theme's folders;
+    // the launcher at rest needs none of them.
+    container.iconProvider()->icons().theme().forgetFolderListings();
 }
 
 void QuorbiApp::finishLaunching()

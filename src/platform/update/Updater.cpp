@@ -9,6 +9,7 @@
 #include "platform/update/VerifyingFile.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -45,7 +46,15 @@ Updater::Updater(Options options, StandardUserDriver& driver, base::Scheduler& s
     , m_clock(clock)
     , m_opener(std::move(opener))
 {
-    m_network.setStrictTransportSecurityEnabled(true);
+}
+
+QNetworkAccessManager& Updater::network()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        m_network->setStrictTransportSecurityEnabled(true);
+    }
+    return *m_network;
 }
 
 Updater::~Updater()
@@ -130,7 +139,7 @@ void Updater::beginCheck(bool userInitiated)
             endSession();
         });
     HttpsTransfer::Options transferOptions{m_options.caCertificates, m_options.transferTimeout, UpdateFeed::maxBytes};
-    m_transfer = new HttpsTransfer(m_network, transferOptions, this);
+    m_transfer = new HttpsTransfer(network(), transferOptions, this);
     connect(m_transfer, &HttpsTransfer::finished, this, &Updater::feedArrived);
     m_transfer->start(m_options.feedUrl, [this](QByteArrayView chunk) {
         m_feed.append(chunk);
@@ -225,7 +234,7 @@ void Updater::startDownload()
     };
     m_driver.showDownloadProgress(0, release.length, cancel);
     HttpsTransfer::Options transferOptions{m_options.caCertificates, m_options.transferTimeout, release.length};
-    m_transfer = new HttpsTransfer(m_network, transferOptions, this);
+    m_transfer = new HttpsTransfer(network(), transferOptions, this);
     connect(m_transfer, &HttpsTransfer::finished, this, &Updater::downloadFinished);
     connect(m_transfer, &HttpsTransfer::progress, this, [this, cancel](qint64 received, qint64) {
         if (m_session && m_session->release)

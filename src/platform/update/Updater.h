@@ -5,7 +5,6 @@
 #include "platform/update/UpdaterSettings.h"
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QSslCertificate>
@@ -16,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QNetworkAccessManager;
 
 namespace quorbi::base {
 class Scheduler;
@@ -93,6 +94,7 @@ private:
     void downloadFinished(const QString& error);
     void endSession();
     void endWithError(const QString& message);
+    QNetworkAccessManager& network();
 
     Options m_options;
     StandardUserDriver& m_driver;
@@ -100,7 +102,8 @@ private:
     const base::WallClock& m_clock;
     Opener m_opener;
     UpdaterSettings m_settings;
-    QNetworkAccessManager m_network;
+    // Made at the first check: a launcher that waits for its hot key need not set up networking.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<Session> m_session;
     QPointer<HttpsTransfer> m_transfer;
     QByteArray m_feed;

@@ -137,6 +137,12 @@ IconTheme::IconTheme(QString themeName, QStringList baseFolders, QStringList pix
 {
 }
 
+void IconTheme::forgetFolderListings() const
+{
+    const std::lock_guard lock(m_mutex);
+    m_listings = {};
+}
+
 std::optional<QString> IconTheme::lookup(const QString& name, int size) const
 {
     if (name.isEmpty())

@@ -47,6 +47,9 @@ public:
     // of the chain that has the icon at all answers. A relative name with "/" in it, or an
     // absolute path to nothing, gives nothing.
     std::optional<QString> lookup(const QString& name, int size = defaultSize) const;
+    // Drops the folder listings kept for lookups in a row (thousands of names in a full theme);
+    // answers already found stay, and the next new lookup reads the folders again.
+    void forgetFolderListings() const;
 
 private:
     enum class DirectoryType { Fixed, Scalable, Threshold };

@@ -183,8 +183,9 @@ TEST_F(IconThemeChoiceTest, TheDesktopsThemeThenTheGtkSettingsThenAFullThemeThen
     EXPECT_EQ(IconTheme::themeNameFor("hicolor"), "Adwaita");
     EXPECT_EQ(IconTheme::themeNameFor("NotInstalled"), "Adwaita");
 
-    gtkSettings("/home/.gtkrc-2.0", "# written by a settings tool\ngtk-theme-name=\"Clearlooks\"\n"
-                                    "gtk-icon-theme-name = \"Missing\"\ngtk-icon-theme-name=\"FromGtk2\"\n");
+    gtkSettings("/home/.gtkrc-2.0",
+                "# written by a settings tool\ngtk-theme-name=\"Clearlooks\"\n"
+                "gtk-icon-theme-name = \"Missing\"\ngtk-icon-theme-name=\"FromGtk2\"\n");
     EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk2");
     gtkSettings("/config/gtk-4.0/settings.ini", "[Settings]\ngtk-icon-theme-name=FromGtk4\n");
     EXPECT_EQ(IconTheme::themeNameFor(QString()), "FromGtk4");
@@ -246,6 +247,15 @@ TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheI
     const QString absolute = root.path() + "/icons/Fixture/48x48/apps/small-only.png";
     EXPECT_EQ(theme->lookup(absolute), absolute);
     EXPECT_EQ(theme->lookup(root.path() + "/nothing.png"), std::nullopt);
+}
+
+TEST_F(IconsTest, ForgottenFolderListingsAreReadAgainForTheNextNewLookup)
+{
+    EXPECT_EQ(relative(theme->lookup("exact")), "icons/Fixture/128x128/apps/exact.png");
+    put(root.path() + "/icons/Fixture/128x128/apps/added-later.png", 128);
+    theme->forgetFolderListings();
+    EXPECT_EQ(relative(theme->lookup("added-later")), "icons/Fixture/128x128/apps/added-later.png");
+    EXPECT_EQ(relative(theme->lookup("exact")), "icons/Fixture/128x128/apps/exact.png");
 }
 
 TEST_F(IconsTest, AnIndexWithHugeSizesStillRanksItsDirectoriesAboveTheSmallerOnes)
