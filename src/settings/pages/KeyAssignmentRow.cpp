@@ -6,6 +6,7 @@
 #include "services/IconCache.h"
 #include "shared/symbols/Symbols.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,8 +99,11 @@ KeyAssignmentRow::KeyAssignmentRow(const QString& key, std::shared_ptr<Shortcut>
     badge->setAccessibleName(m_key.toUpper());
     row->addWidget(badge, 0, Qt::AlignVCenter);
 
+    m_shownPalette = palette();
     std::optional<QImage> image;
     if (m_shortcut) {
+        m_shownName = m_shortcut->name();
+        m_shownIconData = m_shortcut->iconData();
         image = iconImage(*m_shortcut, iconCache);
         if (!image)
             m_iconSymbol = fallbackSymbol(*m_shortcut);
@@ -152,6 +156,20 @@ std::optional<QImage> KeyAssignmentRow::iconImage(const Shortcut& shortcut, Icon
     if (!decoded.loadFromData(*data))
         return std::nullopt;
     return decoded;
+}
+
+bool KeyAssignmentRow::showsCurrently(const QString& key, const std::shared_ptr<Shortcut>& shortcut) const
+{
+    if (key != m_key || shortcut != m_shortcut)
+        return false;
+    // A row is made before it has a parent, in the application's colours.
+    if (QApplication::palette(this) != m_shownPalette)
+        return false;
+    if (!m_shortcut)
+        return true;
+    // Without an image the symbol depends on the kind of item.
+    return m_shortcut->name() == m_shownName && m_shortcut->iconData() == m_shownIconData
+        && (m_iconSymbol.isEmpty() || fallbackSymbol(*m_shortcut) == m_iconSymbol);
 }
 
 QString KeyAssignmentRow::fallbackSymbol(const Shortcut& shortcut)
