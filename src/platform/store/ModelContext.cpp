@@ -322,7 +322,7 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
         // The rows are narrowed by their stored values; a record holding unsaved values may meet
         // the conditions where its row does not, so then every row is read.
         std::vector<StoreValue> parameters;
-        const QString where = hasUnsavedValues(table)
+        const QString where = conditions.empty() || hasUnsavedValues(table)
             ? QString()
             : rowFilter(entity, conditions, [&](const QString& column) { return connection->hasColumn(table, column); },
                         parameters);
