@@ -13,8 +13,8 @@
 #include "settings/pages/KeyAssignmentRow.h"
 #include "settings/pages/KeyCapView.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>

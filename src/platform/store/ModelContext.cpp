@@ -266,12 +266,10 @@ bool ModelContext::hasUnsavedValues(const QString& table) const
                        [](const auto& row) { return row.second->hasChanges(); });
 }
 
-StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescription& entity, const Factory& factory,
-                                                              TypeTest isWanted,
-                                                              const std::vector<AttributeCondition>& conditions,
-                                                              const Predicate& predicate,
-                                                              const std::vector<SortDescriptor>& sortBy,
-                                                              std::optional<std::size_t> fetchLimit)
+StoreResult<ModelContext::Objects>
+ModelContext::fetchObjects(const EntityDescription& entity, const Factory& factory, TypeTest isWanted,
+                           const std::vector<AttributeCondition>& conditions, const Predicate& predicate,
+                           const std::vector<SortDescriptor>& sortBy, std::optional<std::size_t> fetchLimit)
 {
     const auto connection = m_connection.lock();
     if (!connection)
@@ -294,8 +292,9 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
     for (const AttributeCondition& condition : conditions) {
         const AttributeDescription* attribute = entity.attribute(condition.attribute);
         if (!attribute)
-            return StoreError{StoreError::Kind::FetchFailed,
-                              QStringLiteral("%1 has no attribute %2 to filter by").arg(entity.name, condition.attribute)};
+            return StoreError{
+                StoreError::Kind::FetchFailed,
+                QStringLiteral("%1 has no attribute %2 to filter by").arg(entity.name, condition.attribute)};
         for (const StoreValue& value : condition.values) {
             if (!isNull(value) && !fitsType(attribute->type, value))
                 return StoreError{StoreError::Kind::FetchFailed,
@@ -324,8 +323,9 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
         std::vector<StoreValue> parameters;
         const QString where = conditions.empty() || hasUnsavedValues(table)
             ? QString()
-            : rowFilter(entity, conditions, [&](const QString& column) { return connection->hasColumn(table, column); },
-                        parameters);
+            : rowFilter(
+                entity, conditions, [&](const QString& column) { return connection->hasColumn(table, column); },
+                parameters);
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                                 .arg(joinedColumns(columns), SqliteDatabase::quoteIdentifier(table), where,
                                      SqliteDatabase::quoteIdentifier(QStringLiteral("Z_PK")));

@@ -87,8 +87,7 @@ private:
     // fetch<T>), and `predicate` only sees records that do.
     StoreResult<Objects> fetchObjects(const EntityDescription& entity, const Factory& factory, TypeTest isWanted,
                                       const std::vector<AttributeCondition>& conditions, const Predicate& predicate,
-                                      const std::vector<SortDescriptor>& sortBy,
-                                      std::optional<std::size_t> fetchLimit);
+                                      const std::vector<SortDescriptor>& sortBy, std::optional<std::size_t> fetchLimit);
     // Whether a record of `table` holds a value not yet saved.
     bool hasUnsavedValues(const QString& table) const;
     // Replaces the plain record in `slot` by one `factory` makes, carrying its whole state;

@@ -8,7 +8,6 @@ namespace quorbi::store {
 
 namespace {
 
-
 std::optional<std::size_t> positionOf(const EntityDescription& entity, const QString& attribute)
 {
     for (std::size_t i = 0; i < entity.attributes.size(); ++i) {

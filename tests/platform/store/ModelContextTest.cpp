@@ -236,7 +236,9 @@ TEST_F(ContextTest, ConditionsSelectRecordsByTheirValuesWithNoValueAsAValueOfIts
         std::vector<Condition> conditions;
         QStringList expected;
     } cases[] = {
-        {"a value, empty text included", {Condition::hasValue("note")}, {"noted", "empty note", "noted too", "pending"}},
+        {"a value, empty text included",
+         {Condition::hasValue("note")},
+         {"noted", "empty note", "noted too", "pending"}},
         {"one text", {Condition::isOneOf("note", {QStringLiteral("x")})}, {"noted", "noted too", "pending"}},
         {"a text or none",
          {Condition::isOneOf("note", {QStringLiteral("x"), std::monostate{}})},
