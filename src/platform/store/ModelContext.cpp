@@ -334,8 +334,13 @@ ModelContext::fetchObjects(const EntityDescription& entity, const Factory& facto
             return StoreError{StoreError::Kind::FetchFailed,
                               QStringLiteral("Reading %1 records failed: %2")
                                   .arg(entity.name, connection->database().lastErrorMessage())};
-        for (std::size_t i = 0; i < parameters.size(); ++i)
-            statement.value().bind(static_cast<int>(i) + 1, parameters[i]);
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            // A value left unbound would compare as no value and leave out rows that meet it.
+            if (statement.value().bind(static_cast<int>(i) + 1, parameters[i]) != SQLITE_OK)
+                return StoreError{StoreError::Kind::FetchFailed,
+                                  QStringLiteral("Reading %1 records failed: %2")
+                                      .arg(entity.name, connection->database().lastErrorMessage())};
+        }
         auto& rows = m_registered[table];
         int rc = SQLITE_ROW;
         while ((rc = statement.value().step()) == SQLITE_ROW) {
