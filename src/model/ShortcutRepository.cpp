@@ -47,9 +47,13 @@ std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchAllShortcuts()
 std::vector<std::shared_ptr<Shortcut>> ShortcutRepository::fetchKeyedShortcuts(const std::optional<QUuid>& menuId)
 {
     assertMainThread();
-    // Filtered before the sort: a menu's keyed shortcuts are a few of the store's many.
+    // What isKeyedIn asks, as conditions the store tests on the rows: a menu's keyed shortcuts
+    // are a few of the store's many, and only those are read and made into records.
     store::FetchDescriptor<Shortcut> descriptor;
-    descriptor.predicate = [&menuId](const Shortcut& shortcut) { return isKeyedIn(shortcut, menuId); };
+    descriptor.conditions = {store::AttributeCondition::hasValue(QStringLiteral("hotkey"))};
+    if (menuId)
+        descriptor.conditions.push_back(
+            store::AttributeCondition::isOneOf(QStringLiteral("menuId"), {*menuId, std::monostate{}}));
     descriptor.sortBy = {{QStringLiteral("ringIndex"), store::SortOrder::Forward},
                          {QStringLiteral("positionInRing"), store::SortOrder::Forward}};
     auto shortcuts = m_context.fetch<Shortcut>(descriptor);

@@ -241,6 +241,20 @@ TEST_F(ShortcutRepositoryTest, ListsTheKeyedShortcutsOfOneMenuAndOfNoMenuInStore
         EXPECT_EQ(names(repository.ShortcutRepositoryProtocol::fetchKeyedShortcuts(entry.menu)), entry.expected);
     }
 
+    // A key given or taken and not yet saved counts as it stands, as it does for the
+    // interface's own filter.
+    for (const auto& shortcut : repository.fetchAllShortcuts()) {
+        if (shortcut->name() == QStringLiteral("A1.4 no key"))
+            shortcut->setHotkey(QStringLiteral("K"));
+        if (shortcut->name() == QStringLiteral("A1.1 R"))
+            shortcut->setHotkey(std::nullopt);
+    }
+    EXPECT_EQ(names(repository.fetchKeyedShortcuts(menuA)),
+              (QStringList{"A1.2 empty key", "none1.3 E", "A1.4 no key", "A2.0 Q", "A3.0 T"}));
+    EXPECT_EQ(names(repository.ShortcutRepositoryProtocol::fetchKeyedShortcuts(menuA)),
+              names(repository.fetchKeyedShortcuts(menuA)));
+    context().rollback();
+
     HiddenTable hidden(file(), QStringLiteral("ZSHORTCUT"));
     EXPECT_TRUE(repository.fetchKeyedShortcuts(menuA).empty());
 }

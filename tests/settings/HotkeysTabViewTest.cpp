@@ -13,8 +13,12 @@
 #include "settings/pages/KeyAssignmentRow.h"
 #include "settings/pages/KeyCapView.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLayout>
+#include <QPalette>
+#include <QPointer>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -165,6 +169,48 @@ TEST_F(HotkeysTabTest, WithoutTheMenusModelEveryMenusKeysAreListedAndTheCycleKey
     EXPECT_EQ(page->reservedKeys(), (QSet<QString>{"SPACE"}));
     EXPECT_EQ(capState(*page, "Z"), "available");
     EXPECT_EQ(listed(*page), (QStringList{"E:Elsewhere", "M:Main"}));
+}
+
+TEST_F(HotkeysTabTest, AReloadKeepsTheRowsThatStillShowTheirAssignmentAndRemakesTheRest)
+{
+    keyed(QStringLiteral("Alpha"), QStringLiteral("A"), 1, 0, mainMenu->id());
+    auto beta = keyed(QStringLiteral("Beta"), QStringLiteral("B"), 1, 1, mainMenu->id());
+    auto gamma = keyed(QStringLiteral("Gamma"), QStringLiteral("C"), 1, 2, mainMenu->id());
+    const auto page = showPage();
+    const QList<KeyAssignmentRow*> before = page->assignmentRows();
+    ASSERT_EQ(before.size(), 3);
+    const QPointer<KeyAssignmentRow> oldBeta = before[1];
+
+    beta->setName(QStringLiteral("Beta renamed"));
+    gamma->setHotkey(QStringLiteral("0"));
+    ASSERT_TRUE(shortcutRepository->save(beta));
+    ASSERT_TRUE(shortcutRepository->save(gamma));
+    keyed(QStringLiteral("Delta"), QStringLiteral("D"), 1, 3, mainMenu->id());
+    page->loadKeyAssignments(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QList<KeyAssignmentRow*> after = page->assignmentRows();
+    QStringList keys;
+    for (const KeyAssignmentRow* row : after)
+        keys << row->key();
+    EXPECT_EQ(keys, (QStringList{"0", "A", "B", "D"}));
+    EXPECT_EQ(after[1], before[0]) << "the unchanged row is kept";
+    EXPECT_TRUE(oldBeta.isNull()) << "the renamed item's row was made anew";
+    EXPECT_EQ(after[2]->nameLabel()->accessibleName(), QStringLiteral("Beta renamed"));
+    // The column holds the rows in key order, a divider between each two.
+    const QLayout* column = after[0]->parentWidget()->layout();
+    ASSERT_EQ(column->count(), 7);
+    for (int index = 0; index < after.size(); ++index)
+        EXPECT_EQ(column->itemAt(2 * index)->widget(), after[index]) << index;
+
+    // Rows painted in other colours are made anew.
+    const QPalette original = QApplication::palette();
+    QPalette other = original;
+    other.setColor(QPalette::WindowText, QColor(0x20, 0x40, 0x60));
+    QApplication::setPalette(other);
+    page->loadKeyAssignments(false);
+    QApplication::setPalette(original);
+    EXPECT_FALSE(page->assignmentRows().contains(after[1]));
 }
 
 TEST_F(HotkeysTabTest, RemovingTheOnlyAssignmentEmptiesTheListAndRaisesTheFlag)

@@ -56,6 +56,78 @@ QString joinedColumns(const QStringList& columns)
     return quoted.join(QStringLiteral(", "));
 }
 
+// A test in SQL that holds for every stored value that reads back as a value of `type`, and
+// reads back as exactly the value it compares equal to: the storage class the store writes
+// for the type (of a Bool only 0 and 1, of a date only a finite number, of a UUID only 16
+// bytes). Values in any other form (no value, or a damaged or hand-made row) fail it.
+QString inWrittenForm(AttributeType type, const QString& column)
+{
+    switch (type) {
+    case AttributeType::String:
+        return QStringLiteral("typeof(%1) = 'text'").arg(column);
+    case AttributeType::Int:
+        return QStringLiteral("typeof(%1) = 'integer'").arg(column);
+    case AttributeType::Bool:
+        return QStringLiteral("typeof(%1) = 'integer' AND %1 IN (0, 1)").arg(column);
+    case AttributeType::Double:
+        return QStringLiteral("typeof(%1) = 'real'").arg(column);
+    case AttributeType::Date:
+        return QStringLiteral("typeof(%1) = 'real' AND abs(%1) <= 1.7976931348623157e308").arg(column);
+    case AttributeType::Data:
+        return QStringLiteral("typeof(%1) = 'blob'").arg(column);
+    case AttributeType::UUID:
+        return QStringLiteral("typeof(%1) = 'blob' AND length(%1) = 16").arg(column);
+    }
+    return QStringLiteral("0");
+}
+
+// " WHERE ..." keeping every row whose record may meet `conditions` (empty when none can be
+// left out); the values to compare with are appended to `parameters`, bound in their order.
+// A row is kept whenever its stored value is in another form than the store writes, since
+// reading may still make a value of it that meets the condition; the records are tested
+// again once read (meetsConditions), so this only has to leave out no row that would meet them.
+QString rowFilter(const EntityDescription& entity, const std::vector<AttributeCondition>& conditions,
+                  const std::function<bool(const QString&)>& hasColumn, std::vector<StoreValue>& parameters)
+{
+    QStringList tests;
+    for (const AttributeCondition& condition : conditions) {
+        const AttributeDescription* attribute = entity.attribute(condition.attribute);
+        // Without a column every row reads as no value; the test after reading decides.
+        if (!attribute || !hasColumn(attribute->columnName()))
+            continue;
+        const QString column = SqliteDatabase::quoteIdentifier(attribute->columnName());
+        if (condition.test == AttributeCondition::Test::HasValue) {
+            tests << QStringLiteral("%1 IS NOT NULL").arg(column);
+            continue;
+        }
+        QStringList marks;
+        for (const StoreValue& value : condition.values) {
+            if (!isNull(value)) {
+                marks << QStringLiteral("?");
+                parameters.push_back(value);
+            }
+        }
+        QString test = QStringLiteral("NOT (%1)").arg(inWrittenForm(attribute->type, column));
+        if (!marks.isEmpty())
+            test += QStringLiteral(" OR %1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+        tests << QStringLiteral("(%1)").arg(test);
+    }
+    return tests.isEmpty() ? QString() : QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" AND "));
+}
+
+bool meetsConditions(const ModelObject& object, const std::vector<AttributeCondition>& conditions)
+{
+    for (const AttributeCondition& condition : conditions) {
+        const StoreValue value = object.value(condition.attribute);
+        const bool met = condition.test == AttributeCondition::Test::HasValue
+            ? !isNull(value)
+            : std::find(condition.values.begin(), condition.values.end(), value) != condition.values.end();
+        if (!met)
+            return false;
+    }
+    return true;
+}
+
 // The statements of one save, prepared once per distinct SQL text.
 class StatementCache {
 public:
@@ -126,8 +198,8 @@ StoreResult<ModelContext::Objects> ModelContext::fetch(const QString& entityName
     if (!entity)
         return StoreError{StoreError::Kind::FetchFailed,
                           QStringLiteral("The store has no record type named %1").arg(entityName)};
-    return fetchObjects(*entity, factoryFor(entityName), nullptr, descriptor.predicate, descriptor.sortBy,
-                        descriptor.fetchLimit);
+    return fetchObjects(*entity, factoryFor(entityName), nullptr, descriptor.conditions, descriptor.predicate,
+                        descriptor.sortBy, descriptor.fetchLimit);
 }
 
 std::shared_ptr<ModelObject> ModelContext::materialize(const StoreConnection& connection,
@@ -185,10 +257,19 @@ bool ModelContext::upgrade(std::shared_ptr<ModelObject>& slot, const Factory& fa
     return true;
 }
 
-StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescription& entity, const Factory& factory,
-                                                              TypeTest isWanted, const Predicate& predicate,
-                                                              const std::vector<SortDescriptor>& sortBy,
-                                                              std::optional<std::size_t> fetchLimit)
+bool ModelContext::hasUnsavedValues(const QString& table) const
+{
+    const auto rows = m_registered.find(table);
+    if (rows == m_registered.end())
+        return false;
+    return std::any_of(rows->second.begin(), rows->second.end(),
+                       [](const auto& row) { return row.second->hasChanges(); });
+}
+
+StoreResult<ModelContext::Objects>
+ModelContext::fetchObjects(const EntityDescription& entity, const Factory& factory, TypeTest isWanted,
+                           const std::vector<AttributeCondition>& conditions, const Predicate& predicate,
+                           const std::vector<SortDescriptor>& sortBy, std::optional<std::size_t> fetchLimit)
 {
     const auto connection = m_connection.lock();
     if (!connection)
@@ -208,6 +289,20 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
                               QStringLiteral("%1 has no attribute %2 to sort by").arg(entity.name, key.attribute)};
     }
 
+    for (const AttributeCondition& condition : conditions) {
+        const AttributeDescription* attribute = entity.attribute(condition.attribute);
+        if (!attribute)
+            return StoreError{
+                StoreError::Kind::FetchFailed,
+                QStringLiteral("%1 has no attribute %2 to filter by").arg(entity.name, condition.attribute)};
+        for (const StoreValue& value : condition.values) {
+            if (!isNull(value) && !fitsType(attribute->type, value))
+                return StoreError{StoreError::Kind::FetchFailed,
+                                  QStringLiteral("%1.%2 is filtered by a value of another type")
+                                      .arg(entity.name, condition.attribute)};
+        }
+    }
+
     const QString table = entity.tableName();
     Objects candidates;
 
@@ -223,14 +318,29 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
                 columns << column;
             }
         }
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                .arg(joinedColumns(columns), SqliteDatabase::quoteIdentifier(table),
+        // The rows are narrowed by their stored values; a record holding unsaved values may meet
+        // the conditions where its row does not, so then every row is read.
+        std::vector<StoreValue> parameters;
+        const QString where = conditions.empty() || hasUnsavedValues(table)
+            ? QString()
+            : rowFilter(
+                entity, conditions, [&](const QString& column) { return connection->hasColumn(table, column); },
+                parameters);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                                .arg(joinedColumns(columns), SqliteDatabase::quoteIdentifier(table), where,
                                      SqliteDatabase::quoteIdentifier(QStringLiteral("Z_PK")));
         auto statement = connection->database().prepare(sql);
         if (!statement)
             return StoreError{StoreError::Kind::FetchFailed,
                               QStringLiteral("Reading %1 records failed: %2")
                                   .arg(entity.name, connection->database().lastErrorMessage())};
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            // A value left unbound would compare as no value and leave out rows that meet it.
+            if (statement.value().bind(static_cast<int>(i) + 1, parameters[i]) != SQLITE_OK)
+                return StoreError{StoreError::Kind::FetchFailed,
+                                  QStringLiteral("Reading %1 records failed: %2")
+                                      .arg(entity.name, connection->database().lastErrorMessage())};
+        }
         auto& rows = m_registered[table];
         int rc = SQLITE_ROW;
         while ((rc = statement.value().step()) == SQLITE_ROW) {
@@ -280,7 +390,7 @@ StoreResult<ModelContext::Objects> ModelContext::fetchObjects(const EntityDescri
     Objects selected;
     selected.reserve(candidates.size());
     for (auto& object : candidates) {
-        if (!predicate || predicate(*object))
+        if (meetsConditions(*object, conditions) && (!predicate || predicate(*object)))
             selected.push_back(std::move(object));
     }
 

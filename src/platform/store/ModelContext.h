@@ -86,8 +86,10 @@ private:
     // `isWanted` is null for an untyped fetch; for a typed one every record must pass it (see
     // fetch<T>), and `predicate` only sees records that do.
     StoreResult<Objects> fetchObjects(const EntityDescription& entity, const Factory& factory, TypeTest isWanted,
-                                      const Predicate& predicate, const std::vector<SortDescriptor>& sortBy,
-                                      std::optional<std::size_t> fetchLimit);
+                                      const std::vector<AttributeCondition>& conditions, const Predicate& predicate,
+                                      const std::vector<SortDescriptor>& sortBy, std::optional<std::size_t> fetchLimit);
+    // Whether a record of `table` holds a value not yet saved.
+    bool hasUnsavedValues(const QString& table) const;
     // Replaces the plain record in `slot` by one `factory` makes, carrying its whole state;
     // false (and nothing changed) when that is not safe. See fetch<T>.
     bool upgrade(std::shared_ptr<ModelObject>& slot, const Factory& factory, TypeTest isWanted);
@@ -127,7 +129,8 @@ StoreResult<std::vector<std::shared_ptr<T>>> ModelContext::fetch(const FetchDesc
             return descriptor.predicate(static_cast<const T&>(object));
         };
     }
-    auto fetched = fetchObjects(entity, factory, isT, predicate, descriptor.sortBy, descriptor.fetchLimit);
+    auto fetched =
+        fetchObjects(entity, factory, isT, descriptor.conditions, predicate, descriptor.sortBy, descriptor.fetchLimit);
     if (!fetched)
         return fetched.error();
     std::vector<std::shared_ptr<T>> out;

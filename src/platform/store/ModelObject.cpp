@@ -8,27 +8,6 @@ namespace quorbi::store {
 
 namespace {
 
-bool fitsType(AttributeType type, const StoreValue& value)
-{
-    switch (type) {
-    case AttributeType::String:
-        return std::holds_alternative<QString>(value);
-    case AttributeType::Int:
-        return std::holds_alternative<std::int64_t>(value);
-    case AttributeType::Bool:
-        return std::holds_alternative<bool>(value);
-    case AttributeType::Double:
-        return std::holds_alternative<double>(value);
-    case AttributeType::Date:
-        return std::holds_alternative<StoreDate>(value);
-    case AttributeType::Data:
-        return std::holds_alternative<QByteArray>(value);
-    case AttributeType::UUID:
-        return std::holds_alternative<QUuid>(value);
-    }
-    return false;
-}
-
 std::optional<std::size_t> positionOf(const EntityDescription& entity, const QString& attribute)
 {
     for (std::size_t i = 0; i < entity.attributes.size(); ++i) {

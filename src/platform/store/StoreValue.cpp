@@ -81,6 +81,27 @@ QDateTime StoreDate::toDateTime() const
     return QDateTime::fromMSecsSinceEpoch(msecs + referenceMSecsSinceEpoch, QTimeZone::utc());
 }
 
+bool fitsType(AttributeType type, const StoreValue& value)
+{
+    switch (type) {
+    case AttributeType::String:
+        return std::holds_alternative<QString>(value);
+    case AttributeType::Int:
+        return std::holds_alternative<std::int64_t>(value);
+    case AttributeType::Bool:
+        return std::holds_alternative<bool>(value);
+    case AttributeType::Double:
+        return std::holds_alternative<double>(value);
+    case AttributeType::Date:
+        return std::holds_alternative<StoreDate>(value);
+    case AttributeType::Data:
+        return std::holds_alternative<QByteArray>(value);
+    case AttributeType::UUID:
+        return std::holds_alternative<QUuid>(value);
+    }
+    return false;
+}
+
 std::optional<std::int64_t> wholeInt64(double value)
 {
     if (!std::isfinite(value) || value < int64Lowest || value >= int64BeyondHighest || std::trunc(value) != value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/SchemaDescription.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -37,6 +39,9 @@ inline bool isNull(const StoreValue& value)
 // texts with localizedStandardCompare, data and UUIDs by their bytes. Values of unrelated
 // kinds order by kind so the order stays total. Returns <0, 0 or >0.
 int compareStoreValues(const StoreValue& lhs, const StoreValue& rhs);
+
+// Whether `value` is a value of `type` (no value is none).
+bool fitsType(AttributeType type, const StoreValue& value);
 
 // `value` as a 64-bit integer when it is a whole number within that range; nothing for NaN,
 // infinities, fractions and anything beyond 64 bits, which have no exact integer.

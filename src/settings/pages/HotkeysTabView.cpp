@@ -415,36 +415,61 @@ void HotkeysTabView::refreshCaps()
 
 void HotkeysTabView::rebuildAssignmentRows()
 {
-    // The old rows go later: this may run inside the click of one of their remove buttons.
-    for (QWidget* old : std::as_const(m_rows)) {
-        old->hide();
-        m_rowsColumn->removeWidget(old);
-        old->deleteLater();
-    }
-    for (QWidget* old : std::as_const(m_rowDividers)) {
-        old->hide();
-        m_rowsColumn->removeWidget(old);
-        old->deleteLater();
-    }
-    m_rows.clear();
-    m_rowDividers.clear();
-
-    for (std::size_t index = 0; index < m_keyAssignments.size(); ++index) {
-        const auto& [key, shortcut] = m_keyAssignments[index];
-        if (index > 0) {
-            auto* inset = new QWidget;
-            auto* insetLayout = new QHBoxLayout(inset);
-            insetLayout->setContentsMargins(Theme::px(8), 0, Theme::px(8), 0);
-            insetLayout->addWidget(SettingsCard::makeDivider());
-            m_rowsColumn->addWidget(inset);
-            m_rowDividers.append(inset);
+    // A row that still shows its assignment is kept: making one paints its key cap and icon,
+    // and most reloads (the page coming on screen, another item changing) leave them as they were.
+    QList<KeyAssignmentRow*> unused = m_rows;
+    QList<KeyAssignmentRow*> rows;
+    for (const auto& [key, shortcut] : m_keyAssignments) {
+        const auto kept = std::find_if(unused.begin(), unused.end(), [&key, &shortcut](const KeyAssignmentRow* row) {
+            return row->showsCurrently(key, shortcut);
+        });
+        if (kept != unused.end()) {
+            rows.append(*kept);
+            unused.erase(kept);
+            continue;
         }
         std::shared_ptr<Shortcut> target = shortcut;
-        auto* row =
-            new KeyAssignmentRow(key, shortcut, m_context.iconCache, [this, target] { removeAssignment(target); });
-        m_rowsColumn->addWidget(row);
-        m_rows.append(row);
+        rows.append(
+            new KeyAssignmentRow(key, shortcut, m_context.iconCache, [this, target] { removeAssignment(target); }));
     }
+
+    // The old rows go later: this may run inside the click of one of their remove buttons.
+    const auto dropLater = [this](QWidget* old) {
+        old->hide();
+        m_rowsColumn->removeWidget(old);
+        old->deleteLater();
+    };
+    for (QWidget* old : std::as_const(unused))
+        dropLater(old);
+    const qsizetype dividerCount = std::max<qsizetype>(rows.size() - 1, 0);
+    while (m_rowDividers.size() > dividerCount)
+        dropLater(m_rowDividers.takeLast());
+    while (m_rowDividers.size() < dividerCount) {
+        auto* inset = new QWidget;
+        auto* insetLayout = new QHBoxLayout(inset);
+        insetLayout->setContentsMargins(Theme::px(8), 0, Theme::px(8), 0);
+        insetLayout->addWidget(SettingsCard::makeDivider());
+        m_rowDividers.append(inset);
+    }
+
+    // The column holds the rows in order with a divider between each two; it is laid out again
+    // only when that order changed.
+    QList<QWidget*> order;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        if (index > 0)
+            order.append(m_rowDividers[index - 1]);
+        order.append(rows[index]);
+    }
+    bool inOrder = m_rowsColumn->count() == order.size();
+    for (qsizetype index = 0; inOrder && index < order.size(); ++index)
+        inOrder = m_rowsColumn->itemAt(static_cast<int>(index))->widget() == order[index];
+    if (!inOrder) {
+        for (QWidget* widget : std::as_const(order))
+            m_rowsColumn->removeWidget(widget);
+        for (QWidget* widget : std::as_const(order))
+            m_rowsColumn->addWidget(widget);
+    }
+    m_rows = rows;
     m_assignedSection->setVisible(!m_keyAssignments.empty());
 }
 

@@ -6,11 +6,13 @@
 #include "services/IconCache.h"
 #include "shared/symbols/Symbols.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QToolButton>
 
 #include <cmath>
@@ -38,19 +40,39 @@ QPixmap blankPixmap(qreal side, qreal ratio)
     return pixmap;
 }
 
-QPixmap keyBadge(const QWidget* widget, const QString& key)
+// The cap behind a key, the same for every row in the same colours: drawn once and kept in
+// the pixmap cache, since filling its antialiased outline costs more than the rest of a row.
+QPixmap keyFace(const QWidget* widget, qreal ratio)
 {
-    const qreal ratio = screenRatio(widget);
-    QPixmap pixmap = blankPixmap(badgeSide, ratio);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor secondary = Theme::secondary(widget->palette());
     const qreal side = Theme::px(badgeSide);
+    const QString cacheKey = QStringLiteral("quorbi.keyAssignmentFace:%1:%2:%3")
+                                 .arg(side)
+                                 .arg(ratio)
+                                 .arg(quint64(secondary.rgba64()), 16, 16, QLatin1Char('0'));
+    QPixmap pixmap;
+    if (QPixmapCache::find(cacheKey, &pixmap))
+        return pixmap;
+    pixmap = blankPixmap(badgeSide, ratio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face(0.5, 0.5, side - 1, side - 1);
     const QPainterPath shape = continuousRoundedRect(face, Theme::px(5));
     painter.fillPath(shape, Theme::withOpacity(secondary, 0.12));
     painter.setPen(QPen(Theme::withOpacity(secondary, 0.3), 1.0));
     painter.drawPath(shape);
+    painter.end();
+    QPixmapCache::insert(cacheKey, pixmap);
+    return pixmap;
+}
+
+QPixmap keyBadge(const QWidget* widget, const QString& key)
+{
+    const qreal ratio = screenRatio(widget);
+    QPixmap pixmap = keyFace(widget, ratio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = Theme::px(badgeSide);
     painter.setFont(Theme::font(widget, 12, QFont::Medium));
     painter.setPen(Theme::primary(widget->palette()));
     painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, key.toUpper());
@@ -98,8 +120,11 @@ KeyAssignmentRow::KeyAssignmentRow(const QString& key, std::shared_ptr<Shortcut>
     badge->setAccessibleName(m_key.toUpper());
     row->addWidget(badge, 0, Qt::AlignVCenter);
 
+    m_shownPalette = palette();
     std::optional<QImage> image;
     if (m_shortcut) {
+        m_shownName = m_shortcut->name();
+        m_shownIconData = m_shortcut->iconData();
         image = iconImage(*m_shortcut, iconCache);
         if (!image)
             m_iconSymbol = fallbackSymbol(*m_shortcut);
@@ -152,6 +177,20 @@ std::optional<QImage> KeyAssignmentRow::iconImage(const Shortcut& shortcut, Icon
     if (!decoded.loadFromData(*data))
         return std::nullopt;
     return decoded;
+}
+
+bool KeyAssignmentRow::showsCurrently(const QString& key, const std::shared_ptr<Shortcut>& shortcut) const
+{
+    if (key != m_key || shortcut != m_shortcut)
+        return false;
+    // A row is made before it has a parent, in the application's colours.
+    if (QApplication::palette(this) != m_shownPalette)
+        return false;
+    if (!m_shortcut)
+        return true;
+    // Without an image the symbol depends on the kind of item.
+    return m_shortcut->name() == m_shownName && m_shortcut->iconData() == m_shownIconData
+        && (m_iconSymbol.isEmpty() || fallbackSymbol(*m_shortcut) == m_iconSymbol);
 }
 
 QString KeyAssignmentRow::fallbackSymbol(const Shortcut& shortcut)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +33,9 @@ public:
     QLabel* nameLabel() const { return m_nameLabel; }
     // The symbol shown in place of a missing icon image; empty when the image is shown.
     const QString& iconSymbol() const { return m_iconSymbol; }
+    // Whether the row shows `key` for `shortcut` just as a row made now would: the same key and
+    // shortcut, whose name and icon have not changed since, in the same colours.
+    bool showsCurrently(const QString& key, const std::shared_ptr<Shortcut>& shortcut) const;
 
     static inline const QString removeHelpText = QStringLiteral("Remove launch key assignment");
 
@@ -52,6 +57,10 @@ private:
     std::shared_ptr<Shortcut> m_shortcut;
     std::function<void()> m_onRemove;
     QString m_iconSymbol;
+    // What the row was made from, beyond the key and shortcut.
+    QString m_shownName;
+    std::optional<QByteArray> m_shownIconData;
+    QPalette m_shownPalette;
     QLabel* m_nameLabel = nullptr;
     QToolButton* m_removeButton = nullptr;
 };

@@ -202,6 +202,127 @@ TEST_F(ContextTest, PredicateAndLimitSelectBeforeTheLimitCuts)
     EXPECT_EQ(fetchItems({.fetchLimit = 99}).size(), 5u);
 }
 
+TEST_F(ContextTest, ConditionsSelectRecordsByTheirValuesWithNoValueAsAValueOfItsOwn)
+{
+    struct Row {
+        const char* name;
+        StoreValue note, flag, payload;
+    };
+    const Row rows[] = {
+        {"bare", std::monostate{}, std::monostate{}, std::monostate{}},
+        {"noted", QStringLiteral("x"), true, QByteArray("")},
+        {"empty note", QString(""), false, QByteArray("ab")},
+        {"noted too", QStringLiteral("x"), true, std::monostate{}},
+    };
+    QUuid notedId;
+    for (const Row& row : rows) {
+        auto item = makeItem(QString::fromLatin1(row.name));
+        item->setValue(QStringLiteral("note"), row.note);
+        item->setValue(QStringLiteral("flag"), row.flag);
+        item->setValue(QStringLiteral("payload"), row.payload);
+        if (QLatin1String(row.name) == QLatin1String("noted"))
+            notedId = std::get<QUuid>(item->value(QStringLiteral("id")));
+        ASSERT_TRUE(context().insert(item));
+    }
+    saveOrFail();
+    // Met by a pending insert as much as by a stored row.
+    auto pending = makeItem(QStringLiteral("pending"));
+    pending->setValue(QStringLiteral("note"), QStringLiteral("x"));
+    ASSERT_TRUE(context().insert(pending));
+
+    using Condition = AttributeCondition;
+    const struct {
+        const char* what;
+        std::vector<Condition> conditions;
+        QStringList expected;
+    } cases[] = {
+        {"a value, empty text included",
+         {Condition::hasValue("note")},
+         {"noted", "empty note", "noted too", "pending"}},
+        {"one text", {Condition::isOneOf("note", {QStringLiteral("x")})}, {"noted", "noted too", "pending"}},
+        {"a text or none",
+         {Condition::isOneOf("note", {QStringLiteral("x"), std::monostate{}})},
+         {"bare", "noted", "noted too", "pending"}},
+        {"none", {Condition::isOneOf("note", {std::monostate{}})}, {"bare"}},
+        {"empty text, not none", {Condition::isOneOf("note", {QString("")})}, {"empty note"}},
+        {"no match", {Condition::isOneOf("note", {QStringLiteral("y")})}, {}},
+        {"an empty list", {Condition::isOneOf("note", {})}, {}},
+        {"false, not none", {Condition::isOneOf("flag", {false})}, {"empty note"}},
+        {"empty data, not none", {Condition::isOneOf("payload", {QByteArray("")})}, {"noted"}},
+        {"a UUID", {Condition::isOneOf("id", {notedId})}, {"noted"}},
+        {"every condition", {Condition::hasValue("payload"), Condition::isOneOf("flag", {true})}, {"noted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names(fetchItems({.conditions = c.conditions})), c.expected);
+        // The untyped fetch applies them alike.
+        auto untyped = context().fetch(QStringLiteral("Item"), {.conditions = c.conditions});
+        ASSERT_TRUE(untyped.ok());
+        EXPECT_EQ(untyped.value().size(), static_cast<std::size_t>(c.expected.size()));
+    }
+
+    // The predicate, sort and limit apply to the records the conditions pass.
+    const auto notPending = [](const Item& item) { return item.name() != QStringLiteral("pending"); };
+    EXPECT_EQ(names(fetchItems({.predicate = notPending,
+                                .sortBy = {SortDescriptor{QStringLiteral("name"), SortOrder::Reverse}},
+                                .fetchLimit = 1,
+                                .conditions = {Condition::isOneOf("note", {QStringLiteral("x")})}})),
+              QStringList{QStringLiteral("noted too")});
+
+    // A condition on an attribute the record type lacks, or with a value of another type, fails.
+    const std::vector<Condition> refused[] = {
+        {Condition::hasValue("colour")},
+        {Condition::isOneOf("note", {std::int64_t(1)})},
+        {Condition::isOneOf("flag", {std::int64_t(1)})},
+    };
+    for (const auto& conditions : refused) {
+        auto fetched = context().fetch<Item>({.conditions = conditions});
+        ASSERT_FALSE(fetched.ok());
+        EXPECT_EQ(fetched.error().kind, StoreError::Kind::FetchFailed);
+        EXPECT_TRUE(fetched.error().description.contains(conditions.front().attribute));
+    }
+}
+
+TEST_F(ContextTest, ConditionsTestUnsavedValuesAndDamagedRowsAsTheyRead)
+{
+    insertSaved({QStringLiteral("to be noted"), QStringLiteral("noted")});
+    auto stored = fetchItems();
+    ASSERT_EQ(stored.size(), 2u);
+    stored[1]->setValue(QStringLiteral("note"), QStringLiteral("x"));
+    saveOrFail();
+    const auto noteX = AttributeCondition::isOneOf(QStringLiteral("note"), {QStringLiteral("x")});
+
+    // Unsaved values count, not the stored ones.
+    stored[0]->setValue(QStringLiteral("note"), QStringLiteral("x"));
+    stored[1]->setValue(QStringLiteral("note"), QStringLiteral("y"));
+    EXPECT_EQ(names(fetchItems({.conditions = {noteX}})), QStringList{QStringLiteral("to be noted")});
+    context().rollback();
+    EXPECT_EQ(names(fetchItems({.conditions = {noteX}})), QStringList{QStringLiteral("noted")});
+
+    // Rows in a form the store does not write: a UUID of two bytes reads as no value, a flag of
+    // 2 or '1' as true, an infinite date as no value.
+    RawDb raw(path());
+    ASSERT_EQ(raw.exec(QStringLiteral("INSERT INTO ZITEM (ZID, ZNAME, ZPOSITION, ZFLAG, ZCREATEDAT) VALUES "
+                                      "(x'0102', 'short id', 0, 2, 1e999),"
+                                      "(NULL, 'no id', 0, '1', 5.0)")),
+              QString());
+    const struct {
+        const char* what;
+        AttributeCondition condition;
+        QStringList expected;
+    } cases[] = {
+        {"no id", AttributeCondition::isOneOf(QStringLiteral("id"), {std::monostate{}}), {"short id", "no id"}},
+        {"true", AttributeCondition::isOneOf(QStringLiteral("flag"), {true}), {"short id", "no id"}},
+        {"no date", AttributeCondition::isOneOf(QStringLiteral("createdAt"), {std::monostate{}}), {"short id"}},
+        {"a date", AttributeCondition::isOneOf(QStringLiteral("createdAt"), {StoreDate{5.0}}), {"no id"}},
+        {"an id", AttributeCondition::hasValue(QStringLiteral("id")), {"to be noted", "noted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(names(fetchItems({.conditions = {c.condition}})), c.expected);
+    }
+}
+
 TEST_F(ContextTest, FailedSaveRollsTheFileBackAndKeepsEveryChangePending)
 {
     insertSaved({QStringLiteral("edited"), QStringLiteral("deleted")});
