@@ -2,6 +2,7 @@
 
 #include "platform/workspace/DesktopEntries.h"
 #include "platform/workspace/Gio.h"
+#include "platform/workspace/PngReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,14 +23,14 @@ bool isSvg(const QString& file)
     return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
 }
 
-// "png" when the bytes begin with the PNG signature, else nothing. PNG is read by the toolkit
-// itself; a reader that may detect the format first asks every image plugin whether it can
-// read the bytes, and loading them all (with their codec libraries) costs memory and start-up
-// time a launcher showing PNG icons does not need. So a PNG is read as PNG with detection off.
-QByteArray pngFormatOf(const QByteArray& head)
+// Whether the bytes begin with the PNG signature. A PNG is read by PngReader: the toolkit's
+// reader, even told the format, first asks every image plugin about it, and loading them all
+// (with their codec libraries) costs memory and start-up time a launcher showing PNG icons does
+// not need.
+bool isPng(const QByteArray& head)
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    return head.startsWith(signature) ? QByteArrayLiteral("png") : QByteArray();
+    return head.startsWith(signature);
 }
 
 std::optional<QImage> renderSvg(const QString& file, int size)
@@ -131,12 +132,14 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray png = pngFormatOf(device.peek(8));
-    QImageReader reader(&device, png);
-    if (png.isEmpty())
-        reader.setDecideFormatFromContent(true);
-    else
-        reader.setAutoDetectImageFormat(false);
+    if (isPng(device.peek(8))) {
+        const QByteArray bytes = device.readAll();
+        if (PngReader::readsAsTheToolkit(bytes))
+            return PngReader::read(bytes, maxImagePixels);
+        device.seek(0);
+    }
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
     const QSize declared = reader.size();
     if (declared.isValid()) {
         if (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels)
@@ -156,14 +159,13 @@ std::optional<QImage> Icons::decodeData(const QByteArray& data)
 {
     if (data.isEmpty() || data.size() > maxFileBytes)
         return std::nullopt;
+    if (PngReader::readsAsTheToolkit(data))
+        return PngReader::read(data, maxImagePixels);
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray png = pngFormatOf(data);
-    QImageReader reader(&buffer, png);
-    // Even with a format named, a reader that may detect formats asks every plugin first.
-    reader.setAutoDetectImageFormat(png.isEmpty());
+    QImageReader reader(&buffer);
     const QSize declared = reader.size();
     if (declared.isValid() && (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels))
         return std::nullopt;

@@ -1,6 +1,7 @@
 // Icon lookup in a fixture theme with a parent, hicolor and a pixmap folder; decoding with
 // limits; icons of paths; stretching onto a canvas.
 #include "platform/workspace/Icons.h"
+#include "platform/workspace/PngReader.h"
 
 #include "support/DesktopFixture.h"
 #include "support/WorkspaceFixture.h"
@@ -299,6 +300,50 @@ TEST_F(IconsTest, DecodingRefusesWhatIsTooLargeTruncatedOrNotAnImage)
     ASSERT_TRUE(vector);
     EXPECT_EQ(vector->pixelColor(64, 64), QColor(0, 255, 0));
     EXPECT_EQ(vector->pixelColor(0, 127), QColor(0, 255, 0));
+}
+
+// Stored icons are read without the toolkit's reader (which loads every image plugin first);
+// what they show must not change.
+TEST(IconsDecoding, AStoredPngShowsWhatTheToolkitsReaderShows)
+{
+    QImage straight(17, 9, QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x)
+            straight.setPixel(x, y, qRgba(x * 15, y * 28, (x * y) % 256, (x * 37 + y * 11) % 256));
+    }
+    QImage palette(9, 5, QImage::Format_Indexed8);
+    palette.setColorTable({qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 128), qRgba(0, 0, 0, 0)});
+    for (int y = 0; y < palette.height(); ++y) {
+        for (int x = 0; x < palette.width(); ++x)
+            palette.setPixel(x, y, (x + y) % 3);
+    }
+    struct Case {
+        const char* name;
+        QImage image;
+        bool ownReader;
+    };
+    const Case cases[] = {
+        {"straight alpha", straight, true},
+        {"opaque", straight.convertToFormat(QImage::Format_RGB32), true},
+        {"palette", palette, true},
+        {"grey", straight.convertToFormat(QImage::Format_Grayscale8), true},
+        {"one pixel", straight.copy(0, 0, 1, 1), true},
+        {"16 bits a channel", straight.convertToFormat(QImage::Format_RGBA64), false},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(c.image.save(&buffer, "PNG")) << c.name;
+        EXPECT_EQ(workspace::PngReader::readsAsTheToolkit(bytes), c.ownReader) << c.name;
+        const auto decoded = Icons::decodeData(bytes);
+        ASSERT_TRUE(decoded) << c.name;
+        const QImage expected = QImage::fromData(bytes, "PNG");
+        EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << c.name;
+    }
+    EXPECT_FALSE(workspace::PngReader::readsAsTheToolkit(QByteArray("\x89PNG\r\n\x1a\n", 8)));
+    EXPECT_FALSE(workspace::PngReader::read(QByteArray("not a picture"), 100));
 }
 
 TEST_F(IconsTest, PathsGiveTheirEntrysIconOrTheIconOfTheirType)
