@@ -3,6 +3,7 @@
 #include "platform/workspace/DesktopEntries.h"
 #include "platform/workspace/Gio.h"
 #include "platform/workspace/PngReader.h"
+#include "platform/workspace/PngWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -189,11 +190,7 @@ std::optional<QByteArray> Icons::resizedPNGData(const QImage& image, int width, 
     painter.drawImage(QRectF(0, 0, width, height), image, QRectF(image.rect()));
     painter.end();
 
-    QByteArray data;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly) || !canvas.save(&buffer, "PNG"))
-        return std::nullopt;
-    return data;
+    return PngWriter::write(canvas);
 }
 
 } // namespace quorbi::workspace

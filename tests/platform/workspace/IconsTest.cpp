@@ -2,6 +2,7 @@
 // limits; icons of paths; stretching onto a canvas.
 #include "platform/workspace/Icons.h"
 #include "platform/workspace/PngReader.h"
+#include "platform/workspace/PngWriter.h"
 
 #include "support/DesktopFixture.h"
 #include "support/WorkspaceFixture.h"
@@ -9,6 +10,7 @@
 #include "QtPrinters.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -342,6 +344,14 @@ TEST(IconsDecoding, AStoredPngShowsWhatTheToolkitsReaderShows)
         EXPECT_EQ(decoded->convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
             << c.name;
     }
+    // What the program writes the toolkit reads pixel for pixel.
+    const auto written = workspace::PngWriter::write(straight);
+    ASSERT_TRUE(written);
+    // (It also marks the picture sRGB, which the toolkit notes as the picture's colour space.)
+    QImage readBack = QImage::fromData(*written, "PNG").convertToFormat(QImage::Format_ARGB32);
+    readBack.setColorSpace(QColorSpace());
+    EXPECT_EQ(readBack, straight);
+    EXPECT_FALSE(workspace::PngWriter::write(QImage()));
     EXPECT_FALSE(workspace::PngReader::readsAsTheToolkit(QByteArray("\x89PNG\r\n\x1a\n", 8)));
     EXPECT_FALSE(workspace::PngReader::read(QByteArray("not a picture"), 100));
 }
@@ -376,6 +386,8 @@ TEST(IconsResize, TheWholeSourceIsStretchedOntoTheCanvasAndReplacesIt)
 
     const auto data = Icons::resizedPNGData(source, 128, 128);
     ASSERT_TRUE(data);
+    // What is stored is read back without the toolkit's reader.
+    EXPECT_TRUE(workspace::PngReader::readsAsTheToolkit(*data));
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(*data, "PNG"));
     EXPECT_EQ(decoded.size(), QSize(128, 128));
