@@ -24,16 +24,6 @@ bool isSvg(const QString& file)
     return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
 }
 
-// Whether the bytes begin with the PNG signature. A PNG is read by PngReader: the toolkit's
-// reader, even told the format, first asks every image plugin about it, and loading them all
-// (with their codec libraries) costs memory and start-up time a launcher showing PNG icons does
-// not need.
-bool isPng(const QByteArray& head)
-{
-    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    return head.startsWith(signature);
-}
-
 std::optional<QImage> renderSvg(const QString& file, int size)
 {
     QSvgRenderer renderer(file);
@@ -133,7 +123,10 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (isPng(device.peek(8))) {
+    // A PNG is read by PngReader: the toolkit's reader, even told the format, first asks every
+    // image plugin about it, and loading them all (with their codec libraries) costs memory and
+    // start-up time a launcher showing PNG icons does not need.
+    if (PngReader::hasSignature(device.peek(8))) {
         const QByteArray bytes = device.readAll();
         if (PngReader::readsAsTheToolkit(bytes))
             return PngReader::read(bytes, maxImagePixels);

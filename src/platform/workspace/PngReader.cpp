@@ -20,10 +20,15 @@ quint32 bigEndianWord(const QByteArray& data, qsizetype at)
 
 } // namespace
 
-bool PngReader::readsAsTheToolkit(const QByteArray& data)
+bool PngReader::hasSignature(const QByteArray& head)
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", signatureBytes);
-    if (!data.startsWith(signature))
+    return head.startsWith(signature);
+}
+
+bool PngReader::readsAsTheToolkit(const QByteArray& data)
+{
+    if (!hasSignature(data))
         return false;
     // Chunks: a length, a type, the data and a checksum; IHDR first, whose ninth byte is the
     // bit depth. Only the chunks before the picture's data can set its gamma.

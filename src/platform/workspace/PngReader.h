@@ -12,6 +12,8 @@ namespace quorbi::workspace {
 // their codec libraries into a launcher whose stored icons are all PNG.
 class PngReader {
 public:
+    // Whether the bytes begin with the PNG signature.
+    static bool hasSignature(const QByteArray& head);
     // Whether read() gives these bytes exactly as the toolkit's reader would: a PNG of at most
     // 8 bits a channel without a gamma of its own (libpng would correct that gamma; the toolkit
     // does not). Icons this program stores are such PNGs.
