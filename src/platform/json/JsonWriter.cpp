@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -16,12 +18,46 @@ namespace quorbi::json {
 
 namespace {
 
+// The text being written. Writes go straight into the byte array the caller gets, which grows
+// geometrically by reallocation and is never zero-filled or copied at the end: for a
+// configuration with pictures (megabytes of text) the copies and zero fills cost as much as the
+// writing itself.
+class TextBuffer {
+public:
+    // Makes room for `count` more bytes at the end and returns where they go.
+    char* grow(std::size_t count)
+    {
+        const qsizetype needed = m_used + static_cast<qsizetype>(count);
+        if (needed > m_bytes.size())
+            m_bytes.resize(std::max(needed, std::max<qsizetype>(m_bytes.size() * 2, 4096)));
+        char* at = m_bytes.data() + m_used;
+        m_used = needed;
+        return at;
+    }
+
+    // Gives back the last `count` bytes made room for.
+    void shrink(std::size_t count) { m_used -= static_cast<qsizetype>(count); }
+
+    void append(std::string_view text) { std::memcpy(grow(text.size()), text.data(), text.size()); }
+    void append(std::size_t count, char c) { std::memset(grow(count), c, count); }
+    void push_back(char c) { *grow(1) = c; }
+
+    QByteArray take()
+    {
+        m_bytes.resize(m_used);
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
 class TextBuilder {
 public:
     explicit TextBuilder(bool pretty)
         : m_pretty(pretty)
     {
-        m_out.reserve(4096);
     }
 
     // On failure `error` holds the description and the path from the failing value up to
@@ -38,7 +74,7 @@ public:
         case JsonValue::Type::integer: {
             char buffer[24];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toInteger());
-            m_out.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
+            m_out.append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
             return true;
         }
         case JsonValue::Type::number: {
@@ -50,7 +86,7 @@ public:
                     QStringLiteral("Unable to encode %1 directly in JSON.").arg(QLatin1String(name));
                 return false;
             }
-            m_out.append(text->constData(), static_cast<std::size_t>(text->size()));
+            m_out.append(std::string_view(text->constData(), static_cast<std::size_t>(text->size())));
             return true;
         }
         case JsonValue::Type::string:
@@ -74,7 +110,7 @@ public:
         return true;
     }
 
-    QByteArray take() const { return QByteArray(m_out.data(), static_cast<qsizetype>(m_out.size())); }
+    QByteArray take() { return m_out.take(); }
 
     JsonWriteError error;
 
@@ -150,10 +186,11 @@ private:
     }
 
     // How one byte of a string is written: as itself, as a backslash and a letter, or as
-    // \u00XX. The byte-order mark is written apart (see writeString).
+    // \u00XX; `text` holds the written bytes, the first in the lowest place. The byte-order mark
+    // is written apart (see writeString).
     struct ByteForms {
         std::array<std::uint8_t, 256> width{};
-        std::array<char, 256> letter{};
+        std::array<std::uint64_t, 256> text{};
     };
 
     static const ByteForms& byteForms()
@@ -162,73 +199,135 @@ private:
             // Characters with a two-character escape, and the letter that follows the backslash.
             constexpr std::string_view escaped = "\"\\/\b\f\n\r\t";
             constexpr std::string_view escapeLetter = "\"\\/bfnrt";
+            constexpr std::string_view hex = "0123456789abcdef";
+            const auto lowFirst = [](std::string_view bytes) {
+                std::uint64_t word = 0;
+                for (std::size_t i = bytes.size(); i-- > 0;)
+                    word = (word << 8) | static_cast<unsigned char>(bytes[i]);
+                return word;
+            };
             ByteForms made;
-            for (std::size_t c = 0; c < 256; ++c)
-                made.width[c] = c < 0x20 ? 6 : 1;
+            for (std::size_t c = 0; c < 256; ++c) {
+                if (c < 0x20) {
+                    const char unicode[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+                    made.width[c] = 6;
+                    made.text[c] = lowFirst(std::string_view(unicode, sizeof unicode));
+                } else {
+                    made.width[c] = 1;
+                    made.text[c] = c;
+                }
+            }
             for (std::size_t i = 0; i < escaped.size(); ++i) {
                 const auto c = static_cast<unsigned char>(escaped[i]);
+                const char pair[] = {'\\', escapeLetter[i]};
                 made.width[c] = 2;
-                made.letter[c] = escapeLetter[i];
+                made.text[c] = lowFirst(std::string_view(pair, sizeof pair));
             }
             return made;
         }();
         return forms;
     }
 
+    static constexpr std::string_view byteOrderMark = "\\ufeff";
+
+    // Pictures in Base64 are most of a configuration's text, so strings are walked eight bytes at
+    // a time: a word of plain bytes goes out whole, any other word byte by byte, each byte's form
+    // stored as one eight-byte word and the output moved on by its width.
     void writeString(const QByteArray& utf8)
     {
-        static const char hex[] = "0123456789abcdef";
-        static constexpr std::string_view byteOrderMark = "\\ufeff";
         const ByteForms& forms = byteForms();
         const char* const begin = utf8.constData();
         const char* const end = begin + utf8.size();
 
-        // Measured first, so the text grows once per string rather than once per escape:
-        // pictures in Base64 escape every few characters.
+        // Measured first, so the text grows once per string rather than once per escape.
         std::size_t length = 2;
-        for (const char* p = begin; p != end; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == 0xEF && isByteOrderMark(p, end)) {
-                length += byteOrderMark.size();
-                p += 2;
+        for (const char* p = begin; p != end;) {
+            const char* const wordEnd = end - p >= 8 ? p + 8 : end;
+            if (wordEnd - p == 8 && isPlainWord(loadLowFirst(p))) {
+                length += 8;
+                p = wordEnd;
                 continue;
             }
-            length += forms.width[c];
+            while (p < wordEnd) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c == 0xEF && isByteOrderMark(p, end)) {
+                    length += byteOrderMark.size();
+                    p += 3;
+                    continue;
+                }
+                length += forms.width[c];
+                ++p;
+            }
         }
 
-        const std::size_t start = m_out.size();
-        m_out.resize(start + length);
-        char* out = m_out.data() + start;
+        // Every store is eight bytes wide, so the last may reach seven bytes past the string.
+        char* out = m_out.grow(length + 8);
         *out++ = '"';
-        for (const char* p = begin; p != end; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == 0xEF && isByteOrderMark(p, end)) {
-                // A byte-order mark is written escaped: UTF-8 readers (Qt's among them) drop a
-                // raw one at the start of a text, so a name starting with U+FEFF would read
-                // back without it.
-                out = std::copy(byteOrderMark.begin(), byteOrderMark.end(), out);
-                p += 2;
-                continue;
+        for (const char* p = begin; p != end;) {
+            const char* const wordEnd = end - p >= 8 ? p + 8 : end;
+            if (wordEnd - p == 8) {
+                const std::uint64_t word = loadLowFirst(p);
+                if (isPlainWord(word)) {
+                    storeLowFirst(out, word);
+                    out += 8;
+                    p = wordEnd;
+                    continue;
+                }
             }
-            switch (forms.width[c]) {
-            case 1:
-                *out++ = static_cast<char>(c);
-                break;
-            case 2:
-                *out++ = '\\';
-                *out++ = forms.letter[c];
-                break;
-            default:
-                *out++ = '\\';
-                *out++ = 'u';
-                *out++ = '0';
-                *out++ = '0';
-                *out++ = hex[c >> 4];
-                *out++ = hex[c & 0xF];
-                break;
+            while (p < wordEnd) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c == 0xEF && isByteOrderMark(p, end)) {
+                    // A byte-order mark is written escaped: UTF-8 readers (Qt's among them) drop a
+                    // raw one at the start of a text, so a name starting with U+FEFF would read
+                    // back without it.
+                    out = std::copy(byteOrderMark.begin(), byteOrderMark.end(), out);
+                    p += 3;
+                    continue;
+                }
+                storeLowFirst(out, forms.text[c]);
+                out += forms.width[c];
+                ++p;
             }
         }
         *out = '"';
+        m_out.shrink(8);
+    }
+
+    // Whether all eight bytes of a word are written as themselves. Bytes of 0x80 and above count
+    // as not plain, so multi-byte characters (and the byte-order mark) go byte by byte.
+    static bool isPlainWord(std::uint64_t word)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        // Each test is exact as a yes or no for the whole word.
+        const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        const std::uint64_t below0x20 = (word - ones * 0x20) & ~word & highs;
+        return (below0x20 | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * '\\'))
+                | hasZero(word ^ (ones * '/')) | (word & highs))
+               == 0;
+    }
+
+    // Eight bytes with the first in the lowest place, whatever the machine's byte order.
+    static std::uint64_t loadLowFirst(const char* p)
+    {
+        std::uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, p, sizeof word);
+        } else {
+            for (int i = 7; i >= 0; --i)
+                word = (word << 8) | static_cast<unsigned char>(p[i]);
+        }
+        return word;
+    }
+
+    static void storeLowFirst(char* out, std::uint64_t word)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, &word, sizeof word);
+        } else {
+            for (int i = 0; i < 8; ++i, word >>= 8)
+                out[i] = static_cast<char>(word & 0xFF);
+        }
     }
 
     static bool isByteOrderMark(const char* p, const char* end)
@@ -236,8 +335,7 @@ private:
         return end - p >= 3 && static_cast<unsigned char>(p[1]) == 0xBB && static_cast<unsigned char>(p[2]) == 0xBF;
     }
 
-    // std::string appends of small fragments are far cheaper than QByteArray's; one copy at the end.
-    std::string m_out;
+    TextBuffer m_out;
     bool m_pretty;
 };
 

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace quorbi;
 using namespace quorbi::json;
@@ -319,40 +321,47 @@ TEST(JsonWriter, TextsWithAByteOrderMarkReadBackExactly)
     EXPECT_EQ(key.value(), bom + QStringLiteral("K…"));
 }
 
+namespace {
+
+// The one written form of an ASCII character inside a text.
+QByteArray writtenForm(char16_t c)
+{
+    switch (c) {
+    case u'"':
+        return "\\\"";
+    case u'\\':
+        return "\\\\";
+    case u'/':
+        return "\\/";
+    case u'\b':
+        return "\\b";
+    case u'\f':
+        return "\\f";
+    case u'\n':
+        return "\\n";
+    case u'\r':
+        return "\\r";
+    case u'\t':
+        return "\\t";
+    default:
+        break;
+    }
+    if (c < 0x20)
+        return QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+    return QByteArray(1, char(c));
+}
+
+} // namespace
+
 TEST(JsonWriter, EveryASCIICharacterHasItsOneWrittenForm)
 {
-    const auto form = [](char16_t c) -> QByteArray {
-        switch (c) {
-        case u'"':
-            return "\\\"";
-        case u'\\':
-            return "\\\\";
-        case u'/':
-            return "\\/";
-        case u'\b':
-            return "\\b";
-        case u'\f':
-            return "\\f";
-        case u'\n':
-            return "\\n";
-        case u'\r':
-            return "\\r";
-        case u'\t':
-            return "\\t";
-        default:
-            break;
-        }
-        if (c < 0x20)
-            return QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
-        return QByteArray(1, char(c));
-    };
     QString text;
     QByteArray expected = "[\"";
     // Each character between two plain ones, so a wrong width shows as a shifted neighbour.
     for (char16_t c = 0; c < 0x80; ++c) {
         text += QChar(c);
         text += u'x';
-        expected += form(c) + 'x';
+        expected += writtenForm(c) + 'x';
     }
     // Pictures travel as Base64, whose slashes come every few characters.
     const QString base64 = QString::fromLatin1(QByteArray(3000, '\x7f').toBase64());
@@ -361,4 +370,27 @@ TEST(JsonWriter, EveryASCIICharacterHasItsOneWrittenForm)
     expected += "\"]";
 
     EXPECT_EQ(writeOrFail(JsonValue::array().append(text), JsonWriter::Format::compact), expected);
+}
+
+TEST(JsonWriter, ACharacterNeedingItsOwnFormIsSeenAtEveryPlaceInALongPlainRun)
+{
+    // Plain runs are tested several bytes at once; a character the test misses in one lane
+    // would go out raw.
+    constexpr int runLength = 19;
+    std::vector<std::pair<QString, QByteArray>> forms;
+    for (char16_t c = 0; c < 0x80; ++c)
+        forms.emplace_back(QString(QChar(c)), writtenForm(c));
+    forms.emplace_back(QString(QChar(0xFEFF)), "\\ufeff");
+    forms.emplace_back(QStringLiteral("é"), QStringLiteral("é").toUtf8());
+    forms.emplace_back(QStringLiteral("𝄞"), QStringLiteral("𝄞").toUtf8());
+    for (const auto& [character, form] : forms) {
+        for (int at = 0; at < runLength; ++at) {
+            QString text(runLength, u'k');
+            text.replace(at, 1, character);
+            QByteArray expected = "[\"" + QByteArray(runLength, 'k') + "\"]";
+            expected.replace(2 + at, 1, form);
+            EXPECT_EQ(writeOrFail(JsonValue::array().append(text), JsonWriter::Format::compact), expected)
+                << "character " << int(character.at(0).unicode()) << " at " << at;
+        }
+    }
 }
