@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
@@ -14,12 +15,48 @@
 #include <climits>
 #include <cstdlib>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorbi::workspace {
 
 namespace {
 
 const QString hicolor = QStringLiteral("hicolor");
 const std::array<const char*, 3> extensions{".png", ".svg", ".xpm"};
+
+// The names QDir lists for a folder with QDir::Files: regular files (through symbolic links), not
+// hidden. Read straight from the directory: QDir makes a file record for every entry and sorts
+// them, and on a new home the seeding's lookups list a theme's folders of thousands of icons.
+QSet<QString> regularFileNames(const QString& folder)
+{
+    QSet<QString> names;
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* directory = opendir(path.constData());
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target {};
+            const QByteArray file = path + '/' + entry->d_name;
+            regular = ::stat(file.constData(), &target) == 0 && S_ISREG(target.st_mode);
+        }
+        if (regular)
+            names.insert(QFile::decodeName(entry->d_name));
+    }
+    closedir(directory);
+    return names;
+}
+
+// As QDir::Readable tests it, for the one file a lookup settles on.
+bool isReadable(const QString& file)
+{
+    return ::access(QFile::encodeName(file).constData(), R_OK) == 0;
+}
 
 int intKey(GKeyFile* file, const char* group, const char* key, int fallback)
 {
@@ -179,7 +216,7 @@ std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) co
                 const QSet<QString>& files = listingLocked(folder);
                 for (const char* extension : extensions) {
                     const QString file = name + QLatin1String(extension);
-                    if (files.contains(file)) {
+                    if (files.contains(file) && isReadable(folder + u'/' + file)) {
                         best = folder + u'/' + file;
                         bestDistance = d;
                         break;
@@ -196,7 +233,7 @@ std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) co
         const QSet<QString>& files = listingLocked(folder);
         for (const char* extension : extensions) {
             const QString file = name + QLatin1String(extension);
-            if (files.contains(file))
+            if (files.contains(file) && isReadable(folder + u'/' + file))
                 return folder + u'/' + file;
         }
     }
@@ -299,10 +336,7 @@ const QSet<QString>& IconTheme::listingLocked(const QString& folder) const
     auto known = m_listings.find(folder);
     if (known != m_listings.end())
         return known.value();
-    QSet<QString> files;
-    for (const QString& file : QDir(folder).entryList(QDir::Files | QDir::Readable))
-        files.insert(file);
-    return m_listings.insert(folder, std::move(files)).value();
+    return m_listings.insert(folder, regularFileNames(folder)).value();
 }
 
 } // namespace quorbi::workspace

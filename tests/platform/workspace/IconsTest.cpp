@@ -113,6 +113,15 @@ protected:
         put(base + "/hicolor/128x128/apps/text-plain.png", 128);
         put(base + "/hicolor/128x128/apps/folder.png", 128);
         put(base + "/hicolor/128x128/apps/from-entry.png", 128);
+        // Only regular files count, reached directly or through a link: the nearer size of each
+        // name below is something else, so the lookup settles on the farther one.
+        QDir().mkpath(base + "/Fixture/256x256/apps/a-folder.png");
+        put(base + "/Fixture/48x48/apps/a-folder.png", 48);
+        QFile::link(base + "/Fixture/256x256/apps/nowhere.png", base + "/Fixture/256x256/apps/broken-link.png");
+        put(base + "/Fixture/48x48/apps/broken-link.png", 48);
+        put(root.path() + "/elsewhere/linked.png", 256);
+        QFile::link(root.path() + "/elsewhere/linked.png", base + "/Fixture/256x256/apps/linked.png");
+        put(base + "/Fixture/48x48/apps/linked.png", 48);
 
         theme = std::make_shared<IconTheme>(QStringLiteral("Fixture"),
                                             QStringList{base, root.path() + "/more-icons", root.path() + "/none"},
@@ -239,6 +248,9 @@ TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheI
         {"theme-first", "icons/Fixture/48x48/apps/theme-first.png"},
         {"hicolor-only", "icons/hicolor/128x128/apps/hicolor-only.png"},
         {"pixmap-only", "pixmaps/pixmap-only.xpm"},
+        {"a-folder", "icons/Fixture/48x48/apps/a-folder.png"},
+        {"broken-link", "icons/Fixture/48x48/apps/broken-link.png"},
+        {"linked", "icons/Fixture/256x256/apps/linked.png"},
         {"missing", ""},
         {"", ""},
         {"../Fixture/48x48/apps/small-only", ""},
