@@ -42,9 +42,12 @@ public:
     void append(std::size_t count, char c) { std::memset(grow(count), c, count); }
     void push_back(char c) { *grow(1) = c; }
 
+    // The text with no spare room: callers keep small texts (drag payloads, stored values) for
+    // long. Giving back the end of a block reallocates in place.
     QByteArray take()
     {
         m_bytes.resize(m_used);
+        m_bytes.squeeze();
         return std::move(m_bytes);
     }
 

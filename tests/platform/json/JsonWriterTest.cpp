@@ -394,3 +394,12 @@ TEST(JsonWriter, ACharacterNeedingItsOwnFormIsSeenAtEveryPlaceInALongPlainRun)
         }
     }
 }
+
+TEST(JsonWriter, AWrittenTextKeepsNoSpareRoom)
+{
+    // Small texts (drag payloads, stored values, log lines) are kept for long, many at a time.
+    for (const auto& value : {JsonValue::array().append(1), JsonValue::object().set("key", QString(5000, u'k'))}) {
+        const QByteArray written = writeOrFail(value, JsonWriter::Format::compact);
+        EXPECT_EQ(written.capacity(), written.size());
+    }
+}
