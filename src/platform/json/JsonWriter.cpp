@@ -242,29 +242,12 @@ private:
         const char* const begin = utf8.constData();
         const char* const end = begin + utf8.size();
 
-        // Measured first, so the text grows once per string rather than once per escape.
-        std::size_t length = 2;
-        for (const char* p = begin; p != end;) {
-            const char* const wordEnd = end - p >= 8 ? p + 8 : end;
-            if (wordEnd - p == 8 && isPlainWord(loadLowFirst(p))) {
-                length += 8;
-                p = wordEnd;
-                continue;
-            }
-            while (p < wordEnd) {
-                const auto c = static_cast<unsigned char>(*p);
-                if (c == 0xEF && isByteOrderMark(p, end)) {
-                    length += byteOrderMark.size();
-                    p += 3;
-                    continue;
-                }
-                length += forms.width[c];
-                ++p;
-            }
-        }
-
-        // Every store is eight bytes wide, so the last may reach seven bytes past the string.
-        char* out = m_out.grow(length + 8);
+        // Room for the longest form (every byte as \u00XX) plus the quotes and the reach of the
+        // last eight-byte store; what is left over is given back at the end. Untouched room costs
+        // nothing, and measuring first took as long as the writing.
+        const std::size_t room = 6 * static_cast<std::size_t>(utf8.size()) + 2 + 8;
+        char* const first = m_out.grow(room);
+        char* out = first;
         *out++ = '"';
         for (const char* p = begin; p != end;) {
             const char* const wordEnd = end - p >= 8 ? p + 8 : end;
@@ -292,8 +275,8 @@ private:
                 ++p;
             }
         }
-        *out = '"';
-        m_out.shrink(8);
+        *out++ = '"';
+        m_out.shrink(room - static_cast<std::size_t>(out - first));
     }
 
     // Whether all eight bytes of a word are written as themselves. Bytes of 0x80 and above count
