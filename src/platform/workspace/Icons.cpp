@@ -123,15 +123,11 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A PNG is read by PngReader: the toolkit's reader, even told the format, first asks every
-    // image plugin about it, and loading them all (with their codec libraries) costs memory and
-    // start-up time a launcher showing PNG icons does not need.
-    if (PngReader::hasSignature(device.peek(8))) {
-        const QByteArray bytes = device.readAll();
-        if (PngReader::readsAsTheToolkit(bytes))
-            return PngReader::read(bytes, maxImagePixels);
-        device.seek(0);
-    }
+    // A PNG is decoded as stored icon data are, mostly by PngReader: the toolkit's reader, even
+    // told the format, first asks every image plugin about it, and loading them all (with their
+    // codec libraries) costs memory and start-up time a launcher showing PNG icons does not need.
+    if (PngReader::hasSignature(device.peek(8)))
+        return decodeData(device.readAll());
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     const QSize declared = reader.size();
