@@ -156,6 +156,12 @@ std::optional<QImage> Icons::decodeData(const QByteArray& data)
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
     QImageReader reader(&buffer);
+    // A PNG PngReader leaves to the toolkit goes to its own PNG reader straight away: told the
+    // format and to look no further, it asks no image plugin first.
+    if (PngReader::hasSignature(data)) {
+        reader.setFormat("png");
+        reader.setAutoDetectImageFormat(false);
+    }
     const QSize declared = reader.size();
     if (declared.isValid() && (declared.isEmpty() || qint64(declared.width()) * declared.height() > maxImagePixels))
         return std::nullopt;

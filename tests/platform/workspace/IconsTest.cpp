@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace quorbi;
@@ -366,6 +367,33 @@ TEST(IconsDecoding, AStoredPngShowsWhatTheToolkitsReaderShows)
     EXPECT_FALSE(workspace::PngWriter::write(QImage()));
     EXPECT_FALSE(workspace::PngReader::readsAsTheToolkit(QByteArray("\x89PNG\r\n\x1a\n", 8)));
     EXPECT_FALSE(workspace::PngReader::read(QByteArray("not a picture"), 100));
+}
+
+// The toolkit's reader, unless told the format and to look no further, loads every image plugin
+// (and the codec libraries they link) to ask each about a picture: memory a launcher showing PNG
+// icons keeps for good. Checked in a process of its own, which no other test loaded plugins into.
+TEST(IconsDecoding, APngLeftToTheToolkitsReaderLoadsNoImagePlugin)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // 16 bits a channel, all pixels (10, 200, 30, 128) at 8 bits: written by hand, since the
+    // toolkit's writer loads the plugins too.
+    QFile file(QStringLiteral(QUORBI_FIXTURES_DIR "/images/deep.png"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_FALSE(workspace::PngReader::readsAsTheToolkit(bytes));
+    const auto pluginsMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+    };
+    EXPECT_EXIT(
+        {
+            const bool before = pluginsMapped();
+            const auto decoded = Icons::decodeData(bytes);
+            const bool shown = decoded && decoded->size() == QSize(5, 3)
+                && decoded->pixelColor(4, 2).rgba() == qRgba(10, 200, 30, 128);
+            std::exit(!before && shown && !pluginsMapped() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IconsTest, PathsGiveTheirEntrysIconOrTheIconOfTheirType)
