@@ -43,6 +43,7 @@ std::optional<QSet<QString>> functionsIn(const QString& file, const QString& pro
     if (!input.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     static const QRegularExpression named(QStringLiteral("^(c?ob|c?fn)=\\((\\d+)\\)(?: (.*))?$"));
+    static const QRegularExpression recursionDepth(QStringLiteral("'\\d+$"));
     QHash<QString, QString> objects;
     QHash<QString, QString> functions;
     QString object;
@@ -65,7 +66,7 @@ std::optional<QSet<QString>> functionsIn(const QString& file, const QString& pro
             // Callgrind marks a recursion's depth with a quote; unnamed code has only an address,
             // and what runs before main a name of callgrind's own.
             QString function = functions.value(id);
-            function.remove(QRegularExpression(QStringLiteral("'\\d+$")));
+            function.remove(recursionDepth);
             if (!function.isEmpty() && !function.startsWith(QStringLiteral("0x")) && !function.contains(u' '))
                 found.insert(function);
         }
@@ -85,11 +86,13 @@ QString runOnce(ProgramSession& session, int index)
             startGuardMs))
         return QStringLiteral("the program did not register its tray item and show its ring");
     pumpFor(settleMs);
-    for (const auto& [keys, shown] : {std::pair{"Escape", false}, std::pair{"alt+space", true}, std::pair{"Escape", false}}) {
+    for (const auto& [keys, shown] :
+         {std::pair{"Escape", false}, std::pair{"alt+space", true}, std::pair{"Escape", false}}) {
         if (!session.xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}))
             return QStringLiteral("xdotool failed");
         if (!ProgramSession::pumpUntil([&] { return session.ringPanel(pid).has_value() == shown; }, stepGuardMs))
-            return QStringLiteral("the ring did not %1 after %2").arg(shown ? u"show" : u"hide", QLatin1StringView(keys));
+            return QStringLiteral("the ring did not %1 after %2")
+                .arg(shown ? u"show" : u"hide", QLatin1StringView(keys));
         pumpFor(settleMs);
     }
     int status = 0;

@@ -123,9 +123,10 @@ std::optional<QImage> Icons::loadImage(const QString& file, int size)
     QFile device(file);
     if (!device.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A PNG is decoded as stored icon data are, mostly by PngReader: the toolkit's reader, even
-    // told the format, first asks every image plugin about it, and loading them all (with their
-    // codec libraries) costs memory and start-up time a launcher showing PNG icons does not need.
+    // A PNG is decoded as stored icon data are, mostly by PngReader: the toolkit's reader left to
+    // find the format itself first asks every image plugin about it, and loading them all (with
+    // their codec libraries) costs memory and start-up time a launcher showing PNG icons does not
+    // need.
     if (PngReader::hasSignature(device.peek(8)))
         return decodeData(device.readAll());
     QImageReader reader(&device);
