@@ -31,6 +31,8 @@ struct RingFrame {
     // The appearance the frame was made for (the program's light/dark rule); the remove buttons'
     // greys and cross follow it.
     bool isDarkAppearance = false;
+    // Made while an animation still runs: the next frame follows within a frame interval.
+    bool isMoving = false;
 
     // The disc behind the rings: the blurred backdrop clipped to it under a diagonal gradient of
     // `color` (top-leading to bottom-trailing) at opacities 0.05, 0.025 and 0.01. `diameter` is its

@@ -1066,6 +1066,7 @@ RingFrame RingFrameBuilder::frame() const
     frame.canvasSize = st.inputs.canvasSize;
     frame.centre = QPointF(frame.canvasSize.width() / 2.0, frame.canvasSize.height() / 2.0);
     frame.isDarkAppearance = st.inputs.isDarkAppearance;
+    frame.isMoving = st.engine.isMoving();
 
     if (st.background.present) {
         frame.background = st.background;

@@ -5,6 +5,8 @@
 #include "components/DecorationFont.h"
 #include "components/DeleteButtonPainter.h"
 #include "components/LaunchKeyCap.h"
+#include "radial/BandedImagePainter.h"
+#include "radial/MovingDiscRaster.h"
 #include "radial/SlotOverlayLayout.h"
 #include "shared/symbols/Symbols.h"
 #include "shared/text/ColorText.h"
@@ -30,6 +32,8 @@ namespace {
 
 // Largest raster edge in device pixels the painter makes; nothing on the ring is larger.
 constexpr double maxRasterEdge = 4096;
+// Farthest a disc's backdrop lies from the texture's corner, in device pixels; the texture repeats.
+constexpr double maxTexelOffset = 1 << 24;
 constexpr qsizetype symbolCacheBytes = 8 * 1024 * 1024;
 constexpr qsizetype iconCacheBytes = 32 * 1024 * 1024;
 
@@ -208,6 +212,8 @@ struct DiscKey {
     quint64 tint = 0;
     bool gradient = false;
     quint64 stroke = 0;
+    // Made for a frame something still moves in, with the quicker edges.
+    bool moving = false;
     bool operator==(const DiscKey&) const = default;
 };
 
@@ -215,14 +221,15 @@ size_t qHash(const DiscKey& key, size_t seed = 0)
 {
     return qHashMulti(seed, key.backdrop, key.ratio, key.deviceX, key.deviceY, key.deviceScale, key.originX,
                       key.originY, key.centreX, key.centreY, key.diameter, key.strokeWidth, key.tint, key.gradient,
-                      key.stroke);
+                      key.stroke, key.moving);
 }
 
 // Icon backgrounds as they lie on the device: the backdrop under the tint with the stroke on top,
 // cut to the disc. A slot that stands still repaints the same pixels every frame, so they are made
 // once and then copied pixel for pixel, which is far cheaper than filling three discs. A disc is
 // kept only while the frames use it: a moving slot needs a new one at each step, and the old ones
-// would never be drawn again.
+// would never be drawn again. While something moves, new discs are made with the quicker edges of
+// MovingDiscRaster; the frame that comes to rest makes exact ones again.
 class DiscRasters {
 public:
     const QImage* find(const DiscKey& key)
@@ -268,7 +275,7 @@ QColor withOpacity(QColor color, double opacity)
 class FramePainter {
 public:
     FramePainter(QPainter& painter, SymbolRasters& symbols, IconRasters& icons, DiscRasters& discs,
-                 std::optional<QBrush> backdrop, quint64 backdropGeneration, bool dark)
+                 std::optional<QBrush> backdrop, quint64 backdropGeneration, bool dark, bool moving)
         : m_painter(painter)
         , m_base(painter.transform())
         , m_device(painter.deviceTransform())
@@ -281,6 +288,7 @@ public:
         , m_discs(discs)
         , m_backdrop(std::move(backdrop))
         , m_backdropGeneration(backdropGeneration)
+        , m_moving(moving)
     {
     }
 
@@ -342,8 +350,14 @@ private:
     static std::optional<DiscLook> backgroundDisc(const RingFrame::BackgroundCircle& circle);
     static std::optional<DiscLook> slotDisc(const RingFrame::Slot& slot);
     std::optional<DiscPlace> placeDisc(const DiscLook& look) const;
+    // The cached disc for `place`: the exact one, or in a moving frame a quick one; when there is
+    // none, `place` keeps the key the one to make is kept under.
+    const QImage* findDisc(DiscPlace& place);
     bool copyDisc(const DiscLook& look, double opacity);
     QImage makeDisc(const DiscLook& look, const DiscPlace& place) const;
+    // A null image where the quick disc cannot be made (the backdrop not a plain shift away).
+    QImage makeMovingDisc(const DiscLook& look, const DiscPlace& place) const;
+    QImage makeExactDisc(const DiscLook& look, const DiscPlace& place) const;
     void paintIconBackground(const RingFrame::Slot& slot);
     void paintFocusRing(const RingFrame::Slot& slot);
     void paintIcon(const RingFrame::Slot& slot);
@@ -366,6 +380,7 @@ private:
     DiscRasters& m_discs;
     std::optional<QBrush> m_backdrop;
     quint64 m_backdropGeneration;
+    bool m_moving;
 };
 
 void FramePainter::paintBackground(const RingFrame::BackgroundCircle& circle)
@@ -514,8 +529,8 @@ void FramePainter::prepareDiscs(const RingFrame& frame)
     const auto need = [&](const std::optional<DiscLook>& look) {
         if (!look)
             return;
-        const std::optional<DiscPlace> place = placeDisc(*look);
-        if (!place || m_discs.find(place->key))
+        std::optional<DiscPlace> place = placeDisc(*look);
+        if (!place || findDisc(*place))
             return;
         const bool listed = std::any_of(missing.begin(), missing.end(),
                                         [&](const auto& entry) { return entry.second.key == place->key; });
@@ -525,13 +540,23 @@ void FramePainter::prepareDiscs(const RingFrame& frame)
     need(backgroundDisc(frame.background));
     for (const RingFrame::Slot& slot : frame.slotLayers)
         need(slotDisc(slot));
+    // Quick discs never reach the toolkit's painter, so they are made right here.
+    std::erase_if(missing, [this](const std::pair<DiscLook, DiscPlace>& entry) {
+        if (!entry.second.key.moving)
+            return false;
+        QImage quick = makeMovingDisc(entry.first, entry.second);
+        if (quick.isNull())
+            return false;
+        m_discs.keep(entry.second.key, quick);
+        return true;
+    });
     if (missing.empty())
         return;
 
     // The toolkit splits every large antialiased fill into jobs on the shared pool and waits for
     // them; for the few hundred fills of a moving frame those wake-ups cost more than the fills.
-    // A job already on that pool fills in one go, so the frame's new discs are made in one job
-    // while this thread waits for it (it touches nothing the job reads meanwhile).
+    // A job already on that pool fills in one go, so the frame's new exact discs are made in one
+    // job while this thread waits for it (it touches nothing the job reads meanwhile).
     std::vector<QImage> made(missing.size());
     QSemaphore done;
     QThreadPool::globalInstance()->start([this, &missing, &made, &done] {
@@ -544,13 +569,22 @@ void FramePainter::prepareDiscs(const RingFrame& frame)
         m_discs.keep(missing[i].second.key, made[i]);
 }
 
+const QImage* FramePainter::findDisc(DiscPlace& place)
+{
+    place.key.moving = false;
+    if (const QImage* exact = m_discs.find(place.key); exact || !m_moving)
+        return exact;
+    place.key.moving = true;
+    return m_discs.find(place.key);
+}
+
 bool FramePainter::copyDisc(const DiscLook& look, double opacity)
 {
-    const std::optional<DiscPlace> place = placeDisc(look);
+    std::optional<DiscPlace> place = placeDisc(look);
     if (!place)
         return false;
     QImage disc;
-    if (const QImage* cached = m_discs.find(place->key)) {
+    if (const QImage* cached = findDisc(*place)) {
         disc = *cached;
     } else {
         disc = makeDisc(look, *place);
@@ -567,6 +601,38 @@ bool FramePainter::copyDisc(const DiscLook& look, double opacity)
 }
 
 QImage FramePainter::makeDisc(const DiscLook& look, const DiscPlace& place) const
+{
+    if (place.key.moving) {
+        if (QImage quick = makeMovingDisc(look, place); !quick.isNull())
+            return quick;
+    }
+    return makeExactDisc(look, place);
+}
+
+QImage FramePainter::makeMovingDisc(const DiscLook& look, const DiscPlace& place) const
+{
+    std::optional<MovingDiscRaster::Backdrop> backdrop;
+    if (m_backdrop) {
+        // Texture pixels map to device pixels by a shift alone wherever the texture was scaled
+        // for the device; anything else keeps the exact disc.
+        const QTransform toDevice = m_backdrop->transform() * m_device;
+        const double left = std::floor(place.origin.x() + 0.5 - toDevice.dx());
+        const double top = std::floor(place.origin.y() + 0.5 - toDevice.dy());
+        if (toDevice.type() > QTransform::TxTranslate || !std::isfinite(left) || !std::isfinite(top)
+            || std::abs(left) > maxTexelOffset || std::abs(top) > maxTexelOffset)
+            return {};
+        backdrop = MovingDiscRaster::Backdrop{m_backdrop->textureImage(),
+                                              QPoint(static_cast<int>(left), static_cast<int>(top))};
+    }
+    const MovingDiscRaster::Shape shape{place.size, place.centre,          place.diameter, place.strokeWidth,
+                                        look.tint,  look.diagonalGradient, look.stroke};
+    QImage disc = MovingDiscRaster::make(shape, backdrop ? &*backdrop : nullptr);
+    if (!disc.isNull())
+        disc.setDevicePixelRatio(m_ratio);
+    return disc;
+}
+
+QImage FramePainter::makeExactDisc(const DiscLook& look, const DiscPlace& place) const
 {
     const QPointF centre = place.centre;
     const double diameter = place.diameter;
@@ -653,7 +719,7 @@ void FramePainter::paintIcon(const RingFrame::Slot& slot)
         m_painter.drawImage(QPointF(std::round(topLeft.x()) / m_ratio, std::round(topLeft.y()) / m_ratio), picture);
     } else {
         m_painter.scale(icon.pulseScale, icon.pulseScale);
-        m_painter.drawImage(SlotOverlayLayout::iconRect(slot), picture);
+        BandedImagePainter::drawImage(m_painter, SlotOverlayLayout::iconRect(slot), picture);
     }
     m_painter.restore();
 }
@@ -856,7 +922,7 @@ void RingPainter::paint(QPainter& painter, const RingFrame& frame, const Backdro
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     std::optional<QBrush> backdropBrush = m_caches->backdrop.brush(backdrop, ratio);
     FramePainter frames(painter, m_caches->symbols, m_caches->icons, m_caches->discs, std::move(backdropBrush),
-                        m_caches->backdrop.generation(), frame.isDarkAppearance);
+                        m_caches->backdrop.generation(), frame.isDarkAppearance, frame.isMoving);
 
     frames.prepareDiscs(frame);
     frames.paintBackground(frame.background);

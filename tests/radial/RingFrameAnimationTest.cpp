@@ -94,11 +94,14 @@ TEST_F(RingFrameOpeningTest, FanOutSendsTheSlotsOutOneAfterAnother)
     EXPECT_NEAR(distanceFromCentre(slotOf(leaving, slot(7))),
                 120.0 * along(AnimationCurve::spring(0.4, 0.75), 0, 1, 0.01), 1e-6);
     EXPECT_GT(distanceFromCentre(slotOf(leaving, slot(7))), 0.0);
+    // Frames say they were made while the ring moves, so the painter may take its quicker paths.
+    EXPECT_TRUE(leaving.isMoving);
 
     const RingFrame openRing = settled();
     EXPECT_NEAR(distanceFromCentre(slotOf(openRing, slot(7))), 120.0, 1e-3);
     EXPECT_NEAR(slotOf(openRing, slot(7)).opacity, 1.0, 1e-3);
     EXPECT_FALSE(engine.isMoving());
+    EXPECT_FALSE(openRing.isMoving);
 }
 
 TEST_F(RingFrameOpeningTest, PopInGrowsEverythingInPlaceAtOnce)
