@@ -29,6 +29,11 @@ void boxBlurPass(QImage& image, int radius, bool horizontal)
     if (length == 0 || radius <= 0)
         return;
     const int window = radius * 2 + 1;
+    // A channel's sum over the window divided by its width, looked up: dividing four times a
+    // pixel was most of the pass.
+    std::vector<std::uint8_t> mean(static_cast<std::size_t>(255 * window + 1));
+    for (std::size_t total = 0; total < mean.size(); ++total)
+        mean[total] = static_cast<std::uint8_t>(total / static_cast<std::size_t>(window));
     std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
@@ -51,7 +56,7 @@ void boxBlurPass(QImage& image, int radius, bool horizontal)
         for (int i = 0; i < length; ++i) {
             std::uint32_t out = 0;
             for (int c = 0; c < 4; ++c)
-                out |= static_cast<std::uint32_t>(sum[c] / window) << (8 * c);
+                out |= static_cast<std::uint32_t>(mean[static_cast<std::size_t>(sum[c])]) << (8 * c);
             at(i) = out;
             add(pixelAt(i + radius + 1), 1);
             add(pixelAt(i - radius), -1);
