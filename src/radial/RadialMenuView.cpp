@@ -191,10 +191,10 @@ void RadialMenuView::refresh()
 
 void RadialMenuView::updateChangedArea()
 {
-    // Outside what the last painted frame and the new one reach, both paint nothing.
-    const QRect reach = RingPainter::reach(m_builder.frame(), this).toAlignedRect();
-    update(reach.united(m_paintedReach));
-    m_paintedReach = reach;
+    // Only the elements that changed are painted again, at their old and new places.
+    RingFrame frame = m_builder.frame();
+    update(RingPainter::changedArea(m_requestedFrame, frame, this));
+    m_requestedFrame = std::move(frame);
     // Where the ring takes the pointer moves with its elements.
     if (RingPanel* panel = m_windowManager ? m_windowManager->menuWindow() : nullptr)
         panel->updateInputShape();

@@ -149,8 +149,8 @@ private:
     QPointer<ContextMenuWidget> m_openMenu;
     // The colour text the panel's tint was last read from.
     std::optional<QString> m_tintText;
-    // What the frame last asked to be painted reaches on the canvas.
-    QRect m_paintedReach;
+    // The frame last asked to be painted: what differs from it is painted again.
+    RingFrame m_requestedFrame;
 };
 
 } // namespace quorbi

@@ -44,6 +44,7 @@ struct RingFrame {
         double scale = 1.0;
         double opacity = 0.0;
         QColor color;
+        bool operator==(const BackgroundCircle&) const = default;
     };
 
     // The round close button in the middle: the blurred backdrop inside at `materialOpacity`, a red
@@ -58,6 +59,7 @@ struct RingFrame {
         double opacity = 0.0;
         double materialOpacity = 0.0;
         double redTintOpacity = 0.0;
+        bool operator==(const CloseButton&) const = default;
     };
 
     // The hovered slot's name on a capsule in the middle.
@@ -72,6 +74,7 @@ struct RingFrame {
         QColor textColor;
         double scale = 1.0;
         double opacity = 0.0;
+        bool operator==(const HoverLabel&) const = default;
     };
 
     // The picture of a slot: a decoded image or a tinted symbol, stretched to side x side and
@@ -85,6 +88,7 @@ struct RingFrame {
         double side = 0.0;
         double cornerRadius = 0.0;
         double pulseScale = 1.0;
+        bool operator==(const SlotIcon&) const = default;
     };
 
     // Where the launch-key cap sits on the icon's square.
@@ -95,11 +99,13 @@ struct RingFrame {
         double iconSize = 0.0;
         double scale = 1.0;
         double opacity = 1.0;
+        bool operator==(const Badge&) const = default;
     };
     struct DeleteButton {
         double iconSize = 0.0;
         double hoverProgress = 0.0;
         double opacity = 1.0;
+        bool operator==(const DeleteButton&) const = default;
     };
     struct KeyCap {
         QString text;
@@ -107,17 +113,20 @@ struct RingFrame {
         QColor color;
         KeyCapAlignment alignment = KeyCapAlignment::bottomCenter;
         QPointF offset;
+        bool operator==(const KeyCap&) const = default;
     };
     struct RunningDot {
         double diameter = 0.0;
         double offsetY = 0.0;
         QColor color;
+        bool operator==(const RunningDot&) const = default;
     };
     struct LongPressRing {
         double diameter = 0.0;
         double progress = 0.0;
         double lineWidth = 0.0;
         QColor color;
+        bool operator==(const LongPressRing&) const = default;
     };
     struct LaunchingCover {
         double diameter = 0.0;
@@ -125,6 +134,7 @@ struct RingFrame {
         // The turning arc of the indeterminate progress, in degrees, and its size factor.
         double spinnerAngle = 0.0;
         double spinnerScale = 1.0;
+        bool operator==(const LaunchingCover&) const = default;
     };
 
     // One slot, its layers from back to front: icon background, focus ring, icon with badge,
@@ -167,6 +177,7 @@ struct RingFrame {
         std::optional<RunningDot> runningDot;
         std::optional<LongPressRing> longPressRing;
         std::optional<LaunchingCover> launchingCover;
+        bool operator==(const Slot&) const = default;
     };
 
     BackgroundCircle background;

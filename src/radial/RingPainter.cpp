@@ -863,39 +863,89 @@ QRectF slotReach(const RingFrame::Slot& slot, const QFont& font, const QPaintDev
     return SlotOverlayLayout::toCanvas(slot, local);
 }
 
+// A rectangle that holds every pixel painting the element can change, antialiasing and shadows
+// included; empty for one that paints nothing or lies beyond any canvas.
+QRectF bounded(const QRectF& rect)
+{
+    const double limit = 1 << 24;
+    if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+        || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > limit || std::abs(rect.top()) > limit
+        || std::abs(rect.right()) > limit || std::abs(rect.bottom()) > limit) {
+        return {};
+    }
+    return rect.adjusted(-reachMargin, -reachMargin, reachMargin, reachMargin);
+}
+
+QRectF backgroundReach(const RingFrame::BackgroundCircle& circle)
+{
+    if (!circle.present || !isShown(circle.scale, circle.opacity))
+        return {};
+    return bounded(centredSquare(circle.centre, circle.diameter * circle.scale));
+}
+
+QRectF closeButtonReach(const RingFrame::CloseButton& button)
+{
+    if (!button.present || !isShown(button.scale, button.opacity))
+        return {};
+    return bounded(centredSquare(button.centre, std::max(button.diameter, button.glyphSize) * button.scale));
+}
+
+QRectF labelReach(const RingFrame::HoverLabel& label, const QFont& font, const QPaintDevice* device)
+{
+    if (!label.present || label.text.isEmpty() || !isShown(label.scale, label.opacity) || !isPositive(label.fontSize))
+        return {};
+    const QFontMetricsF metrics(semiboldFontOfSize(font, label.fontSize, device), device);
+    const QSizeF capsule(metrics.horizontalAdvance(label.text) + 2 * label.paddingX,
+                         metrics.height() + 2 * label.paddingY);
+    return bounded(
+        QRectF(label.centre - QPointF(capsule.width(), capsule.height()) * label.scale / 2, capsule * label.scale));
+}
+
+QRectF shownSlotReach(const RingFrame::Slot& slot, const QFont& font, const QPaintDevice* device)
+{
+    return isShown(slot.scale, slot.opacity) ? bounded(slotReach(slot, font, device)) : QRectF();
+}
+
 } // namespace
 
 QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
 {
-    QRectF reach;
-    auto add = [&reach](const QRectF& rect) {
-        const double limit = 1 << 24;
-        if (!rect.isValid() || !std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
-            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > limit || std::abs(rect.top()) > limit
-            || std::abs(rect.right()) > limit || std::abs(rect.bottom()) > limit) {
-            return;
-        }
-        reach |= rect.adjusted(-reachMargin, -reachMargin, reachMargin, reachMargin);
-    };
-    const RingFrame::BackgroundCircle& circle = frame.background;
-    if (circle.present && isShown(circle.scale, circle.opacity))
-        add(centredSquare(circle.centre, circle.diameter * circle.scale));
-    const RingFrame::CloseButton& button = frame.closeButton;
-    if (button.present && isShown(button.scale, button.opacity))
-        add(centredSquare(button.centre, std::max(button.diameter, button.glyphSize) * button.scale));
     const QFont font = QGuiApplication::font();
-    const RingFrame::HoverLabel& label = frame.label;
-    if (label.present && !label.text.isEmpty() && isShown(label.scale, label.opacity) && isPositive(label.fontSize)) {
-        const QFontMetricsF metrics(semiboldFontOfSize(font, label.fontSize, device), device);
-        const QSizeF capsule(metrics.horizontalAdvance(label.text) + 2 * label.paddingX,
-                             metrics.height() + 2 * label.paddingY);
-        add(QRectF(label.centre - QPointF(capsule.width(), capsule.height()) * label.scale / 2, capsule * label.scale));
-    }
-    for (const RingFrame::Slot& slot : frame.slotLayers) {
-        if (isShown(slot.scale, slot.opacity))
-            add(slotReach(slot, font, device));
-    }
+    QRectF reach =
+        backgroundReach(frame.background) | closeButtonReach(frame.closeButton) | labelReach(frame.label, font, device);
+    for (const RingFrame::Slot& slot : frame.slotLayers)
+        reach |= shownSlotReach(slot, font, device);
     return reach;
+}
+
+QRect RingPainter::changedArea(const RingFrame& before, const RingFrame& after, const QPaintDevice* device)
+{
+    // What moves from quick to exact discs, or changes every element, is painted again whole.
+    const auto sameOrder = [&] {
+        return std::equal(before.slotLayers.begin(), before.slotLayers.end(), after.slotLayers.begin(),
+                          after.slotLayers.end(),
+                          [](const RingFrame::Slot& a, const RingFrame::Slot& b) { return a.id == b.id; });
+    };
+    if (before.isMoving != after.isMoving || before.isDarkAppearance != after.isDarkAppearance
+        || before.canvasSize != after.canvasSize || !sameOrder()) {
+        return (reach(before, device) | reach(after, device)).toAlignedRect();
+    }
+    const QFont font = QGuiApplication::font();
+    QRectF changed;
+    const auto both = [&changed](const QRectF& was, const QRectF& is) { changed |= was | is; };
+    if (!(before.background == after.background))
+        both(backgroundReach(before.background), backgroundReach(after.background));
+    if (!(before.closeButton == after.closeButton))
+        both(closeButtonReach(before.closeButton), closeButtonReach(after.closeButton));
+    if (!(before.label == after.label))
+        both(labelReach(before.label, font, device), labelReach(after.label, font, device));
+    for (size_t i = 0; i < after.slotLayers.size(); ++i) {
+        const RingFrame::Slot& was = before.slotLayers[i];
+        const RingFrame::Slot& is = after.slotLayers[i];
+        if (!(was == is))
+            both(shownSlotReach(was, font, device), shownSlotReach(is, font, device));
+    }
+    return changed.toAlignedRect();
 }
 
 struct RingPainter::Caches {

@@ -3,6 +3,7 @@
 #include "radial/RingFrame.h"
 
 #include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include <memory>
@@ -35,6 +36,11 @@ public:
     // antialiasing included), measured for `device` (none: 96 DPI); empty when it paints nothing.
     // Everything outside it stays as it was.
     static QRectF reach(const RingFrame& frame, const QPaintDevice* device);
+    // A rectangle that holds what painting `after` where `before` was painted changes: the old
+    // and new places of the elements that differ, or both frames' whole reach where every element
+    // changes. One rectangle, as the toolkit's painter keeps its quick paths only under a
+    // rectangular clip (under a region it splits fills among pooled threads).
+    static QRect changedArea(const RingFrame& before, const RingFrame& after, const QPaintDevice* device);
 
     // Forgets what only the frames of one showing use (the backdrop scaled to the canvas, the
     // slots' discs over it); the symbol and icon rasters stay for the next showing.
