@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorbi {
@@ -27,8 +28,11 @@ void BandedImagePainter::drawImage(QPainter& painter, const QRectF& target, cons
     bool baseInvertible = false;
     const QTransform toLogical = base.inverted(&baseInvertible);
     const QRectF onDevice = device.mapRect(target);
-    const double top = std::floor(onDevice.top());
-    const double bottom = std::ceil(onDevice.bottom());
+    // Rows beyond the painted device show nothing, however tall the picture.
+    const QRectF deviceArea =
+        painter.device() ? base.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height())) : onDevice;
+    const double top = std::max(std::floor(onDevice.top()), std::floor(deviceArea.top()));
+    const double bottom = std::min(std::ceil(onDevice.bottom()), std::ceil(deviceArea.bottom()));
     const double left = std::floor(onDevice.left());
     const double right = std::ceil(onDevice.right());
     const bool banded = invertible && baseInvertible && device.type() <= QTransform::TxScale

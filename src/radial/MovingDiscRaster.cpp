@@ -86,8 +86,9 @@ QImage MovingDiscRaster::make(const Shape& shape, const Backdrop* backdrop)
     if (width <= 0 || height <= 0 || width > maxEdge || height > maxEdge || !std::isfinite(cx) || !std::isfinite(cy)
         || !std::isfinite(radius) || !(radius > 0) || !std::isfinite(shape.strokeWidth))
         return {};
-    const bool textured =
-        backdrop && !backdrop->texture.isNull() && backdrop->texture.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool textured = backdrop && !backdrop->texture.isNull();
+    if (textured && backdrop->texture.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())

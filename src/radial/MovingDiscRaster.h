@@ -11,8 +11,8 @@ namespace quorbi {
 // A slot's or the background's disc for a frame that something is still moving in: the backdrop
 // under the tint with the stroke on top, cut to the disc, each pixel's share of the disc worked
 // out from its distance to the centre. The toolkit's rasterizer gives the exact edge at several
-// times the cost; a moving frame is replaced within one frame interval, and the edges differ by
-// a shade or two at most, so frames at rest keep the exact discs.
+// times the cost; a moving frame is replaced within one frame interval, and an edge lies at most
+// about a quarter pixel from the exact one, so frames at rest keep the exact discs.
 class MovingDiscRaster {
 public:
     struct Shape {
@@ -33,7 +33,8 @@ public:
         QPoint texelOfOrigin;
     };
 
-    // A null image for a shape it cannot make (empty, too large, not finite).
+    // A null image for a shape it cannot make (empty, too large, not finite, a backdrop not in
+    // premultiplied ARGB32).
     static QImage make(const Shape& shape, const Backdrop* backdrop);
 };
 

@@ -678,6 +678,9 @@ void RadialMenuView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         refresh();
+    // Fonts and the palette are painted from outside the frame, so the frames cannot tell.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        update();
 }
 
 } // namespace quorbi

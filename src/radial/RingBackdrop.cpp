@@ -19,8 +19,23 @@ namespace {
 constexpr int blurDownscale = 4;
 constexpr int blurRadius = 6;
 
-// One pass of a box blur along rows (`horizontal`) or columns of a 32-bit premultiplied image.
-void boxBlurPass(QImage& image, int radius, bool horizontal)
+// Widest blur radius: beyond any picture the ring grabs, and it bounds the table below.
+constexpr int maxBlurRadius = 4096;
+
+// A channel's sum over a window divided by the window's width, looked up: dividing four times a
+// pixel was most of a pass.
+std::vector<std::uint8_t> windowMeans(int radius)
+{
+    const auto window = static_cast<std::size_t>(radius) * 2 + 1;
+    std::vector<std::uint8_t> mean(255 * window + 1);
+    for (std::size_t total = 0; total < mean.size(); ++total)
+        mean[total] = static_cast<std::uint8_t>(total / window);
+    return mean;
+}
+
+// One pass of a box blur along rows (`horizontal`) or columns of a 32-bit premultiplied image;
+// `mean` from windowMeans(radius).
+void boxBlurPass(QImage& image, int radius, bool horizontal, const std::vector<std::uint8_t>& mean)
 {
     const int width = image.width();
     const int height = image.height();
@@ -28,12 +43,6 @@ void boxBlurPass(QImage& image, int radius, bool horizontal)
     const int length = horizontal ? width : height;
     if (length == 0 || radius <= 0)
         return;
-    const int window = radius * 2 + 1;
-    // A channel's sum over the window divided by its width, looked up: dividing four times a
-    // pixel was most of the pass.
-    std::vector<std::uint8_t> mean(static_cast<std::size_t>(255 * window + 1));
-    for (std::size_t total = 0; total < mean.size(); ++total)
-        mean[total] = static_cast<std::uint8_t>(total / static_cast<std::size_t>(window));
     std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
@@ -144,10 +153,14 @@ void RingBackdrop::blur()
 QImage RingBackdrop::blurImage(const QImage& image, int radius)
 {
     QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius <= 0)
+        return result;
+    radius = std::min(radius, maxBlurRadius);
+    const std::vector<std::uint8_t> mean = windowMeans(radius);
     // Three box passes come close to a Gaussian.
     for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(result, radius, true);
-        boxBlurPass(result, radius, false);
+        boxBlurPass(result, radius, true, mean);
+        boxBlurPass(result, radius, false, mean);
     }
     return result;
 }

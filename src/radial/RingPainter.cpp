@@ -540,16 +540,22 @@ void FramePainter::prepareDiscs(const RingFrame& frame)
     need(backgroundDisc(frame.background));
     for (const RingFrame::Slot& slot : frame.slotLayers)
         need(slotDisc(slot));
-    // Quick discs never reach the toolkit's painter, so they are made right here.
-    std::erase_if(missing, [this](const std::pair<DiscLook, DiscPlace>& entry) {
-        if (!entry.second.key.moving)
-            return false;
-        QImage quick = makeMovingDisc(entry.first, entry.second);
-        if (quick.isNull())
-            return false;
-        m_discs.keep(entry.second.key, quick);
-        return true;
-    });
+    // Quick discs never reach the toolkit's painter, so they are made right here; where one cannot
+    // be made, the exact one is, and kept as exact.
+    std::vector<std::pair<DiscLook, DiscPlace>> exact;
+    for (std::pair<DiscLook, DiscPlace>& entry : missing) {
+        if (entry.second.key.moving) {
+            if (QImage quick = makeMovingDisc(entry.first, entry.second); !quick.isNull()) {
+                m_discs.keep(entry.second.key, quick);
+                continue;
+            }
+            entry.second.key.moving = false;
+            if (m_discs.find(entry.second.key))
+                continue;
+        }
+        exact.push_back(std::move(entry));
+    }
+    missing = std::move(exact);
     if (missing.empty())
         return;
 
@@ -920,13 +926,14 @@ QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
 
 QRect RingPainter::changedArea(const RingFrame& before, const RingFrame& after, const QPaintDevice* device)
 {
-    // What moves from quick to exact discs, or changes every element, is painted again whole.
+    // A frame that comes to rest trades its quick discs for exact ones; that and what changes
+    // every element is painted again whole.
     const auto sameOrder = [&] {
         return std::equal(before.slotLayers.begin(), before.slotLayers.end(), after.slotLayers.begin(),
                           after.slotLayers.end(),
                           [](const RingFrame::Slot& a, const RingFrame::Slot& b) { return a.id == b.id; });
     };
-    if (before.isMoving != after.isMoving || before.isDarkAppearance != after.isDarkAppearance
+    if ((before.isMoving && !after.isMoving) || before.isDarkAppearance != after.isDarkAppearance
         || before.canvasSize != after.canvasSize || !sameOrder()) {
         return (reach(before, device) | reach(after, device)).toAlignedRect();
     }

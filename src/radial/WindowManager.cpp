@@ -285,13 +285,8 @@ void WindowManager::showMenu(MenuShowSource source, std::uint32_t eventTime)
     // The blurred backdrop is made after the map request has gone out, off the trigger's path.
     QPointer<RingPanel> panel(m_menuWindow.get());
     m_platform.scheduler->schedule(std::chrono::milliseconds(0), m_menuWindow.get(), [panel] {
-        if (!panel || !panel->isVisible())
-            return;
-        const qint64 before = panel->backdrop()->blurred().cacheKey();
-        panel->backdrop()->blur();
-        // The ring paints only what changes in its frames; the blur changes all of its discs.
-        if (panel->backdrop()->blurred().cacheKey() != before)
-            panel->update();
+        if (panel && panel->isVisible())
+            panel->backdrop()->blur();
     });
 }
 

@@ -3,12 +3,14 @@
 #include "RingFrameFixture.h"
 
 #include "radial/BandedImagePainter.h"
+#include "radial/MovingDiscRaster.h"
 #include "radial/RingPainter.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace quorbi;
@@ -171,4 +173,47 @@ TEST(MovingFramePainting, ABandedPictureHasTheToolkitsPixels)
         };
         EXPECT_EQ(draw(true), draw(false));
     }
+}
+
+TEST(MovingFramePainting, AQuickDiscIsNotMadeFromShapesNoDiscHas)
+{
+    const QColor tint = QColor::fromRgbF(1, 1, 1, 0.1f);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        MovingDiscRaster::Shape shape;
+    };
+    const Case cases[] = {
+        {"an empty raster", {QSize(0, 10), QPointF(5, 5), 8, 0, tint, false, {}}},
+        {"a raster beyond any disc", {QSize(5000, 10), QPointF(5, 5), 8, 0, tint, false, {}}},
+        {"no diameter", {QSize(10, 10), QPointF(5, 5), 0, 0, tint, false, {}}},
+        {"a centre not a number", {QSize(10, 10), QPointF(nan, 5), 8, 0, tint, false, {}}},
+        {"an endless diameter", {QSize(10, 10), QPointF(5, 5), infinity, 0, tint, false, {}}},
+        {"a stroke not a number", {QSize(10, 10), QPointF(5, 5), 8, nan, tint, false, Qt::blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(MovingDiscRaster::make(c.shape, nullptr).isNull());
+    }
+
+    // A backdrop in another format is left to the exact disc rather than dropped.
+    const MovingDiscRaster::Shape disc{QSize(20, 20), QPointF(10, 10), 16, 0, tint, false, {}};
+    QImage rgb(8, 8, QImage::Format_RGB32);
+    rgb.fill(Qt::red);
+    const MovingDiscRaster::Backdrop other{rgb, QPoint()};
+    EXPECT_TRUE(MovingDiscRaster::make(disc, &other).isNull());
+
+    // The texture repeats however far from its corner the disc lies, as a brush's does.
+    QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    texture.fill(Qt::red);
+    // The disc's centre pixel (10, 10) lies 2^31 + 4 texels right and 2^31 - 13 texels up of
+    // the corner: texel (4, 5) of the repeated texture.
+    texture.setPixel(4, 5, qRgb(0, 0, 255));
+    const MovingDiscRaster::Backdrop far{
+        texture, QPoint(std::numeric_limits<int>::max() - 5, std::numeric_limits<int>::min() + 3)};
+    const QImage made = MovingDiscRaster::make(disc, &far);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_GT(qBlue(made.pixel(10, 10)), 200);
+    EXPECT_GT(qRed(made.pixel(11, 10)), 200);
 }
