@@ -567,7 +567,7 @@ void FramePainter::prepareDiscs(const RingFrame& frame)
     QSemaphore done;
     QThreadPool::globalInstance()->start([this, &missing, &made, &done] {
         for (size_t i = 0; i < missing.size(); ++i)
-            made[i] = makeDisc(missing[i].first, missing[i].second);
+            made[i] = makeExactDisc(missing[i].first, missing[i].second);
         done.release();
     });
     done.acquire();
