@@ -5,6 +5,7 @@
 #include "app/ServiceContainer.h"
 #include "app/SettingsWindowHost.h"
 #include "app/StartupDataSteps.h"
+#include "app/TrayIconArt.h"
 #include "app/TrayMenu.h"
 #include "components/AnimationEngine.h"
 #include "model/AppSettings.h"
@@ -38,36 +39,7 @@
 #include "viewmodels/ConfigViewModel.h"
 #include "viewmodels/SettingsViewModel.h"
 
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
-
 namespace quorbi {
-
-namespace {
-
-// The tray icon drawn from our own SVG at the sizes trays ask for, so no image plugin is
-// needed to read it.
-QIcon trayIcon()
-{
-    QSvgRenderer renderer(QStringLiteral(":/quorbi/app/MenuBarIcon.svg"));
-    QIcon icon;
-    if (!renderer.isValid())
-        return icon;
-    for (const int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 QuorbiApp::QuorbiApp(std::unique_ptr<store::ModelContainer> modelContainer, std::unique_ptr<PlatformServices> platform,
                      QObject* parent)
@@ -101,7 +73,7 @@ void QuorbiApp::start()
 
     // The tray item before the rest: a tray host shows it while the rest is built, and it needs
     // nothing of the rest but the stored setting until its menu is set below.
-    m_tray = std::make_unique<desktop::Tray>(trayIcon(), QStringLiteral("Quorbi"));
+    m_tray = std::make_unique<desktop::Tray>(TrayIconArt::icon(), QStringLiteral("Quorbi"));
     showTrayAsSet();
 
     m_appCoordinator = std::make_unique<AppCoordinator>(container);

@@ -14,6 +14,25 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <glib.h>
+
+namespace {
+
+// GLib's slice allocator keeps per-thread magazines and slabs of every size it has served; the
+// desktop-entry and MIME lookups of a first start leave about half a megabyte in them for good.
+// Plain malloc gives it back. GLib reads this setting in its own constructor, which runs before
+// main, so it is set from the executable's pre-initialisers, the only code that runs earlier.
+void preferSystemAllocator(int, char**, char**)
+{
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    g_slice_set_config(G_SLICE_CONFIG_ALWAYS_MALLOC, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+__attribute__((section(".preinit_array"), used)) void (*const preferSystemAllocatorEntry)(int, char**, char**) =
+    preferSystemAllocator;
+
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -21,7 +21,10 @@ std::optional<QByteArray> PngWriter::write(const QImage& image)
     QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
     if (png_image_write_to_memory(&png, bytes.data(), &size, 0, straight.constBits(), stride, nullptr) == 0)
         return std::nullopt;
+    // The bound is several times what a compressed picture takes; stored icons live as long as
+    // their shortcut, so only what was written is kept.
     bytes.truncate(static_cast<qsizetype>(size));
+    bytes.squeeze();
     return bytes;
 }
 

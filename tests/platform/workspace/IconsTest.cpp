@@ -364,6 +364,8 @@ TEST(IconsDecoding, AStoredPngShowsWhatTheToolkitsReaderShows)
     QImage readBack = QImage::fromData(*written, "PNG").convertToFormat(QImage::Format_ARGB32);
     readBack.setColorSpace(QColorSpace());
     EXPECT_EQ(readBack, straight);
+    // Stored icons live as long as their shortcuts: nothing beyond the written bytes is held.
+    EXPECT_LE(written->capacity(), written->size() + 64);
     EXPECT_FALSE(workspace::PngWriter::write(QImage()));
     EXPECT_FALSE(workspace::PngReader::readsAsTheToolkit(QByteArray("\x89PNG\r\n\x1a\n", 8)));
     EXPECT_FALSE(workspace::PngReader::read(QByteArray("not a picture"), 100));
