@@ -354,7 +354,9 @@ private:
     // none, `place` keeps the key the one to make is kept under.
     const QImage* findDisc(DiscPlace& place);
     bool copyDisc(const DiscLook& look, double opacity);
-    QImage makeDisc(const DiscLook& look, const DiscPlace& place) const;
+    // A quick disc in a moving frame where one can be made; otherwise the exact one, with `place`
+    // then keyed as exact.
+    QImage makeDisc(const DiscLook& look, DiscPlace& place) const;
     // A null image where the quick disc cannot be made (the backdrop not a plain shift away).
     QImage makeMovingDisc(const DiscLook& look, const DiscPlace& place) const;
     QImage makeExactDisc(const DiscLook& look, const DiscPlace& place) const;
@@ -606,11 +608,12 @@ bool FramePainter::copyDisc(const DiscLook& look, double opacity)
     return true;
 }
 
-QImage FramePainter::makeDisc(const DiscLook& look, const DiscPlace& place) const
+QImage FramePainter::makeDisc(const DiscLook& look, DiscPlace& place) const
 {
     if (place.key.moving) {
         if (QImage quick = makeMovingDisc(look, place); !quick.isNull())
             return quick;
+        place.key.moving = false;
     }
     return makeExactDisc(look, place);
 }
