@@ -135,6 +135,34 @@ void BM_PaintOnly(benchmark::State& state)
 }
 BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
 
+// A new home's one-ring panel about to open over a desktop picture that varies, so no two discs
+// of a moving slot are alike.
+struct Opening {
+    Opening()
+    {
+        // As a new home's ring: no launch keys.
+        for (const auto& shortcut : panel.inputs.shortcuts)
+            shortcut->setHotkey(std::nullopt);
+        panel.inputs.isAnimating = false;
+        panel.inputs.isMenuAnimationComplete = false;
+        panel.builder.update(panel.inputs);
+        QImage grab(PanelGeometry::pixelSide(panel.side / 4), PanelGeometry::pixelSide(panel.side / 4),
+                    QImage::Format_ARGB32_Premultiplied);
+        QPainter shades(&grab);
+        QLinearGradient gradient(0, 0, grab.width(), grab.height());
+        gradient.setColorAt(0, QColor(60, 70, 90));
+        gradient.setColorAt(1, QColor(180, 120, 60));
+        shades.fillRect(grab.rect(), gradient);
+        shades.end();
+        grab.setDevicePixelRatio(0.25);
+        panel.backdrop = {grab, QRectF(0, 0, panel.side, panel.side)};
+        panel.inputs.isAnimating = true;
+        panel.builder.update(panel.inputs);
+    }
+
+    Panel panel{1};
+};
+
 void BM_Opening(benchmark::State& state)
 {
     int frames = 0;
@@ -177,6 +205,47 @@ void BM_Opening(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_Opening)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same opening as the panel paints it: on every frame only the area that changed is cleared
+// and painted again, and what barely moved is left as it stood.
+void BM_OpeningChangedAreas(benchmark::State& state)
+{
+    int frames = 0;
+    double painted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Opening opening;
+        Panel& panel = opening.panel;
+        QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                      QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        RingPainter painter;
+        RingFrame shown;
+        state.ResumeTiming();
+        frames = 0;
+        painted = 0;
+        do {
+            panel.clock.advance(AnimationEngine::kFrameIntervalMs / 1000.0);
+            panel.engine.tick();
+            RingFrame frame = RingPainter::withoutUnseenChanges(shown, panel.builder.frame(), &canvas);
+            const QRect area = RingPainter::changedArea(shown, frame, &canvas).intersected(canvas.rect());
+            shown = std::move(frame);
+            ++frames;
+            if (area.isEmpty())
+                continue;
+            painted += double(area.width()) * area.height();
+            QPainter qpainter(&canvas);
+            qpainter.setClipRect(area);
+            qpainter.setCompositionMode(QPainter::CompositionMode_Source);
+            qpainter.fillRect(area, Qt::transparent);
+            qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.paint(qpainter, shown, panel.backdrop);
+        } while (panel.engine.isMoving() && frames < 1000);
+    }
+    state.counters["frames"] = frames;
+    state.counters["painted_Mpx"] = painted / 1e6;
+}
+BENCHMARK(BM_OpeningChangedAreas)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_HitTest(benchmark::State& state)
 {

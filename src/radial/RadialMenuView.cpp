@@ -192,7 +192,7 @@ void RadialMenuView::refresh()
 void RadialMenuView::updateChangedArea()
 {
     // Only the elements that changed are painted again, at their old and new places.
-    RingFrame frame = m_builder.frame();
+    RingFrame frame = RingPainter::withoutUnseenChanges(m_requestedFrame, m_builder.frame(), this);
     update(RingPainter::changedArea(m_requestedFrame, frame, this));
     m_requestedFrame = std::move(frame);
     // Where the ring takes the pointer moves with its elements.
@@ -657,7 +657,8 @@ void RadialMenuView::paintEvent(QPaintEvent*)
             backdrop.rect = QRectF(source->rect().topLeft() - mapToGlobal(QPoint(0, 0)), source->rect().size());
         }
     }
-    m_painter.paint(painter, m_builder.frame(), backdrop);
+    // What was left as it stood is painted as it stands, so its discs are the ones already made.
+    m_painter.paint(painter, RingPainter::withoutUnseenChanges(m_requestedFrame, m_builder.frame(), this), backdrop);
 }
 
 void RadialMenuView::showEvent(QShowEvent* event)

@@ -915,6 +915,30 @@ QRectF shownSlotReach(const RingFrame::Slot& slot, const QFont& font, const QPai
     return isShown(slot.scale, slot.opacity) ? bounded(slotReach(slot, font, device)) : QRectF();
 }
 
+// While the ring moves, an element that moved or grew by less than this many device pixels, and
+// faded by less than half an alpha step, since it was last painted is left as it was painted: a
+// quarter of what a moving frame's quick discs may already lie from the exact edge.
+constexpr double unseenShift = 1.0 / 16;
+constexpr double unseenFade = 0.5 / 255;
+
+// Whether `is` differs from `was` only in its place, scale and opacity, and in those by less than
+// the above; `extent` is how far apart the element's farthest points lie at scale 1.
+template <typename Element>
+bool barelyChanged(const Element& was, const Element& is, double extent, double ratio)
+{
+    Element alike = is;
+    alike.centre = was.centre;
+    alike.scale = was.scale;
+    alike.opacity = was.opacity;
+    if (!(alike == was) || isShown(was.scale, was.opacity) != isShown(is.scale, is.opacity))
+        return false;
+    const double shift = unseenShift / ratio;
+    // Growing about its centre moves an element's farthest point by half its extent times the
+    // change of scale; the whole extent keeps a margin.
+    return std::abs(is.centre.x() - was.centre.x()) < shift && std::abs(is.centre.y() - was.centre.y()) < shift
+        && std::abs(is.scale - was.scale) * extent < shift && std::abs(is.opacity - was.opacity) < unseenFade;
+}
+
 } // namespace
 
 QRectF RingPainter::reach(const RingFrame& frame, const QPaintDevice* device)
@@ -956,6 +980,35 @@ QRect RingPainter::changedArea(const RingFrame& before, const RingFrame& after, 
             both(shownSlotReach(was, font, device), shownSlotReach(is, font, device));
     }
     return changed.toAlignedRect();
+}
+
+RingFrame RingPainter::withoutUnseenChanges(const RingFrame& before, RingFrame after, const QPaintDevice* device)
+{
+    if (!after.isMoving)
+        return after;
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    if (!(ratio > 0) || !std::isfinite(ratio))
+        return after;
+    if (barelyChanged(before.background, after.background, std::max(0.0, before.background.diameter), ratio))
+        after.background = before.background;
+    const RingFrame::CloseButton& button = before.closeButton;
+    if (barelyChanged(button, after.closeButton, std::max({0.0, button.diameter, button.glyphSize}), ratio))
+        after.closeButton = button;
+    if (before.slotLayers.size() != after.slotLayers.size())
+        return after;
+    const QFont font = QGuiApplication::font();
+    for (size_t i = 0; i < after.slotLayers.size(); ++i) {
+        const RingFrame::Slot& was = before.slotLayers[i];
+        RingFrame::Slot& is = after.slotLayers[i];
+        if (was.id != is.id)
+            continue;
+        // The reach holds everything the slot paints, at its scale.
+        const QRectF reach = shownSlotReach(was, font, device);
+        const double extent = isPositive(was.scale) ? std::hypot(reach.width(), reach.height()) / was.scale : 0.0;
+        if (barelyChanged(was, is, extent, ratio))
+            is = was;
+    }
+    return after;
 }
 
 struct RingPainter::Caches {

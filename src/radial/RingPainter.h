@@ -42,6 +42,13 @@ public:
     // rectangular clip (under a region it splits fills among pooled threads).
     static QRect changedArea(const RingFrame& before, const RingFrame& after, const QPaintDevice* device);
 
+    // While `after` moves: `after` with each element that barely changed since `before` was painted
+    // (moved or grew by less than a sixteenth of a device pixel, faded by less than half an alpha
+    // step) as it was in `before`. Such an element is painted again once it has gone far enough
+    // from where it was painted, not on every frame of a spring's long tail; the frame that comes
+    // to rest paints everything exactly. A frame at rest is returned as it is.
+    static RingFrame withoutUnseenChanges(const RingFrame& before, RingFrame after, const QPaintDevice* device);
+
     // Forgets what only the frames of one showing use (the backdrop scaled to the canvas, the
     // slots' discs over it); the symbol and icon rasters stay for the next showing.
     void releaseFrameCaches();

@@ -129,3 +129,79 @@ TEST(RingRepaintArea, OnlyWhatChangedIsPaintedAgain)
     EXPECT_TRUE(rest.contains(QPoint(80, 200)));
     EXPECT_TRUE(rest.contains(QPoint(200, 200)));
 }
+
+TEST(RingRepaintArea, WhileMovingWhatBarelyChangedIsLeftAsItWasPainted)
+{
+    struct Change {
+        const char* what;
+        std::function<void(RingFrame&)> apply;
+        bool left; // kept as painted, not painted again
+    };
+    // A sixteenth of a device pixel at a pixel ratio of 1; the background circle is 300 wide.
+    const Change changes[] = {
+        {"a slot moves a fortieth of a pixel", [](RingFrame& f) { f.slotLayers[1].centre += QPointF(0.025, -0.02); },
+         true},
+        {"a slot moves a tenth of a pixel", [](RingFrame& f) { f.slotLayers[1].centre += QPointF(0.1, 0); }, false},
+        {"a slot fades by a tenth of an alpha step", [](RingFrame& f) { f.slotLayers[2].opacity -= 0.1 / 255; },
+         true},
+        {"a slot fades by an alpha step", [](RingFrame& f) { f.slotLayers[2].opacity -= 1.0 / 255; }, false},
+        {"a slot moves a little and changes its tint",
+         [](RingFrame& f) {
+             f.slotLayers[3].centre += QPointF(0.01, 0);
+             f.slotLayers[3].backgroundTint = QColor(255, 0, 0, 90);
+         },
+         false},
+        {"the background grows by a hundredth of a pixel", [](RingFrame& f) { f.background.scale += 0.01 / 300; },
+         true},
+        {"the background grows by a tenth of a pixel", [](RingFrame& f) { f.background.scale += 0.1 / 300; }, false},
+        {"the close button shrinks by a fiftieth of a pixel",
+         [](RingFrame& f) { f.closeButton.scale -= 0.02 / f.closeButton.diameter; }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        RingFrame before = ringOfFour();
+        before.isMoving = true;
+        before.background.diameter = 300;
+        RingFrame after = before;
+        change.apply(after);
+        QImage device(400, 400, QImage::Format_ARGB32_Premultiplied);
+        const RingFrame shown = RingPainter::withoutUnseenChanges(before, after, &device);
+        if (change.left) {
+            EXPECT_TRUE(RingPainter::changedArea(before, shown, &device).isEmpty());
+            // Left as it was, it lies within a shade or so of where it is now.
+            RingPainter painter;
+            RingPainter fresh;
+            EXPECT_LE(largestDifference(render(painter, shown, desk), render(fresh, after, desk)), 16);
+        } else {
+            EXPECT_FALSE(RingPainter::changedArea(before, shown, &device).isEmpty());
+        }
+    }
+
+    // At rest every change counts, however small.
+    RingFrame before = ringOfFour();
+    before.isMoving = true;
+    RingFrame rest = ringOfFour();
+    rest.slotLayers[1].centre += QPointF(0.01, 0);
+    EXPECT_EQ(RingPainter::withoutUnseenChanges(before, rest, nullptr).slotLayers[1].centre, rest.slotLayers[1].centre);
+}
+
+TEST(RingRepaintArea, SmallStepsAddUpUntilTheElementIsPaintedAgain)
+{
+    // A slot creeping a fortieth of a pixel per frame, compared each time with what was painted.
+    RingFrame shown = ringOfFour();
+    shown.isMoving = true;
+    RingFrame next = shown;
+    int paints = 0;
+    for (int frame = 1; frame <= 12; ++frame) {
+        next.slotLayers[0].centre += QPointF(1.0 / 40, 0);
+        RingFrame kept = RingPainter::withoutUnseenChanges(shown, next, nullptr);
+        if (!RingPainter::changedArea(shown, kept, nullptr).isEmpty())
+            ++paints;
+        // What is on the screen never lies a sixteenth of a pixel or more from where it should be.
+        EXPECT_LT(std::abs(kept.slotLayers[0].centre.x() - next.slotLayers[0].centre.x()), 1.0 / 16);
+        shown = std::move(kept);
+    }
+    // Three tenths of a pixel in twelve steps: painted about every third step, not on every one.
+    EXPECT_GE(paints, 3);
+    EXPECT_LE(paints, 6);
+}
