@@ -1,5 +1,8 @@
 #include "radial/RingBackdrop.h"
 
+#include "platform/x11/ScreenGrab.h"
+#include "platform/x11/XConnection.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -75,8 +78,9 @@ void boxBlurPass(QImage& image, int radius, bool horizontal, const std::vector<s
 
 } // namespace
 
-RingBackdrop::RingBackdrop(QObject* parent)
+RingBackdrop::RingBackdrop(x11::XConnection* connection, QObject* parent)
     : QObject(parent)
+    , m_connection(connection)
 {
 }
 
@@ -93,6 +97,18 @@ bool RingBackdrop::grab(const QRect& rect)
     const QRect area = rect.intersected(screenGeometry);
     if (area.isEmpty())
         return false;
+    // Read by the server into memory we share: the toolkit's grab sends the picture over the
+    // socket and copies it twice more, a tenth of a start's work. Screen and root pixels are
+    // the same at a pixel ratio of 1.
+    if (m_connection && screen->devicePixelRatio() == 1.0) {
+        const QImage shared = x11::ScreenGrab::grab(*m_connection, area);
+        if (!shared.isNull()) {
+            m_grab = shared;
+            m_image = m_grab;
+            m_rect = area;
+            return true;
+        }
+    }
     const QPixmap pixmap = screen->grabWindow(0, area.x() - screenGeometry.x(), area.y() - screenGeometry.y(),
                                               area.width(), area.height());
     if (pixmap.isNull())

@@ -3,11 +3,16 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
 
 namespace quorbi {
+
+namespace x11 {
+class XConnection;
+}
 
 // What the screen showed under the ring as it was mapped, and a blurred copy made later, off the
 // path from trigger to map. The screen is not grabbed again while the ring is shown (it would show
@@ -15,7 +20,8 @@ namespace quorbi {
 class RingBackdrop : public QObject {
     Q_OBJECT
 public:
-    explicit RingBackdrop(QObject* parent = nullptr);
+    // With `connection`, grabs go through memory shared with the server where it offers that.
+    explicit RingBackdrop(x11::XConnection* connection = nullptr, QObject* parent = nullptr);
 
     // Grabs `rect` (device-independent screen coordinates) of the screen that holds its centre.
     // Forgets the blurred copy. False when no screen could be grabbed.
@@ -41,6 +47,7 @@ signals:
     void blurredChanged();
 
 private:
+    QPointer<x11::XConnection> m_connection;
     // The screen as grabbed; m_image is it with our own windows drawn over.
     QImage m_grab;
     QImage m_image;

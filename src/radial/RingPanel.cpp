@@ -53,7 +53,7 @@ RingPanel::RingPanel(x11::XConnection* connection, QWidget* parent)
     , m_windowSetup(connection)
     , m_activation(connection)
     , m_inputShape(connection)
-    , m_backdrop(new RingBackdrop(this))
+    , m_backdrop(new RingBackdrop(connection, this))
 {
     setObjectName(QStringLiteral("ring"));
     setWindowTitle(QStringLiteral("Quorbi"));
