@@ -98,8 +98,8 @@ bool RingBackdrop::grab(const QRect& rect)
     if (area.isEmpty())
         return false;
     // Read by the server into memory we share: the toolkit's grab sends the picture over the
-    // socket and copies it twice more, a tenth of a start's work. Screen and root pixels are
-    // the same at a pixel ratio of 1.
+    // socket and copies it twice more, each time into new memory to fault in. Screen and root
+    // pixels are the same at a pixel ratio of 1.
     if (m_connection && screen->devicePixelRatio() == 1.0) {
         const QImage shared = x11::ScreenGrab::grab(*m_connection, area);
         if (!shared.isNull()) {
