@@ -2,7 +2,8 @@
 // frame description plus paint into a raster image of the panel's size (budget 4 ms), the paint
 // alone, and the hit test a pointer move makes (budget 10 us). Opening: every frame of a one-ring,
 // 8-slot panel's opening animation at 16 ms steps, from the first frame until nothing moves, as
-// a showing paints them (the time is the whole opening's).
+// a showing paints them (the time is the whole opening's); and the same opening painted as the
+// panel paints it, only where something changed visibly.
 #include "components/AnimationEngine.h"
 #include "model/Ring.h"
 #include "model/SettingsDefaults.h"
@@ -158,9 +159,13 @@ struct Opening {
         panel.backdrop = {grab, QRectF(0, 0, panel.side, panel.side)};
         panel.inputs.isAnimating = true;
         panel.builder.update(panel.inputs);
+        canvas.fill(Qt::transparent);
     }
 
     Panel panel{1};
+    QImage canvas{PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
+                  QImage::Format_ARGB32_Premultiplied};
+    RingPainter painter;
 };
 
 void BM_Opening(benchmark::State& state)
@@ -168,29 +173,10 @@ void BM_Opening(benchmark::State& state)
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Panel panel(1);
-        // As a new home's ring: no launch keys.
-        for (const auto& shortcut : panel.inputs.shortcuts)
-            shortcut->setHotkey(std::nullopt);
-        panel.inputs.isAnimating = false;
-        panel.inputs.isMenuAnimationComplete = false;
-        panel.builder.update(panel.inputs);
-        // A desktop picture that varies, so no two discs of a moving slot are alike.
-        QImage grab(PanelGeometry::pixelSide(panel.side / 4), PanelGeometry::pixelSide(panel.side / 4),
-                    QImage::Format_ARGB32_Premultiplied);
-        QPainter shades(&grab);
-        QLinearGradient gradient(0, 0, grab.width(), grab.height());
-        gradient.setColorAt(0, QColor(60, 70, 90));
-        gradient.setColorAt(1, QColor(180, 120, 60));
-        shades.fillRect(grab.rect(), gradient);
-        shades.end();
-        grab.setDevicePixelRatio(0.25);
-        panel.backdrop = {grab, QRectF(0, 0, panel.side, panel.side)};
-        QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
-                      QImage::Format_ARGB32_Premultiplied);
-        RingPainter painter;
-        panel.inputs.isAnimating = true;
-        panel.builder.update(panel.inputs);
+        Opening opening;
+        Panel& panel = opening.panel;
+        QImage& canvas = opening.canvas;
+        RingPainter& painter = opening.painter;
         state.ResumeTiming();
         frames = 0;
         do {
@@ -216,10 +202,8 @@ void BM_OpeningChangedAreas(benchmark::State& state)
         state.PauseTiming();
         Opening opening;
         Panel& panel = opening.panel;
-        QImage canvas(PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
-                      QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        RingPainter painter;
+        QImage& canvas = opening.canvas;
+        RingPainter& painter = opening.painter;
         RingFrame shown;
         state.ResumeTiming();
         frames = 0;
