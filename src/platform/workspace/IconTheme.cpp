@@ -26,31 +26,41 @@ namespace {
 const QString hicolor = QStringLiteral("hicolor");
 const std::array<const char*, 3> extensions{".png", ".svg", ".xpm"};
 
-// The names QDir lists for a folder with QDir::Files: regular files (through symbolic links), not
-// hidden. Read straight from the directory: QDir makes a file record for every entry and sorts
-// them, and on a new home the seeding's lookups list a theme's folders of thousands of icons.
-QSet<QString> regularFileNames(const QString& folder)
+} // namespace
+
+// The names QDir lists for a folder with QDir::Files (regular files, through symbolic links, not
+// hidden), and with QDir::Dirs. Read straight from the directory: QDir makes a file record for
+// every entry and sorts them, and on a new home the seeding's lookups list a theme's folders of
+// thousands of icons.
+IconTheme::Listing IconTheme::readListing(const QString& folder)
 {
-    QSet<QString> names;
+    Listing listing;
     const QByteArray path = QFile::encodeName(folder);
     DIR* directory = opendir(path.constData());
     if (!directory)
-        return names;
+        return listing;
     while (const dirent* entry = readdir(directory)) {
         if (entry->d_name[0] == '.')
             continue;
         bool regular = entry->d_type == DT_REG;
+        bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat target {};
             const QByteArray file = path + '/' + entry->d_name;
-            regular = ::stat(file.constData(), &target) == 0 && S_ISREG(target.st_mode);
+            const bool exists = ::stat(file.constData(), &target) == 0;
+            regular = exists && S_ISREG(target.st_mode);
+            isFolder = exists && S_ISDIR(target.st_mode);
         }
         if (regular)
-            names.insert(QFile::decodeName(entry->d_name));
+            listing.files.insert(QFile::decodeName(entry->d_name));
+        else if (isFolder)
+            listing.folders.insert(QFile::decodeName(entry->d_name));
     }
     closedir(directory);
-    return names;
+    return listing;
 }
+
+namespace {
 
 // As QDir::Readable tests it, for the one file a lookup settles on.
 bool isReadable(const QString& file)
@@ -213,7 +223,7 @@ std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) co
                 continue;
             for (const QString& base : m_baseFolders) {
                 const QString folder = base + u'/' + theme->name + u'/' + directory.path;
-                const QSet<QString>& files = listingLocked(folder);
+                const QSet<QString>& files = listingLocked(folder).files;
                 for (const char* extension : extensions) {
                     const QString file = name + QLatin1String(extension);
                     if (files.contains(file) && isReadable(folder + u'/' + file)) {
@@ -230,7 +240,7 @@ std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) co
             return best;
     }
     for (const QString& folder : m_pixmapFolders) {
-        const QSet<QString>& files = listingLocked(folder);
+        const QSet<QString>& files = listingLocked(folder).files;
         for (const char* extension : extensions) {
             const QString file = name + QLatin1String(extension);
             if (files.contains(file) && isReadable(folder + u'/' + file))
@@ -331,12 +341,27 @@ std::vector<const IconTheme::Theme*> IconTheme::chainLocked() const
     return chain;
 }
 
-const QSet<QString>& IconTheme::listingLocked(const QString& folder) const
+const IconTheme::Listing& IconTheme::listingLocked(const QString& folder) const
 {
     auto known = m_listings.find(folder);
     if (known != m_listings.end())
         return known.value();
-    return m_listings.insert(folder, regularFileNames(folder)).value();
+    // A folder under a base folder is read only when its parent lists it. A theme's index names
+    // every size and context it may have, hicolor's hundreds, and most are not installed under
+    // most bases: trying to open each one was most of a new home's icon lookups.
+    Listing listing;
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    if (!isUnderBaseFolder(folder) || listingLocked(folder.left(slash)).folders.contains(folder.mid(slash + 1)))
+        listing = readListing(folder);
+    return m_listings.insert(folder, std::move(listing)).value();
+}
+
+bool IconTheme::isUnderBaseFolder(const QString& folder) const
+{
+    return std::any_of(m_baseFolders.begin(), m_baseFolders.end(), [&](const QString& base) {
+        return !base.isEmpty() && folder.size() > base.size() + 1 && folder.startsWith(base)
+            && folder.at(base.size()) == u'/';
+    });
 }
 
 } // namespace quorbi::workspace

@@ -67,13 +67,20 @@ private:
         QStringList inherits;
         std::vector<Directory> directories;
     };
+    // What a folder holds: the names of its regular files and of its folders, through links.
+    struct Listing {
+        QSet<QString> files;
+        QSet<QString> folders;
+    };
 
     // Callers hold m_mutex.
     const Theme* themeLocked(const QString& name) const;
     std::vector<const Theme*> chainLocked() const;
-    const QSet<QString>& listingLocked(const QString& folder) const;
+    const Listing& listingLocked(const QString& folder) const;
+    bool isUnderBaseFolder(const QString& folder) const;
     std::optional<QString> lookupLocked(const QString& name, int size) const;
     static int distance(const Directory& directory, int size);
+    static Listing readListing(const QString& folder);
 
     QString m_themeName;
     QStringList m_baseFolders;
@@ -81,7 +88,7 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::map<QString, std::optional<Theme>> m_themes;
-    mutable QHash<QString, QSet<QString>> m_listings;
+    mutable QHash<QString, Listing> m_listings;
     mutable QHash<QString, std::optional<QString>> m_found; // "size:name" -> file
 };
 

@@ -123,6 +123,11 @@ protected:
         put(root.path() + "/elsewhere/linked.png", 256);
         QFile::link(root.path() + "/elsewhere/linked.png", base + "/Fixture/256x256/apps/linked.png");
         put(base + "/Fixture/48x48/apps/linked.png", 48);
+        // Folders reached through links count as folders: a theme's and a size's.
+        put(root.path() + "/elsewhere-theme/128x128/apps/through-linked-theme.png", 128);
+        QFile::link(root.path() + "/elsewhere-theme", root.path() + "/more-icons/FixtureParent");
+        put(root.path() + "/elsewhere-size/apps/through-linked-size.png", 256);
+        QFile::link(root.path() + "/elsewhere-size", base + "/hicolor/256x256");
 
         theme = std::make_shared<IconTheme>(QStringLiteral("Fixture"),
                                             QStringList{base, root.path() + "/more-icons", root.path() + "/none"},
@@ -252,6 +257,8 @@ TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheI
         {"a-folder", "icons/Fixture/48x48/apps/a-folder.png"},
         {"broken-link", "icons/Fixture/48x48/apps/broken-link.png"},
         {"linked", "icons/Fixture/256x256/apps/linked.png"},
+        {"through-linked-theme", "more-icons/FixtureParent/128x128/apps/through-linked-theme.png"},
+        {"through-linked-size", "icons/hicolor/256x256/apps/through-linked-size.png"},
         {"missing", ""},
         {"", ""},
         {"../Fixture/48x48/apps/small-only", ""},
