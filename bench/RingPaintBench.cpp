@@ -162,6 +162,15 @@ struct Opening {
         canvas.fill(Qt::transparent);
     }
 
+    // The frame one frame interval on.
+    RingFrame next()
+    {
+        panel.clock.advance(AnimationEngine::kFrameIntervalMs / 1000.0);
+        panel.engine.tick();
+        return panel.builder.frame();
+    }
+    bool isMoving() const { return panel.engine.isMoving(); }
+
     Panel panel{1};
     QImage canvas{PanelGeometry::pixelSide(panel.side), PanelGeometry::pixelSide(panel.side),
                   QImage::Format_ARGB32_Premultiplied};
@@ -174,19 +183,15 @@ void BM_Opening(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Opening opening;
-        Panel& panel = opening.panel;
-        QImage& canvas = opening.canvas;
-        RingPainter& painter = opening.painter;
         state.ResumeTiming();
         frames = 0;
         do {
-            panel.clock.advance(AnimationEngine::kFrameIntervalMs / 1000.0);
-            panel.engine.tick();
-            canvas.fill(Qt::transparent);
-            QPainter qpainter(&canvas);
-            painter.paint(qpainter, panel.builder.frame(), panel.backdrop);
+            const RingFrame frame = opening.next();
+            opening.canvas.fill(Qt::transparent);
+            QPainter qpainter(&opening.canvas);
+            opening.painter.paint(qpainter, frame, opening.panel.backdrop);
             ++frames;
-        } while (panel.engine.isMoving() && frames < 1000);
+        } while (opening.isMoving() && frames < 1000);
     }
     state.counters["frames"] = frames;
 }
@@ -201,17 +206,13 @@ void BM_OpeningChangedAreas(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Opening opening;
-        Panel& panel = opening.panel;
         QImage& canvas = opening.canvas;
-        RingPainter& painter = opening.painter;
         RingFrame shown;
         state.ResumeTiming();
         frames = 0;
         painted = 0;
         do {
-            panel.clock.advance(AnimationEngine::kFrameIntervalMs / 1000.0);
-            panel.engine.tick();
-            RingFrame frame = RingPainter::withoutUnseenChanges(shown, panel.builder.frame(), &canvas);
+            RingFrame frame = RingPainter::withoutUnseenChanges(shown, opening.next(), &canvas);
             const QRect area = RingPainter::changedArea(shown, frame, &canvas).intersected(canvas.rect());
             shown = std::move(frame);
             ++frames;
@@ -223,8 +224,8 @@ void BM_OpeningChangedAreas(benchmark::State& state)
             qpainter.setCompositionMode(QPainter::CompositionMode_Source);
             qpainter.fillRect(area, Qt::transparent);
             qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            painter.paint(qpainter, shown, panel.backdrop);
-        } while (panel.engine.isMoving() && frames < 1000);
+            opening.painter.paint(qpainter, shown, opening.panel.backdrop);
+        } while (opening.isMoving() && frames < 1000);
     }
     state.counters["frames"] = frames;
     state.counters["painted_Mpx"] = painted / 1e6;

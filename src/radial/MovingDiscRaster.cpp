@@ -27,14 +27,16 @@ inline QRgb over(QRgb source, QRgb destination)
 
 // The loops below are the bulk of the work; written plainly over separate arrays, the compiler
 // turns them into vector code.
-[[gnu::target_clones("avx2", "default")]] void tintOver(QRgb tint, const QRgb* __restrict under, QRgb* __restrict to, int count)
+[[gnu::target_clones("avx2", "default")]] void tintOver(QRgb tint, const QRgb* __restrict under, QRgb* __restrict to,
+                                                        int count)
 {
     const uint rest = 255 - qAlpha(tint);
     for (int i = 0; i < count; ++i)
         to[i] = tint + scaled(under[i], rest);
 }
 
-[[gnu::target_clones("avx2", "default")]] void coloursOver(const QRgb* __restrict colours, const QRgb* __restrict under, QRgb* __restrict to, int count)
+[[gnu::target_clones("avx2", "default")]] void coloursOver(const QRgb* __restrict colours, const QRgb* __restrict under,
+                                                           QRgb* __restrict to, int count)
 {
     for (int i = 0; i < count; ++i)
         to[i] = colours[i] + scaled(under[i], 255 - qAlpha(colours[i]));

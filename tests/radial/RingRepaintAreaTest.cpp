@@ -142,8 +142,7 @@ TEST(RingRepaintArea, WhileMovingWhatBarelyChangedIsLeftAsItWasPainted)
         {"a slot moves a fortieth of a pixel", [](RingFrame& f) { f.slotLayers[1].centre += QPointF(0.025, -0.02); },
          true},
         {"a slot moves a tenth of a pixel", [](RingFrame& f) { f.slotLayers[1].centre += QPointF(0.1, 0); }, false},
-        {"a slot fades by a tenth of an alpha step", [](RingFrame& f) { f.slotLayers[2].opacity -= 0.1 / 255; },
-         true},
+        {"a slot fades by a tenth of an alpha step", [](RingFrame& f) { f.slotLayers[2].opacity -= 0.1 / 255; }, true},
         {"a slot fades by an alpha step", [](RingFrame& f) { f.slotLayers[2].opacity -= 1.0 / 255; }, false},
         {"a slot moves a little and changes its tint",
          [](RingFrame& f) {

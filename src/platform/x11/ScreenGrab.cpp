@@ -98,8 +98,7 @@ QImage ScreenGrab::grab(XConnection& connection, const QRect& area)
         shmdt(address);
         return {};
     }
-    return QImage(static_cast<uchar*>(address), area.width(), area.height(), bytesPerLine, *format, detach,
-                  address);
+    return QImage(static_cast<uchar*>(address), area.width(), area.height(), bytesPerLine, *format, detach, address);
 }
 
 } // namespace quorbi::x11

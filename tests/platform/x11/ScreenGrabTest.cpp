@@ -53,9 +53,9 @@ protected:
             nullptr);
         if (!reply)
             return {};
-        const QImage image = QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4,
-                                    QImage::Format_RGB32)
-                                 .copy();
+        const QImage image =
+            QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
+                .copy();
         std::free(reply);
         return image;
     }
