@@ -5,6 +5,10 @@
 //
 // Icon rendering: 200 distinct icons, half 256-pixel PNG and half SVG, rendered to 128 x 128
 // PNG on one thread (budget 500 ms).
+//
+// Icon lookups as a new home's seeding makes them: a fresh lookup of the installed full theme
+// (its inheritance and hicolor after it) for names it has, names only hicolor has and names
+// nothing has, through the themes' caches where the system wrote them.
 #include "platform/workspace/Icons.h"
 #include "services/AppDiscoveryService.h"
 
@@ -149,6 +153,23 @@ void BM_RenderIconsTo128Png(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderIconsTo128Png)->Unit(benchmark::kMillisecond);
+
+void BM_IconLookupsInTheInstalledThemes(benchmark::State& state)
+{
+    const QStringList names{"utilities-terminal", "folder",       "text-x-generic",   "user-home",
+                            "firefox-esr",        "thunderbird",  "org.gnome.Nautilus", "xterm-color",
+                            "no-such-icon",       "another-missing-one"};
+    const QString themeName = workspace::IconTheme::themeNameFor(QString());
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const workspace::IconTheme theme(themeName);
+        found = 0;
+        for (const QString& name : names)
+            found += theme.lookup(name).has_value() ? 1 : 0;
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_IconLookupsInTheInstalledThemes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

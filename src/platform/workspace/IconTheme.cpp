@@ -1,6 +1,7 @@
 #include "platform/workspace/IconTheme.h"
 
 #include "platform/workspace/Gio.h"
+#include "platform/workspace/IconThemeCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -66,6 +68,24 @@ namespace {
 bool isReadable(const QString& file)
 {
     return ::access(QFile::encodeName(file).constData(), R_OK) == 0;
+}
+
+// A theme's cache names what was a file of the icon when it was written; only a regular file
+// (directly or through a link) that can be read now counts, as with a folder's listing.
+bool isReadableFile(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat target { };
+    return ::stat(path.constData(), &target) == 0 && S_ISREG(target.st_mode) && ::access(path.constData(), R_OK) == 0;
+}
+
+std::uint16_t suffixBit(const char* extension)
+{
+    if (std::strcmp(extension, ".png") == 0)
+        return IconThemeCache::Png;
+    if (std::strcmp(extension, ".svg") == 0)
+        return IconThemeCache::Svg;
+    return IconThemeCache::Xpm;
 }
 
 int intKey(GKeyFile* file, const char* group, const char* key, int fallback)
@@ -184,10 +204,13 @@ IconTheme::IconTheme(QString themeName, QStringList baseFolders, QStringList pix
 {
 }
 
+IconTheme::~IconTheme() = default;
+
 void IconTheme::forgetFolderListings() const
 {
     const std::lock_guard lock(m_mutex);
     m_listings = {};
+    m_caches.clear();
 }
 
 std::optional<QString> IconTheme::lookup(const QString& name, int size) const
@@ -215,18 +238,40 @@ std::optional<QString> IconTheme::lookup(const QString& name, int size) const
 std::optional<QString> IconTheme::lookupLocked(const QString& name, int size) const
 {
     for (const Theme* theme : chainLocked()) {
+        // Per base folder: whether it has a copy of the theme, and what that copy's cache says
+        // of the icon when it has one (else its folders are read).
+        struct Copy {
+            bool present = false;
+            std::optional<QHash<QString, std::uint16_t>> cached;
+        };
+        std::vector<Copy> copies;
+        copies.reserve(static_cast<size_t>(m_baseFolders.size()));
+        for (const QString& base : m_baseFolders) {
+            Copy copy;
+            copy.present = listingLocked(base).folders.contains(theme->name);
+            if (copy.present)
+                copy.cached = cachedImagesLocked(base + u'/' + theme->name, name);
+            copies.push_back(std::move(copy));
+        }
         std::optional<QString> best;
         int bestDistance = INT_MAX;
         for (const Directory& directory : theme->directories) {
             const int d = distance(directory, size);
             if (d >= bestDistance)
                 continue;
-            for (const QString& base : m_baseFolders) {
-                const QString folder = base + u'/' + theme->name + u'/' + directory.path;
-                const QSet<QString>& files = listingLocked(folder).files;
+            for (qsizetype b = 0; b < m_baseFolders.size(); ++b) {
+                const Copy& copy = copies[static_cast<size_t>(b)];
+                const std::uint16_t suffixes = copy.cached ? copy.cached->value(directory.path) : 0;
+                if (!copy.present || (copy.cached && !suffixes))
+                    continue;
+                const QString folder = m_baseFolders[b] + u'/' + theme->name + u'/' + directory.path;
+                const QSet<QString>* files = copy.cached ? nullptr : &listingLocked(folder).files;
                 for (const char* extension : extensions) {
                     const QString file = name + QLatin1String(extension);
-                    if (files.contains(file) && isReadable(folder + u'/' + file)) {
+                    const bool found = files
+                        ? files->contains(file) && isReadable(folder + u'/' + file)
+                        : (suffixes & suffixBit(extension)) && isReadableFile(folder + u'/' + file);
+                    if (found) {
                         best = folder + u'/' + file;
                         bestDistance = d;
                         break;
@@ -354,6 +399,21 @@ const IconTheme::Listing& IconTheme::listingLocked(const QString& folder) const
     if (!isUnderBaseFolder(folder) || listingLocked(folder.left(slash)).folders.contains(folder.mid(slash + 1)))
         listing = readListing(folder);
     return m_listings.insert(folder, std::move(listing)).value();
+}
+
+std::optional<QHash<QString, std::uint16_t>> IconTheme::cachedImagesLocked(const QString& themeFolder,
+                                                                           const QString& name) const
+{
+    auto known = m_caches.find(themeFolder);
+    if (known == m_caches.end())
+        known = m_caches.emplace(themeFolder, IconThemeCache::open(themeFolder)).first;
+    if (!known->second)
+        return std::nullopt;
+    auto images = known->second->images(name);
+    // A damaged cache is set aside for good: the folders answer instead.
+    if (!images)
+        known->second.reset();
+    return images;
 }
 
 bool IconTheme::isUnderBaseFolder(const QString& folder) const

@@ -5,12 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 namespace quorbi::workspace {
+
+class IconThemeCache;
 
 // Finds icon files by name in an icon theme, its inherited themes and hicolor, then in the
 // pixmap folders; an absolute path names its file directly. Unlike QIcon::fromTheme it may be
@@ -37,6 +41,7 @@ public:
 
     explicit IconTheme(QString themeName, QStringList baseFolders = defaultBaseFolders(),
                        QStringList pixmapFolders = defaultPixmapFolders());
+    ~IconTheme();
     IconTheme(const IconTheme&) = delete;
     IconTheme& operator=(const IconTheme&) = delete;
 
@@ -47,8 +52,8 @@ public:
     // of the chain that has the icon at all answers. A relative name with "/" in it, or an
     // absolute path to nothing, gives nothing.
     std::optional<QString> lookup(const QString& name, int size = defaultSize) const;
-    // Drops the folder listings kept for lookups in a row (thousands of names in a full theme);
-    // answers already found stay, and the next new lookup reads the folders again.
+    // Drops the folder listings and theme caches kept for lookups in a row (thousands of names
+    // in a full theme); answers already found stay, and the next new lookup reads them again.
     void forgetFolderListings() const;
 
 private:
@@ -77,6 +82,10 @@ private:
     const Theme* themeLocked(const QString& name) const;
     std::vector<const Theme*> chainLocked() const;
     const Listing& listingLocked(const QString& folder) const;
+    // The folders of the theme in `themeFolder` that hold `name`, with their file types, when
+    // the theme folder has a current cache; nothing when it has to be read folder by folder.
+    std::optional<QHash<QString, std::uint16_t>> cachedImagesLocked(const QString& themeFolder,
+                                                                    const QString& name) const;
     bool isUnderBaseFolder(const QString& folder) const;
     std::optional<QString> lookupLocked(const QString& name, int size) const;
     static int distance(const Directory& directory, int size);
@@ -89,6 +98,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::map<QString, std::optional<Theme>> m_themes;
     mutable QHash<QString, Listing> m_listings;
+    mutable std::map<QString, std::unique_ptr<IconThemeCache>> m_caches; // theme folder -> cache or null
     mutable QHash<QString, std::optional<QString>> m_found; // "size:name" -> file
 };
 

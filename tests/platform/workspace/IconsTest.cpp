@@ -11,16 +11,23 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace quorbi;
 using quorbi::workspace::Icons;
@@ -236,40 +243,164 @@ TEST_F(IconThemeChoiceTest, LookupFollowsTheChosenThemesInheritanceToHicolor)
     EXPECT_FALSE(theme.lookup("nowhere"));
 }
 
+namespace {
+
+struct LookupCase {
+    QString name;
+    QString expected; // relative to the fixture root; empty: nothing
+};
+
+const LookupCase lookupCases[] = {
+    {"both-sizes", "icons/Fixture/256x256/apps/both-sizes.png"},
+    {"both-sizes.png", "icons/Fixture/256x256/apps/both-sizes.png"},
+    {"small-only", "icons/Fixture/48x48/apps/small-only.png"},
+    {"exact", "icons/Fixture/128x128/apps/exact.png"},
+    {"vector", "icons/Fixture/scalable/apps/vector.svg"},
+    {"doubled", "icons/Fixture/32x32@2/apps/doubled.png"},
+    {"second-base", "more-icons/Fixture/256x256/apps/second-base.png"},
+    {"parent-only", "icons/FixtureParent/256x256/apps/parent-only.png"},
+    {"theme-first", "icons/Fixture/48x48/apps/theme-first.png"},
+    {"hicolor-only", "icons/hicolor/128x128/apps/hicolor-only.png"},
+    {"pixmap-only", "pixmaps/pixmap-only.xpm"},
+    {"a-folder", "icons/Fixture/48x48/apps/a-folder.png"},
+    {"broken-link", "icons/Fixture/48x48/apps/broken-link.png"},
+    {"linked", "icons/Fixture/256x256/apps/linked.png"},
+    {"through-linked-theme", "more-icons/FixtureParent/128x128/apps/through-linked-theme.png"},
+    {"through-linked-size", "icons/hicolor/256x256/apps/through-linked-size.png"},
+    {"missing", ""},
+    {"", ""},
+    {"../Fixture/48x48/apps/small-only", ""},
+    {"48x48/apps/small-only", ""},
+};
+
+} // namespace
+
 TEST_F(IconsTest, LookupPrefersTheNearestSizeFromAboveInTheFirstThemeThatHasTheIcon)
 {
-    struct Case {
-        QString name;
-        QString expected; // relative to the fixture root; empty: nothing
-    };
-    const Case cases[] = {
-        {"both-sizes", "icons/Fixture/256x256/apps/both-sizes.png"},
-        {"both-sizes.png", "icons/Fixture/256x256/apps/both-sizes.png"},
-        {"small-only", "icons/Fixture/48x48/apps/small-only.png"},
-        {"exact", "icons/Fixture/128x128/apps/exact.png"},
-        {"vector", "icons/Fixture/scalable/apps/vector.svg"},
-        {"doubled", "icons/Fixture/32x32@2/apps/doubled.png"},
-        {"second-base", "more-icons/Fixture/256x256/apps/second-base.png"},
-        {"parent-only", "icons/FixtureParent/256x256/apps/parent-only.png"},
-        {"theme-first", "icons/Fixture/48x48/apps/theme-first.png"},
-        {"hicolor-only", "icons/hicolor/128x128/apps/hicolor-only.png"},
-        {"pixmap-only", "pixmaps/pixmap-only.xpm"},
-        {"a-folder", "icons/Fixture/48x48/apps/a-folder.png"},
-        {"broken-link", "icons/Fixture/48x48/apps/broken-link.png"},
-        {"linked", "icons/Fixture/256x256/apps/linked.png"},
-        {"through-linked-theme", "more-icons/FixtureParent/128x128/apps/through-linked-theme.png"},
-        {"through-linked-size", "icons/hicolor/256x256/apps/through-linked-size.png"},
-        {"missing", ""},
-        {"", ""},
-        {"../Fixture/48x48/apps/small-only", ""},
-        {"48x48/apps/small-only", ""},
-    };
-    for (const Case& c : cases)
+    for (const LookupCase& c : lookupCases)
         EXPECT_EQ(relative(theme->lookup(c.name)), c.expected) << c.name.toStdString();
 
     const QString absolute = root.path() + "/icons/Fixture/48x48/apps/small-only.png";
     EXPECT_EQ(theme->lookup(absolute), absolute);
     EXPECT_EQ(theme->lookup(root.path() + "/nothing.png"), std::nullopt);
+}
+
+namespace {
+
+// The cache gtk-update-icon-cache writes into a theme folder; false when the tool is missing.
+bool makeIconCache(const QString& themeFolder)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("gtk-update-icon-cache"), {QStringLiteral("-q"), QStringLiteral("-f"), themeFolder});
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0
+        && QFileInfo::exists(themeFolder + "/icon-theme.cache");
+}
+
+void setModified(const QString& path, std::time_t seconds)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+quint32 card32(const QByteArray& cache, quint32 at)
+{
+    return qFromBigEndian<quint32>(cache.constData() + at);
+}
+
+void setCard32(QByteArray& cache, quint32 at, quint32 value)
+{
+    qToBigEndian(value, cache.data() + at);
+}
+
+// Where each icon's record starts, through every bucket of the cache's hash.
+QList<quint32> iconRecords(const QByteArray& cache)
+{
+    QList<quint32> records;
+    const quint32 hash = card32(cache, 4);
+    for (quint32 bucket = 0; bucket < card32(cache, hash); ++bucket) {
+        for (quint32 icon = card32(cache, hash + 4 + 4 * bucket); icon != 0xffffffff; icon = card32(cache, icon))
+            records << icon;
+    }
+    return records;
+}
+
+} // namespace
+
+// The themes' own caches, as the system's tool writes them, answer every lookup as reading the
+// folders does.
+TEST_F(IconsTest, ThemeCachesGiveTheAnswersTheFoldersGive)
+{
+    for (const char* folder : {"/icons/Fixture", "/icons/FixtureParent", "/icons/hicolor"}) {
+        if (!makeIconCache(root.path() + folder))
+            GTEST_SKIP() << "gtk-update-icon-cache is not installed";
+    }
+    const IconTheme cached(QStringLiteral("Fixture"),
+                           QStringList{root.path() + "/icons", root.path() + "/more-icons", root.path() + "/none"},
+                           QStringList{root.path() + "/pixmaps"});
+    for (const LookupCase& c : lookupCases)
+        EXPECT_EQ(relative(cached.lookup(c.name)), c.expected) << c.name.toStdString();
+}
+
+// A current cache is believed, so an icon added since without the tool run again is not seen;
+// a cache older than its theme folder, of another version or damaged anywhere a lookup reads
+// is passed over for the folders, without a crash or a hang.
+TEST_F(IconsTest, ACacheOlderThanItsFolderOrDamagedIsPassedOverForTheFolders)
+{
+    const QString folder = root.path() + "/icons/Fixture";
+    if (!makeIconCache(folder))
+        GTEST_SKIP() << "gtk-update-icon-cache is not installed";
+    QFile file(folder + "/icon-theme.cache");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    // Into a folder that is there already, so the theme folder itself does not change.
+    put(folder + "/128x128/apps/added-later.png", 128);
+
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        std::time_t folderAfterCache; // seconds the theme folder was changed after its cache
+        bool believed;
+    };
+    const Case cases[] = {
+        {"current", [](QByteArray&) {}, 0, true},
+        {"older than its folder", [](QByteArray&) {}, 10, false},
+        {"cut short in its header", [](QByteArray& cache) { cache.truncate(10); }, 0, false},
+        {"of another version", [](QByteArray& cache) { cache[1] = 2; }, 0, false},
+        {"with its hash past the end",
+         [](QByteArray& cache) { setCard32(cache, 4, static_cast<quint32>(cache.size()) + 100); }, 0, false},
+        {"with a chain that loops",
+         [](QByteArray& cache) {
+             // One bucket, whose first icon is followed by itself.
+             const quint32 icon = iconRecords(cache).first();
+             const quint32 hash = card32(cache, 4);
+             setCard32(cache, hash, 1);
+             setCard32(cache, hash + 4, icon);
+             setCard32(cache, icon, icon);
+         },
+         0, false},
+        {"with images in folders it does not have",
+         [](QByteArray& cache) {
+             for (const quint32 icon : iconRecords(cache)) {
+                 const quint32 list = card32(cache, icon + 8);
+                 for (quint32 i = 0; i < card32(cache, list); ++i)
+                     qToBigEndian<quint16>(0xfff0, cache.data() + list + 4 + 8 * i);
+             }
+         },
+         0, false},
+    };
+    const std::time_t cacheTime = QDateTime::currentSecsSinceEpoch() - 100;
+    for (const Case& c : cases) {
+        QByteArray cache = written;
+        c.damage(cache);
+        write(folder + "/icon-theme.cache", cache);
+        setModified(folder + "/icon-theme.cache", cacheTime);
+        setModified(folder, cacheTime + c.folderAfterCache);
+        const IconTheme fresh(QStringLiteral("Fixture"), {root.path() + "/icons"}, {});
+        EXPECT_EQ(relative(fresh.lookup("exact")), "icons/Fixture/128x128/apps/exact.png") << c.what;
+        EXPECT_EQ(relative(fresh.lookup("added-later")), c.believed ? "" : "icons/Fixture/128x128/apps/added-later.png")
+            << c.what;
+    }
 }
 
 TEST_F(IconsTest, ForgottenFolderListingsAreReadAgainForTheNextNewLookup)
