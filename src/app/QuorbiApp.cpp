@@ -202,9 +202,9 @@ void QuorbiApp::runStartupDataSteps()
     StartupDataSteps::run(container.dataSeeder(), m_modelContainer->mainContext(), container.settingsRepository(),
                           container.ringRepository(), &container.menuRepository(), container.savedFileRepository(),
                           container.shortcutRepository(), container.shortcutIntegrityService());
-    // Seeding a new home looked up its icons through the icon themes' caches and, where a theme
-    // has none, whole listings of its folders; the launcher at rest needs neither.
-    container.iconProvider()->icons().theme().forgetFolderListings();
+    // Seeding a new home looked up its icons through the icon themes' indexes, their caches and,
+    // where a theme has none, whole listings of its folders; the launcher at rest needs none.
+    container.iconProvider()->icons().theme().forgetThemeFiles();
 }
 
 void QuorbiApp::finishLaunching()

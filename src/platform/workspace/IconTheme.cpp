@@ -206,11 +206,12 @@ IconTheme::IconTheme(QString themeName, QStringList baseFolders, QStringList pix
 
 IconTheme::~IconTheme() = default;
 
-void IconTheme::forgetFolderListings() const
+void IconTheme::forgetThemeFiles() const
 {
     const std::lock_guard lock(m_mutex);
     m_listings = {};
     m_caches.clear();
+    m_themes.clear();
 }
 
 std::optional<QString> IconTheme::lookup(const QString& name, int size) const

@@ -52,9 +52,10 @@ public:
     // of the chain that has the icon at all answers. A relative name with "/" in it, or an
     // absolute path to nothing, gives nothing.
     std::optional<QString> lookup(const QString& name, int size = defaultSize) const;
-    // Drops the folder listings and theme caches kept for lookups in a row (thousands of names
-    // in a full theme); answers already found stay, and the next new lookup reads them again.
-    void forgetFolderListings() const;
+    // Drops what lookups in a row kept of the themes' files: their indexes, caches and folder
+    // listings (thousands of names in a full theme). Answers already found stay; the next new
+    // lookup reads the files again.
+    void forgetThemeFiles() const;
 
 private:
     enum class DirectoryType { Fixed, Scalable, Threshold };

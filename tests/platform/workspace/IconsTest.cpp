@@ -403,12 +403,17 @@ TEST_F(IconsTest, ACacheOlderThanItsFolderOrDamagedIsPassedOverForTheFolders)
     }
 }
 
-TEST_F(IconsTest, ForgottenFolderListingsAreReadAgainForTheNextNewLookup)
+TEST_F(IconsTest, ForgottenThemeFilesAreReadAgainForTheNextNewLookup)
 {
     EXPECT_EQ(relative(theme->lookup("exact")), "icons/Fixture/128x128/apps/exact.png");
     put(root.path() + "/icons/Fixture/128x128/apps/added-later.png", 128);
-    theme->forgetFolderListings();
+    // A size the index did not have when the theme was first read.
+    QString index = themeIndex("FixtureParent") + "[512x512/apps]\nSize=512\nType=Fixed\n";
+    write(root.path() + "/icons/Fixture/index.theme", index.replace("Directories=", "Directories=512x512/apps,").toUtf8());
+    put(root.path() + "/icons/Fixture/512x512/apps/in-a-new-size.png", 512);
+    theme->forgetThemeFiles();
     EXPECT_EQ(relative(theme->lookup("added-later")), "icons/Fixture/128x128/apps/added-later.png");
+    EXPECT_EQ(relative(theme->lookup("in-a-new-size")), "icons/Fixture/512x512/apps/in-a-new-size.png");
     EXPECT_EQ(relative(theme->lookup("exact")), "icons/Fixture/128x128/apps/exact.png");
 }
 
