@@ -8,6 +8,7 @@
 #include "radial/BandedImagePainter.h"
 #include "radial/MovingDiscRaster.h"
 #include "radial/SlotOverlayLayout.h"
+#include "radial/TextureScaler.h"
 #include "shared/symbols/Symbols.h"
 #include "shared/text/ColorText.h"
 
@@ -175,8 +176,8 @@ public:
             return std::nullopt;
         const QSize size(*width, *height);
         if (backdrop.image.cacheKey() != m_sourceKey || size != m_texture.size()) {
-            m_texture = backdrop.image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_texture =
+                TextureScaler::scaled(backdrop.image.convertToFormat(QImage::Format_ARGB32_Premultiplied), size);
             m_texture.setDevicePixelRatio(1);
             m_sourceKey = backdrop.image.cacheKey();
             ++m_generation;

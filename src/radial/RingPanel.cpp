@@ -1,5 +1,6 @@
 #include "radial/RingPanel.h"
 
+#include "platform/image/PixelMemory.h"
 #include "platform/x11/XConnection.h"
 #include "radial/PanelGeometry.h"
 #include "radial/RingBackdrop.h"
@@ -97,11 +98,27 @@ void RingPanel::prepareNativeWindow()
     m_propertiesSet = true;
 }
 
+void RingPanel::prepareDrawingSurface()
+{
+    // The toolkit makes the surface before the first paint and clears it whole, a page fault for
+    // every 4 KiB of new shared memory; made here at the size it would make, its pages are mapped
+    // in one call.
+    QBackingStore* store = backingStore();
+    if (!store)
+        return;
+    if (store->size() != size())
+        store->resize(size());
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image)
+        image::PixelMemory::mapForWriting(*static_cast<const QImage*>(device));
+}
+
 void RingPanel::present(std::uint32_t eventTime)
 {
     const bool mapping = !isVisible();
     if (mapping) {
         prepareNativeWindow();
+        prepareDrawingSurface();
         show();
     }
     raise();

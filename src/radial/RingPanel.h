@@ -89,6 +89,7 @@ protected:
 
 private:
     void updateShape();
+    void prepareDrawingSurface();
     // Our other top-level windows that the picture under the panel shows, back to front.
     QList<QWidget*> ownWindowsUnder() const;
     // What our other top-level windows cover of the panel where it stands now, in its coordinates.

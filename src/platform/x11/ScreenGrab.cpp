@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <cstdlib>
@@ -98,6 +99,10 @@ QImage ScreenGrab::grab(XConnection& connection, const QRect& area)
         shmdt(address);
         return {};
     }
+    // The whole picture is read soon after (scaled down for the blur); mapping its pages in one
+    // call costs about half of taking a fault on each. Kernels before 5.14 refuse, and the pages
+    // then come in one by one as before.
+    madvise(address, size, MADV_POPULATE_READ);
     return QImage(static_cast<uchar*>(address), area.width(), area.height(), bytesPerLine, *format, detach, address);
 }
 
