@@ -70,10 +70,12 @@ bool PermissionState::refreshAccessibilityPermission()
 {
     const bool trusted = m_environment.isInputTrusted();
     m_hasCheckedAccessibility = true;
+    // Setting or removing a key, even to what is stored, has the whole settings file written out
+    // again (and synced to disk); a start would do that every time.
     QSettings defaults = userDefaults();
-    if (trusted)
+    if (trusted && cachedAccessibilityPermission() != std::optional<bool>(true))
         defaults.setValue(cachedPermissionKey, true);
-    else
+    else if (!trusted && defaults.contains(cachedPermissionKey))
         defaults.remove(cachedPermissionKey);
     return trusted;
 }

@@ -6,12 +6,16 @@
 #include "QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace quorbi;
 using namespace quorbi::triggers;
@@ -54,6 +58,27 @@ TEST_F(PermissionsTest, TheFirstCheckOfAProcessAsksTheSystemThenACachedTrueIsBel
     EXPECT_EQ(cachedKeyValue(), std::nullopt);
     EXPECT_FALSE(permissions.checkAccessibilityPermission());
     EXPECT_EQ(system.systemQuestions, 3);
+}
+
+// The settings file is replaced whole on every write; a check that finds what is cached must not
+// write it again.
+TEST_F(PermissionsTest, ARefreshThatChangesNothingLeavesTheSettingsFileAsItWas)
+{
+    const QString file = QSettings(QStringLiteral("quorbi"), QStringLiteral("quorbi")).fileName();
+    const auto identity = [&file] {
+        struct stat status { };
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? std::optional<ino_t>(status.st_ino)
+                                                                         : std::nullopt;
+    };
+    for (const bool trusted : {true, false}) {
+        system.trusted = trusted;
+        EXPECT_EQ(permissions.refreshAccessibilityPermission(), trusted);
+        const std::optional<ino_t> written = identity();
+        ASSERT_TRUE(written.has_value()) << "trusted " << trusted;
+        EXPECT_EQ(permissions.refreshAccessibilityPermission(), trusted);
+        EXPECT_EQ(identity(), written) << "trusted " << trusted;
+        EXPECT_EQ(cachedKeyValue(), trusted ? std::optional<bool>(true) : std::nullopt);
+    }
 }
 
 TEST_F(PermissionsTest, WhileNotTrustedEveryCheckAsksAndNothingIsCached)
