@@ -37,7 +37,8 @@ std::vector<std::uint8_t> windowMeans(int radius)
 }
 
 // One pass of a box blur along rows (`horizontal`) or columns of a 32-bit premultiplied image;
-// `mean` from windowMeans(radius).
+// `mean` from windowMeans(radius). Each line is copied out with its edge pixels repeated beyond
+// either end (the edges are extended), so the running sums need no bounds checks.
 void boxBlurPass(QImage& image, int radius, bool horizontal, const std::vector<std::uint8_t>& mean)
 {
     const int width = image.width();
@@ -46,32 +47,38 @@ void boxBlurPass(QImage& image, int radius, bool horizontal, const std::vector<s
     const int length = horizontal ? width : height;
     if (length == 0 || radius <= 0)
         return;
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
     const auto stride = static_cast<std::size_t>(image.bytesPerLine() / 4);
+    const std::size_t step = horizontal ? 1 : stride;
+    const std::size_t next = horizontal ? stride : 1;
     auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    const auto r = static_cast<std::size_t>(radius);
+    const auto n = static_cast<std::size_t>(length);
+    std::vector<std::uint32_t> padded(n + 2 * r + 2);
+    const std::uint8_t* const means = mean.data();
     for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> std::uint32_t& {
-            return horizontal ? bits[static_cast<std::size_t>(l) * stride + static_cast<std::size_t>(i)]
-                              : bits[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(l)];
-        };
-        for (int i = 0; i < length; ++i)
-            line[static_cast<std::size_t>(i)] = at(i);
-        // Running sums per channel; the edges are extended.
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](std::uint32_t pixel, int sign) {
-            for (int c = 0; c < 4; ++c)
-                sum[c] += sign * static_cast<int>((pixel >> (8 * c)) & 0xff);
-        };
-        auto pixelAt = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
-        for (int i = -radius; i <= radius; ++i)
-            add(pixelAt(i), 1);
-        for (int i = 0; i < length; ++i) {
-            std::uint32_t out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= static_cast<std::uint32_t>(mean[static_cast<std::size_t>(sum[c])]) << (8 * c);
-            at(i) = out;
-            add(pixelAt(i + radius + 1), 1);
-            add(pixelAt(i - radius), -1);
+        std::uint32_t* first = bits + static_cast<std::size_t>(l) * next;
+        for (std::size_t i = 0; i < n; ++i)
+            padded[r + 1 + i] = first[i * step];
+        std::fill(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(r + 1), padded[r + 1]);
+        std::fill(padded.begin() + static_cast<std::ptrdiff_t>(r + 1 + n), padded.end(), padded[r + n]);
+        const std::uint32_t* p = padded.data() + r + 1; // p[i] is pixel i, for -r-1 <= i <= n+r
+        int s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (std::ptrdiff_t i = -radius; i <= radius; ++i) {
+            const std::uint32_t v = p[i];
+            s0 += int(v & 0xff);
+            s1 += int((v >> 8) & 0xff);
+            s2 += int((v >> 16) & 0xff);
+            s3 += int(v >> 24);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            first[i * step] = std::uint32_t(means[s0]) | std::uint32_t(means[s1]) << 8 | std::uint32_t(means[s2]) << 16
+                | std::uint32_t(means[s3]) << 24;
+            const std::uint32_t in = p[static_cast<std::ptrdiff_t>(i + r + 1)];
+            const std::uint32_t out = p[static_cast<std::ptrdiff_t>(i) - radius];
+            s0 += int(in & 0xff) - int(out & 0xff);
+            s1 += int((in >> 8) & 0xff) - int((out >> 8) & 0xff);
+            s2 += int((in >> 16) & 0xff) - int((out >> 16) & 0xff);
+            s3 += int(in >> 24) - int(out >> 24);
         }
     }
 }
