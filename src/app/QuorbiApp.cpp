@@ -2,6 +2,7 @@
 
 #include "app/AppCoordinator.h"
 #include "app/PlatformServices.h"
+#include "app/ResidentMemory.h"
 #include "app/ServiceContainer.h"
 #include "app/SettingsWindowHost.h"
 #include "app/StartupDataSteps.h"
@@ -92,6 +93,12 @@ void QuorbiApp::start()
                                                ? ActivationPolicy::Policy::regular
                                                : ActivationPolicy::Policy::accessory);
     m_appDelegate.setWindowManager(&container.windowManager());
+    // The heap was grown and mapped in for the start, and kept from being handed back piecemeal
+    // meanwhile; the ring's first hide trims it whole, and from then on it shrinks as usual.
+    connect(&container.ringWindow(), &WindowManager::isMenuVisibleChanged, this, [](bool visible) {
+        if (!visible)
+            ResidentMemory::endStart();
+    });
 
     m_settingsAnimations = std::make_unique<AnimationEngine>(*m_platform->clock());
     m_settingsWindowHost = std::make_unique<SettingsWindowHost>(container.windowManager());

@@ -7,10 +7,17 @@ namespace quorbi {
 // rather than for a short-lived program that uses every core.
 class ResidentMemory {
 public:
-    // Before the application object and before any thread starts.
+    // Before the application object and before any thread starts. Also grows the heap by what a
+    // start fills and maps it in at once, and keeps the top of the heap until endStart().
     static void limitAllocator();
+    // Once the start is over: free memory at the top of the heap goes back to the system again as
+    // soon as there is more than a little of it.
+    static void endStart();
     // After the application object exists.
     static void limitSharedPools();
+
+private:
+    static void growHeapForStart();
 };
 
 } // namespace quorbi
