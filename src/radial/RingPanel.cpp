@@ -118,7 +118,6 @@ void RingPanel::present(std::uint32_t eventTime)
     const bool mapping = !isVisible();
     if (mapping) {
         prepareNativeWindow();
-        prepareDrawingSurface();
         show();
     }
     raise();
@@ -135,6 +134,8 @@ void RingPanel::present(std::uint32_t eventTime)
     // until then the screen still shows what lies under it (the compositor has nothing of ours to
     // show either), so the grab need not hold up the map.
     m_backdrop->grab(geometry());
+    // Off the path to the map as well, before the first paint.
+    prepareDrawingSurface();
     m_ownWindowsDrawn = false;
     qApp->installEventFilter(this);
 }
