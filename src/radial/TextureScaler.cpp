@@ -36,7 +36,6 @@ QImage TextureScaler::scaled(const QImage& source, QSize size)
     // side of a band gives its edge rows what they blend with in the whole picture.
     const qsizetype rowBytes = qsizetype(size.width()) * 4;
     const int bandRows = std::max(1, int(bandBytes / (rowBytes * factor)) - 2);
-    const qsizetype copyBytes = std::min(rowBytes, texture.bytesPerLine());
     for (int top = 0; top < source.height(); top += bandRows) {
         const int rows = std::min(bandRows, source.height() - top);
         const int from = std::max(0, top - 1);
@@ -48,7 +47,7 @@ QImage TextureScaler::scaled(const QImage& source, QSize size)
             return inOnePiece(source, size);
         for (int row = 0; row < rows * factor; ++row) {
             std::memcpy(texture.scanLine(top * factor + row), band.constScanLine((top - from) * factor + row),
-                        static_cast<size_t>(copyBytes));
+                        static_cast<size_t>(rowBytes));
         }
     }
     return texture;
